@@ -1,0 +1,54 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return owner_->transform(); }
+Scene& Component::scene() const { return owner_->scene(); }
+const std::string& Component::name() const { return owner_->name(); }
+const std::string& Component::tag() const { return owner_->tag(); }
+bool Component::compareTag(std::string_view t) const { return owner_->compareTag(t); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy(); }
+
+void Component::setEnabled(bool on) {
+    if (enabled_ == on) return;
+    enabled_ = on;
+    if (!owner_ || destroyed_) return;
+    if (on) scene().enableComponent(*this);
+    else scene().disableComponent(*this);
+}
+
+void Component::bindMethod(std::string name, Method fn) { methods_[std::move(name)] = std::move(fn); }
+
+void Component::bindMethod(std::string name, std::function<void()> fn) {
+    methods_[std::move(name)] = [f = std::move(fn)](std::string_view) { f(); };
+}
+
+bool Component::callMethod(std::string_view name, std::string_view arg) {
+    auto it = methods_.find(std::string(name));
+    if (it == methods_.end()) return false;
+    auto fn = it->second;  // the handler may rebind itself
+    fn(arg);
+    return true;
+}
+
+bool Component::hasMethod(std::string_view name) const { return methods_.count(std::string(name)) > 0; }
+
+void Component::invoke(std::string_view method, float delay) { scene().scheduleInvoke(*this, method, delay, -1.0f); }
+void Component::invokeRepeating(std::string_view method, float delay, float repeat) {
+    scene().scheduleInvoke(*this, method, delay, repeat);
+}
+void Component::cancelInvoke(std::string_view method) { scene().cancelInvokes(*this, method); }
+void Component::cancelInvoke() { scene().cancelInvokes(*this); }
+bool Component::isInvoking(std::string_view method) const { return scene().isInvoking(*this, method); }
+
+RoutineId Component::startCoroutine(Routine routine) { return scene().startRoutine(*this, std::move(routine)); }
+void Component::stopCoroutine(RoutineId id) { scene().stopRoutine(id); }
+void Component::stopAllCoroutines() { scene().stopRoutines(*this); }
+
+} // namespace eng

@@ -1,0 +1,101 @@
+#pragma once
+// Behaviour attached to a scene object. The scene calls the steps in a fixed order each frame
+// (see Scene.h); a component overrides the ones it needs.
+#include "engine/core/Handle.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+namespace eng {
+
+class GameObject;
+class Transform;
+class Scene;
+class Collider;
+struct Collision;
+class Routine;
+using RoutineId = unsigned long long;
+
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    virtual ~Component();
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    // Lifecycle steps. awake: once, when the object is first active (after its prefab is built).
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void update() {}
+    virtual void fixedUpdate() {}
+    virtual void lateUpdate() {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+
+    // Contacts, delivered after each physics step to the components of both objects.
+    virtual void onTriggerEnter(Collider& other) {}
+    virtual void onTriggerStay(Collider& other) {}
+    virtual void onTriggerExit(Collider& other) {}
+    virtual void onCollisionEnter(const Collision& c) {}
+    virtual void onCollisionStay(const Collision& c) {}
+    virtual void onCollisionExit(const Collision& c) {}
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const;
+    Scene& scene() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool compareTag(std::string_view tag) const;
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool on);
+    // Enabled and its object active in the hierarchy.
+    bool isActiveAndEnabled() const;
+    bool destroyed() const { return destroyed_; }
+
+    // Named methods: the targets of invoke(), animation events and sendMessage().
+    using Method = std::function<void(std::string_view arg)>;
+    void bindMethod(std::string name, Method fn);
+    void bindMethod(std::string name, std::function<void()> fn);
+    bool callMethod(std::string_view name, std::string_view arg = {});
+    bool hasMethod(std::string_view name) const;
+
+    // Delayed calls of a bound method, in scaled game time. Each scheduled call runs once.
+    void invoke(std::string_view method, float delaySeconds);
+    void invokeRepeating(std::string_view method, float delaySeconds, float repeatSeconds);
+    void cancelInvoke(std::string_view method);
+    void cancelInvoke();
+    bool isInvoking(std::string_view method) const;
+
+    // Timed routines owned by this component; they end when it is destroyed or its object
+    // is deactivated.
+    RoutineId startCoroutine(Routine routine);
+    void stopCoroutine(RoutineId id);
+    void stopAllCoroutines();
+
+    template <class T> T* getComponent() const;
+    std::weak_ptr<Component> weakSelf() { return weak_from_this(); }
+
+protected:
+    Component() = default;
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
+    bool destroyed_ = false;
+    bool pendingStart_ = false;
+    std::unordered_map<std::string, Method> methods_;
+};
+
+template <class T>
+using Ref = Handle<T>;
+
+} // namespace eng

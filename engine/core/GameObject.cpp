@@ -1,0 +1,45 @@
+#include "engine/core/GameObject.h"
+
+#include "engine/core/Scene.h"
+
+namespace eng {
+
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+
+void GameObject::attach(std::shared_ptr<Component> c) {
+    c->owner_ = this;
+    Component& ref = *c;
+    components_.push_back(std::move(c));
+    scene_->registerComponent(ref);
+}
+
+void GameObject::setActive(bool active) {
+    if (activeSelf_ == active) return;
+    activeSelf_ = active;
+    Transform* p = transform_.parent();
+    refreshActive(p ? p->gameObject().activeInHierarchy() : true);
+}
+
+void GameObject::refreshActive(bool parentActive) {
+    bool now = parentActive && activeSelf_;
+    if (now != activeInHierarchy_) {
+        activeInHierarchy_ = now;
+        scene_->onActiveChanged(*this, now);
+    }
+    for (Transform* c : transform_.children()) c->gameObject().refreshActive(now);
+}
+
+bool GameObject::sendMessage(std::string_view method, std::string_view arg) {
+    bool any = false;
+    // Copy: a handler may add components.
+    auto comps = components_;
+    for (auto& c : comps)
+        if (!c->destroyed() && c->callMethod(method, arg)) any = true;
+    return any;
+}
+
+} // namespace eng

@@ -1,0 +1,17 @@
+#pragma once
+// Where the game reads its content and keeps the player's files.
+#include <filesystem>
+
+namespace eng::Paths {
+
+// $XDG_DATA_HOME/sylvark or ~/.local/share/sylvark unless overridden (--data-dir).
+std::filesystem::path dataDir();
+void setDataDir(const std::filesystem::path& dir);
+// Creates the data directory if needed; false (with a log line) when it cannot be made.
+bool ensureDataDir();
+
+// The content folder: $SYLVARK_CONTENT, else the source tree's content/ known at build time.
+std::filesystem::path contentDir();
+void setContentDir(const std::filesystem::path& dir);
+
+} // namespace eng::Paths

@@ -1,0 +1,435 @@
+#include "engine/core/Scene.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+
+namespace eng {
+namespace {
+Scene* g_current = nullptr;
+}
+
+Scene* Scene::current() { return g_current; }
+void Scene::makeCurrent() { g_current = this; }
+
+Scene::Scene() { g_current = this; }
+
+Scene::~Scene() {
+    // Tear down without running game steps: routines first (they reference components).
+    for (auto& [id, root] : roots_) root.handle.destroy();
+    roots_.clear();
+    waits_.clear();
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
+        for (auto& c : (*it)->components_) c->destroyed_ = true;
+    objects_.clear();
+    if (g_current == this) g_current = nullptr;
+}
+
+// --- objects ------------------------------------------------------------------------------
+
+GameObject* Scene::createObject(std::string name, Transform* parent) {
+    auto g = std::make_shared<GameObject>(*this, std::move(name));
+    GameObject* raw = g.get();
+    objects_.push_back(std::move(g));
+    if (parent) {
+        raw->transform_.parent_ = parent;
+        parent->children_.push_back(&raw->transform_);
+        raw->transform_.markDirty();
+        raw->activeInHierarchy_ = parent->gameObject().activeInHierarchy();
+    }
+    return raw;
+}
+
+GameObject* Scene::instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Transform* parent) {
+    if (!prefab.valid()) return nullptr;
+    BuildScope scope(*this);
+    GameObject* root = prefab.build(*this);
+    if (!root) {
+        Log::error("prefab {} built nothing", prefab.path());
+        return nullptr;
+    }
+    if (parent) root->transform().setParent(parent, false);
+    root->transform().setPositionAndRotation(position, rotation);
+    return root;
+}
+
+GameObject* Scene::instantiate(const Prefab& prefab, Transform* parent) {
+    if (!prefab.valid()) return nullptr;
+    BuildScope scope(*this);
+    GameObject* root = prefab.build(*this);
+    if (!root) {
+        Log::error("prefab {} built nothing", prefab.path());
+        return nullptr;
+    }
+    if (parent) root->transform().setParent(parent, false);
+    return root;
+}
+
+void Scene::registerComponent(Component& c) {
+    components_.push_back(&c);
+    if (buildDepth_ > 0) pendingAwake_.push_back(&c);
+    else activate(c);
+}
+
+void Scene::endBuild() {
+    if (--buildDepth_ > 0) return;
+    // Wake-ups may build more prefabs; drain until nothing waits.
+    while (!pendingAwake_.empty()) {
+        auto batch = std::move(pendingAwake_);
+        pendingAwake_.clear();
+        for (Component* c : batch)
+            if (!c->destroyed_) activate(*c);
+    }
+}
+
+void Scene::activate(Component& c) {
+    GameObject& g = *c.owner_;
+    if (!g.activeInHierarchy() || g.destroyRequested_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_ && g.activeInHierarchy()) enableComponent(c);
+}
+
+void Scene::enableComponent(Component& c) {
+    if (!c.owner_->activeInHierarchy() || c.destroyed_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+        if (!c.enabled_ || !c.owner_->activeInHierarchy()) return;
+    }
+    if (c.enabledCalled_) return;
+    c.enabledCalled_ = true;
+    if (!c.started_ && !c.pendingStart_) {
+        c.pendingStart_ = true;
+        pendingStart_.push_back(&c);
+    }
+    c.onEnable();
+}
+
+void Scene::disableComponent(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    c.onDisable();
+}
+
+void Scene::onActiveChanged(GameObject& g, bool nowActive) {
+    if (buildDepth_ > 0 && nowActive) {
+        // Wake-ups of a tree being built wait for the scope to close.
+        return;
+    }
+    auto comps = g.components_;
+    for (auto& c : comps) {
+        if (c->destroyed_) continue;
+        if (nowActive) {
+            if (c->awoken_ || buildDepth_ == 0) activate(*c);
+        } else {
+            if (c->enabledCalled_) disableComponent(*c);
+            stopRoutines(*c);
+        }
+    }
+}
+
+void Scene::destroy(GameObject* object, float delaySeconds) {
+    if (!object) return;
+    if (delaySeconds > 0.0f) {
+        delayedDestroys_.push_back({Handle<GameObject>(object), time_.time + delaySeconds});
+        return;
+    }
+    if (object->destroyRequested_) return;
+    markForDestroy(*object);
+    pendingDestroy_.push_back(object);
+}
+
+void Scene::markForDestroy(GameObject& g) {
+    g.destroyRequested_ = true;
+    for (Transform* c : g.transform_.children()) markForDestroy(c->gameObject());
+}
+
+void Scene::destroy(Component* component) {
+    if (!component || component->destroyed_) return;
+    // Component removal is immediate in effect (it stops receiving steps); memory goes at frame end.
+    disableComponent(*component);
+    if (component->awoken_) component->onDestroy();
+    component->destroyed_ = true;
+    stopRoutines(*component);
+    cancelInvokes(*component);
+    anyDestroyed_ = true;
+}
+
+void Scene::flushDestroyed() {
+    while (!pendingDestroy_.empty()) {
+        auto batch = std::move(pendingDestroy_);
+        pendingDestroy_.clear();
+        for (GameObject* root : batch) {
+            // Depth-first, children before their parent.
+            std::vector<GameObject*> order;
+            std::function<void(GameObject&)> collect = [&](GameObject& g) {
+                for (Transform* c : g.transform_.children()) collect(c->gameObject());
+                order.push_back(&g);
+            };
+            collect(*root);
+            for (GameObject* g : order) {
+                for (auto& s : systems_) s->onObjectDestroyed(*this, *g);
+                for (auto& c : g->components_) {
+                    if (c->destroyed_) continue;
+                    disableComponent(*c);
+                    if (c->awoken_) c->onDestroy();
+                    c->destroyed_ = true;
+                    stopRoutines(*c);
+                    cancelInvokes(*c);
+                }
+            }
+            root->transform_.detachFromParent();
+            for (GameObject* g : order) g->transform_.children_.clear();
+            anyDestroyed_ = true;
+        }
+    }
+    if (!anyDestroyed_) return;
+    anyDestroyed_ = false;
+    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
+    for (auto& g : objects_)
+        std::erase_if(g->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& g) { return g->destroyRequested_; });
+}
+
+GameObject* Scene::find(std::string_view name) const {
+    for (auto& g : objects_)
+        if (g->activeInHierarchy() && !g->destroyRequested_ && g->name() == name) return g.get();
+    return nullptr;
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    for (auto& g : objects_)
+        if (g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) return g.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (auto& g : objects_)
+        if (g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) out.push_back(g.get());
+    return out;
+}
+
+// --- systems ------------------------------------------------------------------------------
+
+void Scene::addSystem(std::shared_ptr<SceneSystem> system) {
+    systems_.push_back(std::move(system));
+    std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->order < b->order; });
+}
+
+// --- frame --------------------------------------------------------------------------------
+
+void Scene::step(float unscaledDt) {
+    makeCurrent();
+    TimeState& t = time_;
+    t.frameCount++;
+    t.unscaledDeltaTime = unscaledDt;
+    t.frameDeltaTime = unscaledDt * t.timeScale;
+    t.deltaTime = t.frameDeltaTime;
+    t.unscaledTime += unscaledDt;
+    t.time += t.deltaTime;
+
+    for (auto& s : systems_) s->onInput(*this);
+    runFixedSteps();
+    runStartsAndUpdates();
+    runRoutinesAndInvokes();
+    for (auto& s : systems_) s->onAfterRoutines(*this, t.deltaTime);
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->lateUpdate();
+    }
+    flushDestroyed();
+    for (auto& s : systems_) s->onFrameEnd(*this);
+}
+
+void Scene::runFixedSteps() {
+    TimeState& t = time_;
+    if (t.timeScale <= 0.0f) return;
+    fixedAccumulator_ += t.frameDeltaTime;
+    int steps = 0;
+    // A small epsilon keeps 0.02 s frames from drifting a step late through rounding.
+    while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime && steps < t.maxFixedStepsPerFrame) {
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        ++steps;
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        t.fixedTime += t.fixedDeltaTime;
+        for (size_t i = 0; i < components_.size(); ++i) {
+            Component* c = components_[i];
+            if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->fixedUpdate();
+        }
+        for (auto& s : systems_) s->onPhysicsStep(*this, t.fixedDeltaTime);
+        resumeDue(detail::WaitKind::FixedStep);
+        t.inFixedStep = false;
+        t.deltaTime = t.frameDeltaTime;
+    }
+    if (steps == t.maxFixedStepsPerFrame && fixedAccumulator_ > t.fixedDeltaTime) fixedAccumulator_ = 0.0;
+}
+
+void Scene::runStartsAndUpdates() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (Component* c : batch) {
+            c->pendingStart_ = false;
+            if (c->destroyed_ || c->started_) continue;
+            if (!c->enabledCalled_) continue;  // re-queued when enabled again
+            c->started_ = true;
+            c->start();
+        }
+        // Components enabled by a start step start on the next frame, like any other.
+        break;
+    }
+    for (size_t i = 0; i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->update();
+    }
+}
+
+void Scene::runRoutinesAndInvokes() {
+    resumeDue(detail::WaitKind::ScaledTime);
+    resumeDue(detail::WaitKind::RealTime);
+    resumeDue(detail::WaitKind::NextFrame);
+    resumeDue(detail::WaitKind::Until);
+
+    // Delayed calls due now, earliest first; each scheduled call runs once.
+    for (;;) {
+        auto best = invokes_.end();
+        for (auto it = invokes_.begin(); it != invokes_.end(); ++it)
+            if (it->due <= time_.time + 1e-9 && (best == invokes_.end() || it->due < best->due ||
+                                                  (it->due == best->due && it->seq < best->seq)))
+                best = it;
+        if (best == invokes_.end()) break;
+        Invoke call = *best;
+        if (call.repeat > 0.0f) {
+            best->due += call.repeat;
+            best->seq = ++invokeSeq_;
+        } else {
+            invokes_.erase(best);
+        }
+        Component* c = call.owner.get();
+        if (!c || c->destroyed_) continue;
+        if (!c->callMethod(call.method)) Log::warn("invoke: {} has no method {}", c->name(), call.method);
+        if (call.repeat > 0.0f && time_.timeScale <= 0.0f) break;
+    }
+
+    for (size_t i = 0; i < delayedDestroys_.size();) {
+        if (delayedDestroys_[i].due <= time_.time + 1e-9) {
+            GameObject* g = delayedDestroys_[i].object.get();
+            delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<long>(i));
+            if (g) destroy(g);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void Scene::runFrames(int frames, float frameSeconds) {
+    for (int i = 0; i < frames; ++i) step(frameSeconds);
+}
+
+void Scene::runFor(double seconds, float frameSeconds) {
+    double end = time_.unscaledTime + seconds - 1e-9;
+    while (time_.unscaledTime < end) step(frameSeconds);
+}
+
+// --- routines -----------------------------------------------------------------------------
+
+void detail::schedule(Routine::Handle h, WaitKind kind, double seconds, std::function<bool()> pred) {
+    Scene* s = Scene::current();
+    if (s) s->scheduleWait(h, kind, seconds, std::move(pred));
+}
+
+RoutineId Scene::startRoutine(Component& owner, Routine routine) {
+    if (!routine.valid() || owner.destroyed_) return 0;
+    RoutineId id = nextRoutine_++;
+    Routine::Handle h = routine.release();
+    h.promise().owner = &owner;
+    h.promise().root = id;
+    roots_[id] = Root{h, &owner};
+    resume(h, id);
+    return id;
+}
+
+void Scene::resume(Routine::Handle h, RoutineId root) {
+    h.resume();
+    auto it = roots_.find(root);
+    if (it != roots_.end() && it->second.handle.done()) {
+        it->second.handle.destroy();
+        roots_.erase(it);
+    }
+}
+
+void Scene::scheduleWait(Routine::Handle h, detail::WaitKind kind, double seconds, std::function<bool()> pred) {
+    double now = kind == detail::WaitKind::RealTime ? time_.unscaledTime : time_.time;
+    waits_.push_back(Wait{kind, h, h.promise().root, now + seconds, time_.frameCount, std::move(pred)});
+}
+
+void Scene::resumeDue(detail::WaitKind kind) {
+    // Collect first: resumed routines add new waits, which must wait for a later pass.
+    std::vector<Wait> due;
+    for (size_t i = 0; i < waits_.size();) {
+        Wait& w = waits_[i];
+        bool ready = false;
+        if (w.kind == kind) {
+            switch (kind) {
+            case detail::WaitKind::ScaledTime: ready = time_.time + 1e-9 >= w.wake; break;
+            case detail::WaitKind::RealTime: ready = time_.unscaledTime + 1e-9 >= w.wake; break;
+            case detail::WaitKind::NextFrame: ready = time_.frameCount > w.frame; break;
+            case detail::WaitKind::FixedStep: ready = true; break;
+            case detail::WaitKind::Until: ready = !w.pred || w.pred(); break;
+            }
+        }
+        if (ready) {
+            due.push_back(std::move(w));
+            waits_.erase(waits_.begin() + static_cast<long>(i));
+        } else {
+            ++i;
+        }
+    }
+    for (auto& w : due)
+        if (roots_.count(w.root)) resume(w.handle, w.root);
+}
+
+void Scene::stopRoutine(RoutineId id) {
+    auto it = roots_.find(id);
+    if (it == roots_.end()) return;
+    std::erase_if(waits_, [id](const Wait& w) { return w.root == id; });
+    Routine::Handle h = it->second.handle;
+    roots_.erase(it);
+    h.destroy();
+}
+
+void Scene::stopRoutines(const Component& owner) {
+    std::vector<RoutineId> ids;
+    for (auto& [id, r] : roots_)
+        if (r.owner == &owner) ids.push_back(id);
+    for (RoutineId id : ids) stopRoutine(id);
+}
+
+// --- delayed calls ------------------------------------------------------------------------
+
+void Scene::scheduleInvoke(Component& owner, std::string_view method, float delay, float repeat) {
+    invokes_.push_back(Invoke{Handle<Component>(&owner), &owner, std::string(method), time_.time + std::max(0.0f, delay),
+                              repeat, ++invokeSeq_});
+}
+
+void Scene::cancelInvokes(const Component& owner, std::string_view method) {
+    std::erase_if(invokes_, [&](const Invoke& i) { return i.ownerRaw == &owner && i.method == method; });
+}
+
+void Scene::cancelInvokes(const Component& owner) {
+    std::erase_if(invokes_, [&](const Invoke& i) { return i.ownerRaw == &owner; });
+}
+
+bool Scene::isInvoking(const Component& owner, std::string_view method) const {
+    return std::any_of(invokes_.begin(), invokes_.end(),
+                       [&](const Invoke& i) { return i.ownerRaw == &owner && i.method == method; });
+}
+
+} // namespace eng

@@ -1,0 +1,189 @@
+#pragma once
+// The scene owns its objects and runs the frame:
+//  1. input systems (platform events, joystick reports)
+//  2. fixed steps due: components' fixedUpdate -> physics systems (step + contacts) -> routines
+//     waiting for a fixed step
+//  3. start of components enabled since the last frame, then every component's update
+//  4. due routines and delayed calls; animation and navigation systems
+//  5. every component's lateUpdate
+//  6. deferred destruction; end-of-frame systems (store commit, rendering)
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+class Scene;
+class Prefab;
+
+// A platform service that joins the frame at fixed points (physics, navigation, animation,
+// input, rendering, the store). Systems run in ascending `order` within each hook.
+class SceneSystem {
+public:
+    virtual ~SceneSystem() = default;
+    virtual void onInput(Scene&) {}
+    virtual void onPhysicsStep(Scene&, float stepSeconds) {}
+    virtual void onAfterRoutines(Scene&, float deltaSeconds) {}
+    virtual void onFrameEnd(Scene&) {}
+    // Called when an object is about to be destroyed (its components still exist).
+    virtual void onObjectDestroyed(Scene&, GameObject&) {}
+    int order = 0;
+};
+
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene game code talks to through Time, Random-free statics and routines.
+    static Scene* current();
+    void makeCurrent();
+
+    // --- objects --------------------------------------------------------------------------
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    GameObject* instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation,
+                            Transform* parent = nullptr);
+    GameObject* instantiate(const Prefab& prefab, Transform* parent = nullptr);
+    // Deferred to the end of the frame (or after `delaySeconds` of game time); children go too.
+    void destroy(GameObject* object, float delaySeconds = 0.0f);
+    void destroy(Component* component);
+
+    // While a build scope is open, new components wait for their wake-up until the scope closes,
+    // so builders can set fields and add children first (prefabs use this).
+    class BuildScope {
+    public:
+        explicit BuildScope(Scene& s) : s_(s) { ++s_.buildDepth_; }
+        ~BuildScope() { s_.endBuild(); }
+        BuildScope(const BuildScope&) = delete;
+        BuildScope& operator=(const BuildScope&) = delete;
+    private:
+        Scene& s_;
+    };
+
+    // Active objects only, first in creation order.
+    GameObject* find(std::string_view name) const;
+    GameObject* findWithTag(std::string_view tag) const;
+    std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
+    template <class T> T* findObjectOfType() const {
+        for (Component* c : components_)
+            if (!c->destroyed_ && c->owner_->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> findObjectsOfType() const {
+        std::vector<T*> out;
+        for (Component* c : components_)
+            if (!c->destroyed_ && c->owner_->activeInHierarchy())
+                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        return out;
+    }
+    size_t objectCount() const { return objects_.size(); }
+    size_t componentCount() const { return components_.size(); }
+    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+
+    // --- frame ----------------------------------------------------------------------------
+    void step(float unscaledDeltaSeconds);
+    void runFrames(int frames, float frameSeconds);
+    void runFor(double seconds, float frameSeconds);
+    TimeState& time() { return time_; }
+    const TimeState& time() const { return time_; }
+
+    // --- systems --------------------------------------------------------------------------
+    void addSystem(std::shared_ptr<SceneSystem> system);
+    template <class T> T* system() const {
+        for (auto& s : systems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+    template <class T, class... Args> T& ensureSystem(Args&&... args) {
+        if (auto* t = system<T>()) return *t;
+        auto s = std::make_shared<T>(std::forward<Args>(args)...);
+        T& ref = *s;
+        addSystem(std::move(s));
+        return ref;
+    }
+
+    // --- routines and delayed calls (used through Component) ------------------------------
+    RoutineId startRoutine(Component& owner, Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopRoutines(const Component& owner);
+    void scheduleWait(Routine::Handle h, detail::WaitKind kind, double seconds, std::function<bool()> pred);
+    size_t liveRoutines() const { return roots_.size(); }
+
+    void scheduleInvoke(Component& owner, std::string_view method, float delay, float repeat);
+    void cancelInvokes(const Component& owner, std::string_view method);
+    void cancelInvokes(const Component& owner);
+    bool isInvoking(const Component& owner, std::string_view method) const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    void registerComponent(Component& c);
+    void endBuild();
+    void activate(Component& c);  // wake-up and enable as the object's state allows
+    void onActiveChanged(GameObject& g, bool nowActive);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void markForDestroy(GameObject& g);
+    void flushDestroyed();
+    void runFixedSteps();
+    void runStartsAndUpdates();
+    void runRoutinesAndInvokes();
+    void resumeDue(detail::WaitKind kind);
+    void resume(Routine::Handle h, RoutineId root);
+
+    TimeState time_;
+    double fixedAccumulator_ = 0.0;
+    std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<Component*> components_;        // dispatch order = creation order
+    std::vector<Component*> pendingStart_;
+    std::vector<Component*> pendingAwake_;       // inside a build scope
+    std::vector<GameObject*> pendingDestroy_;
+    int buildDepth_ = 0;
+    bool anyDestroyed_ = false;
+    std::vector<std::shared_ptr<SceneSystem>> systems_;
+
+    struct Root {
+        Routine::Handle handle;
+        Component* owner;
+    };
+    std::unordered_map<RoutineId, Root> roots_;
+    RoutineId nextRoutine_ = 1;
+    struct Wait {
+        detail::WaitKind kind;
+        Routine::Handle handle;
+        RoutineId root;
+        double wake;
+        long long frame;
+        std::function<bool()> pred;
+    };
+    std::vector<Wait> waits_;
+
+    struct Invoke {
+        Handle<Component> owner;
+        const Component* ownerRaw;
+        std::string method;
+        double due;
+        float repeat;
+        unsigned long long seq;
+    };
+    std::vector<Invoke> invokes_;
+    unsigned long long invokeSeq_ = 0;
+    struct DelayedDestroy {
+        Handle<GameObject> object;
+        double due;
+    };
+    std::vector<DelayedDestroy> delayedDestroys_;
+};
+
+} // namespace eng

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every Debian package the game, its tools, tests and benchmarks need.
+# Idempotent and non-interactive; safe on a machine that never ran apt-get update.
+set -euo pipefail
+
+PACKAGES=(
+  build-essential cmake ninja-build ccache pkg-config git clang lld libclang-rt-14-dev
+  libbullet-dev librecast-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libstb-dev
+  libgif-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
+  libzip-dev libpugixml-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
+  fonts-wqy-microhei xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
+)
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+$SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
