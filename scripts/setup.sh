@@ -8,7 +8,7 @@ PACKAGES=(
   libbullet-dev librecast-dev
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libstb-dev
   libgif-dev libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev
-  libzip-dev libpugixml-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev
+  libzip-dev zipcmp zipmerge ziptool libpugixml-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev
   fonts-wqy-microhei xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
 )

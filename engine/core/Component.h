@@ -55,6 +55,8 @@ public:
     // Enabled and its object active in the hierarchy.
     bool isActiveAndEnabled() const;
     bool destroyed() const { return destroyed_; }
+    bool started() const { return started_; }
+    bool enabledCalled() const { return enabledCalled_; }
 
     // Named methods: the targets of invoke(), animation events and sendMessage().
     using Method = std::function<void(std::string_view arg)>;

@@ -4,10 +4,16 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace eng {
 namespace {
 Scene* g_current = nullptr;
+
+// Started, enabled on an active object, and not on its way out.
+inline bool runnable(const Component& c) {
+    return c.started() && c.enabledCalled() && !c.destroyed() && !c.gameObject().destroyed();
+}
 }
 
 Scene* Scene::current() { return g_current; }
@@ -241,7 +247,7 @@ void Scene::step(float unscaledDt) {
     for (auto& s : systems_) s->onAfterRoutines(*this, t.deltaTime);
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->lateUpdate();
+        if (runnable(*c)) c->lateUpdate();
     }
     flushDestroyed();
     for (auto& s : systems_) s->onFrameEnd(*this);
@@ -261,7 +267,7 @@ void Scene::runFixedSteps() {
         t.fixedTime += t.fixedDeltaTime;
         for (size_t i = 0; i < components_.size(); ++i) {
             Component* c = components_[i];
-            if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->fixedUpdate();
+            if (runnable(*c)) c->fixedUpdate();
         }
         for (auto& s : systems_) s->onPhysicsStep(*this, t.fixedDeltaTime);
         resumeDue(detail::WaitKind::FixedStep);
@@ -287,7 +293,7 @@ void Scene::runStartsAndUpdates() {
     }
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
-        if (c->started_ && c->enabledCalled_ && !c->destroyed_) c->update();
+        if (runnable(*c)) c->update();
     }
 }
 
@@ -334,8 +340,7 @@ void Scene::runFrames(int frames, float frameSeconds) {
 }
 
 void Scene::runFor(double seconds, float frameSeconds) {
-    double end = time_.unscaledTime + seconds - 1e-9;
-    while (time_.unscaledTime < end) step(frameSeconds);
+    runFrames(static_cast<int>(std::llround(seconds / frameSeconds)), frameSeconds);
 }
 
 // --- routines -----------------------------------------------------------------------------
