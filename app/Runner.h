@@ -1,0 +1,34 @@
+#pragma once
+// Runs the game: opens the store and (unless headless) the window, then steps frames until
+// asked to stop, paced to real time unless --fast.
+#include "app/Options.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace eng {
+class Scene;
+}
+
+namespace app {
+
+class Runner {
+public:
+    explicit Runner(Options options) : opt_(std::move(options)) {}
+    // The process exit code: 0 success, 1 failure (after a one-line reason on stderr).
+    int run();
+
+private:
+    bool prepareDataDir();
+    bool openStore();
+    bool applySetPrefs();
+    void printStatus(const eng::Scene& scene, double wallSeconds) const;
+
+    Options opt_;
+};
+
+// Extra "name value" fields the game adds to the headless status line.
+void addStatusField(std::function<std::string()> field);
+
+} // namespace app
