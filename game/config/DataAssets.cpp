@@ -1,0 +1,98 @@
+#include "game/config/DataAssets.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "game/config/SpawnGroups.h"
+
+namespace Sylvark {
+namespace {
+
+ItemManager g_levels;
+EnemyManager g_enemies;
+bool g_loaded = false;
+
+} // namespace
+
+std::filesystem::path DataAssets::FileOf(const std::filesystem::path& contentDir, const char* resourcePath) {
+    return contentDir / (std::string(resourcePath) + ".json");
+}
+
+bool DataAssets::Load(DataError& error) { return Load(eng::Paths::contentDir(), error); }
+
+bool DataAssets::Load(const std::filesystem::path& contentDir, DataError& error) {
+    const std::filesystem::path levelFile = FileOf(contentDir, ItemManager::ResourcePath);
+    const std::filesystem::path enemyFile = FileOf(contentDir, EnemyManager::ResourcePath);
+    EnemyManager enemies;
+    if (!EnemyManager::LoadFile(enemyFile, enemies, error)) return false;
+    ItemManager levels;
+    if (!ItemManager::LoadFile(levelFile, levels, error)) return false;
+    std::vector<std::string> warnings;
+    if (!Validate(levels, enemies, levelFile.string(), error, &warnings)) return false;
+    for (const std::string& w : warnings) eng::Log::warn("{}", w);
+    g_levels = std::move(levels);
+    g_enemies = std::move(enemies);
+    g_loaded = true;
+    return true;
+}
+
+void DataAssets::Set(ItemManager levels, EnemyManager enemies) {
+    g_levels = std::move(levels);
+    g_enemies = std::move(enemies);
+    g_loaded = true;
+}
+
+bool DataAssets::IsLoaded() { return g_loaded; }
+const ItemManager& DataAssets::LevelDispose() { return g_levels; }
+const EnemyManager& DataAssets::EnemyDispose() { return g_enemies; }
+
+const Item* DataAssets::LevelRecord(int level) {
+    if (level < 1 || static_cast<std::size_t>(level) > g_levels.dataArray.size()) return nullptr;
+    return &g_levels.dataArray[static_cast<std::size_t>(level - 1)];
+}
+
+const Enemy* DataAssets::EnemyRecord(int birth) {
+    if (birth < 1 || static_cast<std::size_t>(birth) > g_enemies.dataArray.size()) return nullptr;
+    return &g_enemies.dataArray[static_cast<std::size_t>(birth - 1)];
+}
+
+long long DataAssets::LevelMonsterTotal(const Item& item, const EnemyManager& enemies) {
+    long long total = 0;
+    for (const SpawnGroup& g : SpawnGroups()) {
+        const int32_t b = item.*g.birth;
+        if (item.*g.time > 0 && b >= 1 && static_cast<std::size_t>(b) <= enemies.dataArray.size())
+            total += MonsterTotal(enemies.dataArray[static_cast<std::size_t>(b - 1)]);
+    }
+    return total;
+}
+
+bool DataAssets::Validate(const ItemManager& levels, const EnemyManager& enemies, const std::string& levelFile,
+                          DataError& error, std::vector<std::string>* warnings) {
+    const std::size_t mixes = enemies.dataArray.size();
+    for (std::size_t i = 0; i < levels.dataArray.size(); ++i) {
+        const Item& item = levels.dataArray[i];
+        const int row = static_cast<int>(i + 1);
+        for (const SpawnGroup& g : SpawnGroups()) {
+            const int32_t b = item.*g.birth;
+            if (item.*g.time > 0 && (b < 1 || static_cast<std::size_t>(b) > mixes)) {
+                error = {levelFile, row, g.birthName,
+                         "enemy-mix row " + std::to_string(b) + " does not exist (the enemy-mix table has " +
+                             std::to_string(mixes) + " rows) for a group whose " + g.timeName + " is above 0"};
+                return false;
+            }
+        }
+        const long long total = LevelMonsterTotal(item, enemies);
+        if (warnings && total != item.EnemyNum)
+            warnings->push_back(levelFile + ": row " + std::to_string(row) + ", field EnemyNum: " +
+                                std::to_string(item.EnemyNum) + " but the level spawns " + std::to_string(total) +
+                                " monsters (the level bar will not match)");
+    }
+    if (levels.dataArray.size() < static_cast<std::size_t>(kMinLevels)) {
+        error = {levelFile, 0, "dataArray",
+                 std::to_string(levels.dataArray.size()) + " level rows; levels 1 to " + std::to_string(kMinLevels) +
+                     " can be entered, so at least " + std::to_string(kMinLevels) + " are needed"};
+        return false;
+    }
+    return true;
+}
+
+} // namespace Sylvark

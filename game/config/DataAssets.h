@@ -1,0 +1,48 @@
+#pragma once
+// The level and enemy-mix tables the game runs on, loaded once at start-up from the content
+// folder and checked against each other, so a data error stops the game before any level.
+#include "game/config/DataError.h"
+#include "game/config/EnemyManager.h"
+#include "game/config/ItemManager.h"
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Sylvark {
+
+class DataAssets {
+public:
+    // The highest level the portals let the hero enter; the level table needs a row for each.
+    static constexpr int kMinLevels = 30;
+
+    // contentDir / ResourcePath + ".json".
+    static std::filesystem::path FileOf(const std::filesystem::path& contentDir, const char* resourcePath);
+
+    // Loads both assets from eng::Paths::contentDir() (or CONTENTDIR) and validates them.
+    // On failure nothing already loaded changes and ERROR names the file, row and field.
+    // Warnings (such as an EnemyNum that differs from what the level spawns) go to the log.
+    static bool Load(DataError& error);
+    static bool Load(const std::filesystem::path& contentDir, DataError& error);
+    // Installs tables directly (tests, tools); they are not validated here.
+    static void Set(ItemManager levels, EnemyManager enemies);
+    static bool IsLoaded();
+
+    static const ItemManager& LevelDispose();
+    static const EnemyManager& EnemyDispose();
+    // dataArray[level - 1] of the level table, or nullptr beyond it.
+    static const Item* LevelRecord(int level);
+    // dataArray[birth - 1] of the enemy-mix table, or nullptr beyond it.
+    static const Enemy* EnemyRecord(int birth);
+
+    // Cross-table rules: at least kMinLevels level rows; every group whose time is above 0
+    // names an enemy-mix row that exists. WARNINGS (optional) receives one line per level
+    // whose EnemyNum differs from the monsters its groups spawn.
+    static bool Validate(const ItemManager& levels, const EnemyManager& enemies, const std::string& levelFile,
+                         DataError& error, std::vector<std::string>* warnings = nullptr);
+
+    // Monsters level row ITEM spawns outside retry mode (groups naming missing rows count 0).
+    static long long LevelMonsterTotal(const Item& item, const EnemyManager& enemies);
+};
+
+} // namespace Sylvark
