@@ -1,5 +1,7 @@
 #include "app/Runner.h"
 
+#include "app/GameSetup.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -116,8 +118,17 @@ int Runner::run() {
     double fps = opt_.fps.value_or(60.0);
     float frameSeconds = static_cast<float>(1.0 / fps);
 
+    std::string error;
+    if (!loadGameData(error)) {
+        std::cerr << "sylvark: " << error << "\n";
+        return 1;
+    }
     eng::Scene scene;
     scene.addSystem(std::make_shared<StoreCommitSystem>());
+    if (!buildGame(scene, error)) {
+        std::cerr << "sylvark: " << error << "\n";
+        return 1;
+    }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());
 
     using Clock = std::chrono::steady_clock;
