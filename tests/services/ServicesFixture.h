@@ -1,0 +1,62 @@
+#pragma once
+// A world with a scripted ad network, a recording analytics backend, fixed settings and a
+// fixed clock; the service layer's shared state is reset around each test.
+#include "ScriptedAdNetwork.h"
+#include "RecordingAnalytics.h"
+
+#include "game/services/ConstApp.h"
+#include "game/services/IronManager.h"
+#include "game/services/ServiceSettings.h"
+#include "game/services/ShowInterstitialScript.h"
+#include "game/services/ShowOfferwallScript.h"
+#include "game/services/ShowRewardedVideoScript.h"
+
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+inline void resetServiceStatics() {
+    ShowInterstitialScript::IntersShowCallback = nullptr;
+    ShowInterstitialScript::IntersCloseCallback = nullptr;
+    ShowRewardedVideoScript::callback = nullptr;
+    ShowOfferwallScript::callback = nullptr;
+    AdNetwork::uninstall();
+    AnalyticsBackend::uninstall();
+    ServiceClock::set(nullptr);
+    ServiceSettings::resetCurrent();
+}
+
+class ServicesTest : public ::testing::Test {
+protected:
+    static constexpr const char* kAppId = "0123456789ABCDEF0123456789ABCDEF";
+    static constexpr const char* kAppKey = "1a2b3c4d";
+
+    void SetUp() override {
+        resetServiceStatics();
+        net = std::make_shared<ScriptedAdNetwork>();
+        analytics = std::make_shared<RecordingAnalytics>();
+        AdNetwork::install(net);
+        AnalyticsBackend::install(analytics);
+        ServiceSettings s;
+        s.analyticsAppId = kAppId;
+        s.adAppKey = kAppKey;
+        s.channelId = "play.example.com";
+        ServiceSettings::setCurrent(s);
+        ConstApp::Reload();
+        ServiceClock::set([this] { return clock; });
+    }
+    void TearDown() override { resetServiceStatics(); }
+
+    IronManager& iron() {
+        IronManager* m = IronManager::Instance();
+        m->Init();
+        return *m;
+    }
+
+    int64_t clock = 1700000000;
+    std::shared_ptr<ScriptedAdNetwork> net;
+    std::shared_ptr<RecordingAnalytics> analytics;
+    eng::test::TestWorld world{0.02f};  // one fixed step per frame
+};
