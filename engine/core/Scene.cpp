@@ -178,7 +178,7 @@ void Scene::flushDestroyed() {
             };
             collect(*root);
             for (GameObject* g : order) {
-                for (auto& s : systems_) s->onObjectDestroyed(*this, *g);
+                forEachSystem([&](SceneSystem& s) { s.onObjectDestroyed(*this, *g); });
                 for (auto& c : g->components_) {
                     if (c->destroyed_) continue;
                     disableComponent(*c);
@@ -225,7 +225,24 @@ std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) con
 
 void Scene::addSystem(std::shared_ptr<SceneSystem> system) {
     systems_.push_back(std::move(system));
+    // A system added from inside a hook (the first tween, the first sound) joins the running
+    // pass at its end; the order is restored once the pass is over.
+    if (systemPasses_ > 0) systemsUnsorted_ = true;
+    else sortSystems();
+}
+
+void Scene::sortSystems() {
     std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->order < b->order; });
+    systemsUnsorted_ = false;
+}
+
+template <class F> void Scene::forEachSystem(F&& f) {
+    ++systemPasses_;
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        SceneSystem* s = systems_[i].get();  // the vector may grow while f runs
+        f(*s);
+    }
+    if (--systemPasses_ == 0 && systemsUnsorted_) sortSystems();
 }
 
 // --- frame --------------------------------------------------------------------------------
@@ -240,17 +257,17 @@ void Scene::step(float unscaledDt) {
     t.unscaledTime += unscaledDt;
     t.time += t.deltaTime;
 
-    for (auto& s : systems_) s->onInput(*this);
+    forEachSystem([&](SceneSystem& s) { s.onInput(*this); });
     runFixedSteps();
     runStartsAndUpdates();
     runRoutinesAndInvokes();
-    for (auto& s : systems_) s->onAfterRoutines(*this, t.deltaTime);
+    forEachSystem([&](SceneSystem& s) { s.onAfterRoutines(*this, t.deltaTime); });
     for (size_t i = 0; i < components_.size(); ++i) {
         Component* c = components_[i];
         if (runnable(*c)) c->lateUpdate();
     }
     flushDestroyed();
-    for (auto& s : systems_) s->onFrameEnd(*this);
+    forEachSystem([&](SceneSystem& s) { s.onFrameEnd(*this); });
 }
 
 void Scene::runFixedSteps() {
@@ -269,7 +286,7 @@ void Scene::runFixedSteps() {
             Component* c = components_[i];
             if (runnable(*c)) c->fixedUpdate();
         }
-        for (auto& s : systems_) s->onPhysicsStep(*this, t.fixedDeltaTime);
+        forEachSystem([&](SceneSystem& s) { s.onPhysicsStep(*this, t.fixedDeltaTime); });
         resumeDue(detail::WaitKind::FixedStep);
         t.inFixedStep = false;
         t.deltaTime = t.frameDeltaTime;

@@ -152,6 +152,10 @@ private:
     int buildDepth_ = 0;
     bool anyDestroyed_ = false;
     std::vector<std::shared_ptr<SceneSystem>> systems_;
+    int systemPasses_ = 0;
+    bool systemsUnsorted_ = false;
+    void sortSystems();
+    template <class F> void forEachSystem(F&& f);
 
     struct Root {
         Routine::Handle handle;

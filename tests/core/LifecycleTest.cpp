@@ -220,3 +220,35 @@ TEST(SceneLookups, ByNameTagTypeParentsAndChildren) {
 }
 
 } // namespace
+
+namespace {
+
+struct Late : SceneSystem {
+    int frames = 0;
+    void onInput(Scene&) override { ++frames; }
+};
+struct Spawner : SceneSystem {
+    explicit Spawner(int o) { order = o; }
+    void onInput(Scene& s) override {
+        // Many additions force the list to reallocate during the pass.
+        if (done) return;
+        done = true;
+        for (int i = 0; i < 64; ++i) s.addSystem(std::make_shared<Late>());
+    }
+    bool done = false;
+};
+
+TEST(SceneSystems, AddedFromInsideAHookJoinSafelyAndKeepOrder) {
+    test::TestWorld world;
+    auto spawner = std::make_shared<Spawner>(5);
+    world.scene().addSystem(spawner);
+    world.step();
+    ASSERT_TRUE(spawner->done);
+    Late* late = world.scene().system<Late>();
+    ASSERT_NE(late, nullptr);
+    EXPECT_EQ(late->frames, 1) << "a system added in a pass runs at its end";
+    world.step();
+    EXPECT_EQ(late->frames, 2);
+}
+
+} // namespace
