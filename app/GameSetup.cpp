@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "game/config/DataAssets.h"
+#include "game/flow/GameManger.h"
 
 namespace app {
 
@@ -15,5 +16,9 @@ bool loadGameData(std::string& error) {
 }
 
 bool buildGame(eng::Scene&, std::string&) { return true; }
+
+void notifyPause(bool paused) {
+    if (Sylvark::GameManger::_instance) Sylvark::GameManger::_instance->OnApplicationPause(paused);
+}
 
 } // namespace app

@@ -11,5 +11,7 @@ namespace app {
 
 bool loadGameData(std::string& error);
 bool buildGame(eng::Scene& scene, std::string& error);
+// The window lost or regained the player's attention.
+void notifyPause(bool paused);
 
 } // namespace app

@@ -5,8 +5,22 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputSystem.h"
+#include "engine/input/Replay.h"
+#include "engine/net/NetSystem.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Presentation.h"
+
+#include <SDL2/SDL.h>
+#include <algorithm>
 
 #include <atomic>
 #include <chrono>
@@ -108,23 +122,80 @@ int Runner::run() {
         eng::Prefs::instance().close();
         return 0;
     }
-    eng::Random::seed(opt_.seedGiven ? opt_.seed : static_cast<uint64_t>(std::random_device{}()));
 
-    bool headless = opt_.headless;
-    if (!headless) {
-        std::cout << "sylvark: no window support in this build; running headless" << std::endl;
-        headless = true;
+    auto& replay = eng::Replay::instance();
+    if (!opt_.replay.empty()) {
+        std::string err = replay.startReplay(opt_.replay);
+        if (!err.empty()) {
+            std::cerr << "sylvark: cannot replay " << opt_.replay << ": " << err << "\n";
+            return 1;
+        }
+        eng::Random::seed(replay.header().seed);
+    } else {
+        eng::Random::seed(opt_.seedGiven ? opt_.seed : static_cast<uint64_t>(std::random_device{}()));
     }
-    double fps = opt_.fps.value_or(60.0);
-    float frameSeconds = static_cast<float>(1.0 / fps);
 
     std::string error;
     if (!loadGameData(error)) {
         std::cerr << "sylvark: " << error << "\n";
         return 1;
     }
+
+    bool headless = opt_.headless;
+    std::unique_ptr<eng::Window> window;
+    if (!headless) {
+        std::string reason;
+        window = eng::Window::open("Sylvark", 1280, 720, &reason);
+        if (!window) {
+            std::cout << "sylvark: " << reason << "; running headless" << std::endl;
+            headless = true;
+        } else {
+            eng::Input::instance().setScreenSize(window->width(), window->height());
+            eng::Audio::openDevice();
+        }
+    }
+    // Headless runs and replays step a fixed frame time; a window measures real frames unless
+    // --fps fixes them.
+    bool fixedStep = headless || opt_.fps.has_value() || replay.isReplaying();
+    double fps = opt_.fps.value_or(replay.isReplaying() && replay.header().fps > 0 ? replay.header().fps : 60.0);
+    float frameSeconds = static_cast<float>(1.0 / fps);
+
     eng::Scene scene;
+    eng::InputSystem::ensure(scene);
+    eng::NetSystem::ensure(scene);
+    eng::AnimationSystem::ensure(scene);
+    eng::TweenSystem::ensure(scene);
+    eng::AudioSystem::ensure(scene);
+    eng::Renderer* renderer = &eng::ui::installPresentation(scene, window.get());
     scene.addSystem(std::make_shared<StoreCommitSystem>());
+
+    if (!opt_.record.empty()) {
+        eng::ReplayHeader header;
+        header.seed = eng::Random::currentSeed();
+        header.fps = fixedStep ? static_cast<float>(fps) : 0.0f;
+        auto size = eng::Input::instance().screenSize();
+        header.screenWidth = size.x;
+        header.screenHeight = size.y;
+        std::string err = replay.startRecording(opt_.record, header);
+        if (!err.empty()) {
+            std::cerr << "sylvark: cannot record to " << opt_.record << ": " << err << "\n";
+            return 1;
+        }
+    }
+
+    // Losing the window (minimised, focus gone) is the desktop's "pause": progress reaches
+    // the disk for good, and the game hears about it.
+    int pauseListener = eng::Input::instance().addRawEventListener([](const SDL_Event& e) {
+        if (e.type != SDL_WINDOWEVENT) return;
+        bool pause = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
+        bool resume = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED;
+        if (pause) {
+            eng::Prefs::instance().commit();
+            eng::Prefs::instance().sync();
+        }
+        if (pause || resume) notifyPause(pause);
+    });
+
     if (!buildGame(scene, error)) {
         std::cerr << "sylvark: " << error << "\n";
         return 1;
@@ -133,25 +204,49 @@ int Runner::run() {
 
     using Clock = std::chrono::steady_clock;
     auto begin = Clock::now();
+    auto last = begin;
     auto nextFrame = begin;
     double nextStatus = 10.0;
+    bool pace = !opt_.fast && headless;  // a window is paced by its vsync swap
     while (!g_stop && (opt_.frames < 0 || scene.time().frameCount < opt_.frames)) {
-        scene.step(frameSeconds);
+        float dt = frameSeconds;
+        if (!fixedStep) {
+            auto now = Clock::now();
+            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
+            last = now;
+        }
+        if (auto recorded = replay.nextFrameSeconds()) dt = *recorded;
+        scene.step(dt);
+        if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) break;
+        if (replay.isReplaying() && replay.finished() && opt_.frames < 0) break;
         if (headless && scene.time().time + 1e-9 >= nextStatus) {
             printStatus(scene, std::chrono::duration<double>(Clock::now() - begin).count());
             nextStatus += 10.0;
         }
-        if (!opt_.fast) {
-            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(frameSeconds));
+        if (pace) {
+            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
             auto now = Clock::now();
             if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
             else if (now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;  // don't sprint to catch up
         }
     }
+    eng::Input::instance().removeRawEventListener(pauseListener);
+    int code = 0;
+    if (!opt_.screenshot.empty()) {
+        std::string err;
+        if (renderer->headless()) {
+            std::cerr << "sylvark: --screenshot needs a window (this run is headless)\n";
+            code = 1;
+        } else if (!renderer->screenshot(opt_.screenshot, &err)) {
+            std::cerr << "sylvark: screenshot failed: " << err << "\n";
+            code = 1;
+        }
+    }
+    replay.stop();
     eng::Prefs::instance().commit();
     eng::Prefs::instance().close();
     eng::Log::info("sylvark stopped after {} frames", scene.time().frameCount);
-    return 0;
+    return code;
 }
 
 } // namespace app

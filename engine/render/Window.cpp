@@ -1,0 +1,133 @@
+#include "engine/render/Window.h"
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+namespace eng {
+
+std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string* reason) {
+    auto fail = [&](std::string why) -> std::unique_ptr<Window> {
+        if (reason) *reason = why;
+        Log::warn("no window: {}", why);
+        return nullptr;
+    };
+    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return fail(std::string("cannot start video: ") + SDL_GetError());
+    // Without a display SDL may fall back to drawing off screen; that is a headless run unless
+    // someone asked for it by name (SDL_VIDEODRIVER=offscreen: screenshots without a display).
+    const char* driver = SDL_GetCurrentVideoDriver();
+    std::string driverName = driver ? driver : "";
+    const char* wanted = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driverName == "offscreen" || driverName == "dummy") && !(wanted && driverName == wanted)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail("no display available (only the " + driverName + " video driver)");
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, std::max(1, width),
+                                  std::max(1, height), SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+    if (!w->window_) {
+        std::string why = std::string("cannot create window: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_) {
+        std::string why = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    if (epoxy_gl_version() < 33) {
+        std::string why = "OpenGL 3.3 is not available";
+        SDL_GL_DeleteContext(w->context_);
+        SDL_DestroyWindow(w->window_);
+        w->window_ = nullptr;
+        w->context_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return fail(why);
+    }
+    if (const GLubyte* r = glGetString(GL_RENDERER)) w->glRenderer_ = reinterpret_cast<const char*>(r);
+    w->setVsync(true);
+    w->refreshSize();
+    Log::info("window {}x{} ({}, {})", w->width_, w->height_, driverName, w->glRenderer_);
+    return w;
+}
+
+Window::~Window() {
+    if (listenerId_) Input::instance().removeRawEventListener(listenerId_);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void Window::refreshSize() {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    if (w <= 0 || h <= 0) return;  // minimised
+    width_ = w;
+    height_ = h;
+    Input::instance().setScreenSize(w, h);
+}
+
+void Window::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
+}
+
+void Window::setVsync(bool on) {
+    if (!window_) return;
+    if (on) {
+        // Adaptive first, plain vsync if the driver has no adaptive mode.
+        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+}
+
+void Window::toggleFullscreen() {
+    if (!window_) return;
+    bool next = !fullscreen_;
+    if (SDL_SetWindowFullscreen(window_, next ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::warn("full screen toggle failed: {}", SDL_GetError());
+        return;
+    }
+    fullscreen_ = next;
+    refreshSize();
+}
+
+void Window::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+    case SDL_WINDOWEVENT:
+        if (e.window.windowID != SDL_GetWindowID(window_)) break;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) refreshSize();
+        else if (e.window.event == SDL_WINDOWEVENT_CLOSE) closeRequested_ = true;
+        break;
+    case SDL_KEYDOWN:
+        if (e.key.keysym.scancode == SDL_SCANCODE_F11 && !e.key.repeat) toggleFullscreen();
+        break;
+    case SDL_QUIT:
+        closeRequested_ = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void Window::connectInput() {
+    if (listenerId_) return;
+    listenerId_ = Input::instance().addRawEventListener([this](const SDL_Event& e) { handleEvent(e); });
+}
+
+} // namespace eng

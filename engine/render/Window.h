@@ -1,0 +1,52 @@
+#pragma once
+// The game window: SDL2 with an OpenGL 3.3 core context (libepoxy). When no display can be
+// opened, `open` returns null with a one-line reason and the game runs headless.
+#include <memory>
+#include <string>
+
+union SDL_Event;
+struct SDL_Window;
+
+namespace eng {
+
+class Window {
+public:
+    // Null when there is no display or no OpenGL 3.3; `reason` (if given) says why.
+    static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string* reason = nullptr);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // Drawable size in pixels.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    void swap();
+    void toggleFullscreen();
+    bool fullscreen() const { return fullscreen_; }
+    void setVsync(bool on);
+
+    // Resizes, F11 (full screen) and close requests; give it every raw platform event.
+    void handleEvent(const SDL_Event& e);
+    bool closeRequested() const { return closeRequested_; }
+
+    // Registers handleEvent with the input system's raw event stream (once).
+    void connectInput();
+
+    SDL_Window* sdlWindow() const { return window_; }
+    const std::string& glRenderer() const { return glRenderer_; }
+
+private:
+    Window() = default;
+    void refreshSize();
+
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    int width_ = 0;
+    int height_ = 0;
+    bool fullscreen_ = false;
+    bool closeRequested_ = false;
+    int listenerId_ = 0;
+    std::string glRenderer_;
+};
+
+} // namespace eng
