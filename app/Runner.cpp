@@ -13,7 +13,9 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/net/NetSystem.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
@@ -167,6 +169,17 @@ int Runner::run() {
     eng::TweenSystem::ensure(scene);
     eng::AudioSystem::ensure(scene);
     eng::Renderer* renderer = &eng::ui::installPresentation(scene, window.get());
+    // The F3 overlay shows collider outlines, the navigation mesh and agent paths.
+    renderer->addDebugLines([&scene](std::vector<eng::DebugLine>& out) {
+        auto add = [&out](const std::vector<eng::DebugSegment>& segs) {
+            for (const auto& d : segs)
+                out.push_back({d.from, d.to,
+                               eng::Color(((d.rgba >> 24) & 0xFF) / 255.0f, ((d.rgba >> 16) & 0xFF) / 255.0f,
+                                          ((d.rgba >> 8) & 0xFF) / 255.0f, (d.rgba & 0xFF) / 255.0f)});
+        };
+        if (auto* physics = scene.system<eng::PhysicsWorld>()) add(physics->debugLines());
+        if (auto* nav = scene.system<eng::NavMesh>()) add(nav->debugLines());
+    });
     scene.addSystem(std::make_shared<StoreCommitSystem>());
 
     if (!opt_.record.empty()) {

@@ -726,8 +726,8 @@ void NavMesh::update(Scene& scene, float dt) {
 
 // --- debug --------------------------------------------------------------------------------
 
-std::vector<DebugLine> NavMesh::debugLines() const {
-    std::vector<DebugLine> out;
+std::vector<DebugSegment> NavMesh::debugLines() const {
+    std::vector<DebugSegment> out;
     if (const dtNavMesh* m = impl_->mesh) {
         for (int i = 0; i < m->getMaxTiles(); ++i) {
             const dtMeshTile* tile = m->getTile(i);

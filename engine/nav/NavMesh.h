@@ -65,7 +65,7 @@ public:
     bool calculatePath(const Vec3& from, const Vec3& to, std::vector<Vec3>& corners) const;
     int tileCount() const;
     int polygonCount() const;
-    std::vector<DebugLine> debugLines() const;
+    std::vector<DebugSegment> debugLines() const;
 
     // --- engine internals (agents, obstacles, benchmarks) ----------------------------------
     void addAgent(NavMeshAgent& a);

@@ -8,7 +8,7 @@
 
 namespace eng {
 
-struct DebugLine {
+struct DebugSegment {
     Vec3 from;
     Vec3 to;
     std::uint32_t rgba;

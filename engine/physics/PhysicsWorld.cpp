@@ -32,7 +32,7 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 struct LineCollector : btIDebugDraw {
-    std::vector<DebugLine>* out = nullptr;
+    std::vector<DebugSegment>* out = nullptr;
     std::uint32_t colour = 0;
     int mode = DBG_DrawWireframe;
     void drawLine(const btVector3& from, const btVector3& to, const btVector3&) override {
@@ -922,8 +922,8 @@ void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<C
 
 // --- debug --------------------------------------------------------------------------------
 
-std::vector<DebugLine> PhysicsWorld::debugLines() const {
-    std::vector<DebugLine> out;
+std::vector<DebugSegment> PhysicsWorld::debugLines() const {
+    std::vector<DebugSegment> out;
     LineCollector& lc = impl_->lines;
     lc.out = &out;
     for (Collider* c : colliders_) {

@@ -58,7 +58,7 @@ public:
     // --- inspection -----------------------------------------------------------------------
     const std::vector<Collider*>& colliders() const { return colliders_; }
     size_t touchingPairs() const { return active_.size(); }
-    std::vector<DebugLine> debugLines() const;
+    std::vector<DebugSegment> debugLines() const;
     btDiscreteDynamicsWorld* bulletWorld() const;
 
     // --- used by Collider and Rigidbody ---------------------------------------------------

@@ -360,7 +360,7 @@ TEST_F(Navigation, DebugLinesShowMeshPathsAndObstacles) {
     a->setDestination({8, 0, 8});
     scene.runFrames(3, kFrame);
     auto lines = nav.debugLines();
-    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const DebugLine& l) { return l.rgba == debug_colors::kAgentPath; }));
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const DebugSegment& l) { return l.rgba == debug_colors::kAgentPath; }));
 }
 
 } // namespace
