@@ -13,15 +13,15 @@ namespace {
 
 TEST(Sounds, CommittedFilesMatchTheSynthesiser) {
     uintmax_t total = 0;
-    for (const auto& spec : sfx::sounds()) {
-        SCOPED_TRACE(spec.file);
-        const auto file = Paths::contentDir() / "sounds" / spec.file;
+    for (const auto& sound : sfx::sounds()) {
+        SCOPED_TRACE(sound.file);
+        const auto file = Paths::contentDir() / "sounds" / sound.file;
         ASSERT_TRUE(std::filesystem::exists(file)) << "run sylvark-sfx content/sounds";
         total += std::filesystem::file_size(file);
         PcmData committed;
         std::string err;
         ASSERT_TRUE(readWav(file, committed, err)) << err;
-        PcmData fresh = spec.render();
+        PcmData fresh = sound.render();
         ASSERT_EQ(committed.sampleRate, fresh.sampleRate);
         ASSERT_EQ(committed.channels, fresh.channels);
         ASSERT_EQ(committed.samples.size(), fresh.samples.size()) << "re-render with sylvark-sfx content/sounds";
