@@ -60,6 +60,7 @@ void IronManager::Init() {
     if (auto* v = ShowRewardedVideoScript::Instance()) v->Init();
     ShowOfferwallScript::Init();
     eng::Log::info("ads: ready");
+    startCoroutine(GetWebIronInfo());
 }
 
 void IronManager::showBanner(int _position) { ShowBannerScript::showBanner(_position); }

@@ -4,7 +4,9 @@
 #include "engine/core/Paths.h"
 #include "engine/data/Files.h"
 #include "engine/data/Json.h"
+#include "engine/net/OpenUrl.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <optional>
 
@@ -80,6 +82,8 @@ void readFile(ServiceSettings& s, const std::filesystem::path& file) {
     text_of("analytics_app_id", s.analyticsAppId, &ServiceSettings::isAnalyticsAppId, "analytics app id");
     text_of("ad_app_key", s.adAppKey, &ServiceSettings::isAdAppKey, "ad app key");
     text_of("channel_id", s.channelId, &ServiceSettings::isChannelId, "channel id");
+    text_of("promo_host", s.promoHost, &ServiceSettings::isPromoHost, "promotion host");
+    text_of("store_page_url", s.storePageUrl, &ServiceSettings::isStorePageUrl, "store page address");
     if (j.contains("house_ads")) {
         const eng::Json& h = j["house_ads"];
         if (!h.is_object()) {
@@ -130,6 +134,77 @@ bool ServiceSettings::isChannelId(std::string_view s) {
     return prev != '-';
 }
 
+namespace {
+
+bool startsWithNoCase(std::string_view s, std::string_view prefix) {
+    if (s.size() < prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+    return true;
+}
+
+std::string_view withoutScheme(std::string_view s, std::string& scheme) {
+    for (const char* p : {"http://", "https://"}) {
+        if (startsWithNoCase(s, p)) {
+            scheme = std::string_view(p).substr(0, std::string_view(p).size() - 3);
+            return s.substr(std::string_view(p).size());
+        }
+    }
+    scheme = "https";
+    return s;
+}
+
+} // namespace
+
+bool ServiceSettings::isPromoHost(std::string_view s) {
+    std::string scheme;
+    std::string_view rest = withoutScheme(s, scheme);
+    if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);  // "http://host/" is the same origin
+    std::string_view host = rest, port;
+    if (!rest.empty() && rest.front() == '[') {
+        // IPv6 literal: "[hex:...]" with an optional port after it.
+        size_t close = rest.find(']');
+        if (close == std::string_view::npos || close < 3) return false;
+        for (char c : rest.substr(1, close - 1))
+            if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+        host = {};
+        std::string_view after = rest.substr(close + 1);
+        if (!after.empty()) {
+            if (after.front() != ':') return false;
+            port = after.substr(1);
+            if (port.empty()) return false;
+        }
+    } else {
+        size_t colon = rest.rfind(':');
+        if (colon != std::string_view::npos) {
+            host = rest.substr(0, colon);
+            port = rest.substr(colon + 1);
+            if (port.empty()) return false;
+        }
+        if (!isChannelId(host)) return false;
+    }
+    if (!port.empty()) {
+        if (port.size() > 5) return false;
+        int value = 0;
+        for (char c : port) {
+            if (c < '0' || c > '9') return false;
+            value = value * 10 + (c - '0');
+        }
+        if (value < 1 || value > 65535) return false;
+    }
+    return true;
+}
+
+bool ServiceSettings::isStorePageUrl(std::string_view s) { return eng::isOpenableUrl(s); }
+
+std::string ServiceSettings::promoOrigin() const {
+    if (promoHost.empty()) return {};
+    std::string scheme;
+    std::string_view rest = withoutScheme(promoHost, scheme);
+    if (!rest.empty() && rest.back() == '/') rest.remove_suffix(1);
+    return scheme + "://" + std::string(rest);
+}
+
 std::string ServiceSettings::Masked(std::string_view secret) {
     // Printable head only, so a value full of control characters cannot forge log lines.
     std::string head;
@@ -151,6 +226,11 @@ ServiceSettings ServiceSettings::load(const std::filesystem::path& file) {
         takeNumberText(s.houseAds.loadLatency, v, 0.0, 600.0, "house ads latency", "SYLVARK_HOUSE_ADS_LATENCY");
     if (const char* v = env("SYLVARK_HOUSE_ADS_VIDEO_SECONDS"))
         takeNumberText(s.houseAds.videoSeconds, v, 0.0, 600.0, "house ads video length", "SYLVARK_HOUSE_ADS_VIDEO_SECONDS");
+    if (const char* v = env("SYLVARK_PROMO_HOST")) takeId(s.promoHost, v, &isPromoHost, "promotion host", "SYLVARK_PROMO_HOST");
+    if (const char* v = env("SYLVARK_STORE_PAGE_URL"))
+        takeId(s.storePageUrl, v, &isStorePageUrl, "store page address", "SYLVARK_STORE_PAGE_URL");
+    eng::Log::info("services: promotion server {}, store page {}", s.promoHost.empty() ? "not set" : s.promoOrigin(),
+                   s.storePageUrl.empty() ? "not set" : "set");
     eng::Log::info("services: analytics app id {}, ad app key {}, channel {}", Masked(s.analyticsAppId),
                    Masked(s.adAppKey), Masked(s.channelId));
     return s;

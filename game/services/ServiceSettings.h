@@ -5,6 +5,8 @@
 //   SYLVARK_AD_APP_KEY          8 lowercase hexadecimal characters
 //   SYLVARK_CHANNEL_ID          a host name (the app store's), e.g. play.google.com
 //   SYLVARK_HOUSE_ADS_FILL_RATE, SYLVARK_HOUSE_ADS_LATENCY, SYLVARK_HOUSE_ADS_VIDEO_SECONDS
+//   SYLVARK_PROMO_HOST          promotion server: host[:port] (https) or http(s)://host[:port]
+//   SYLVARK_STORE_PAGE_URL      http(s) address the desktop's in-app review opens
 // A value of the wrong form is rejected with a log line and the default is kept. The ids
 // are never written to the log in full (see Masked).
 #include <cstdint>
@@ -29,6 +31,10 @@ struct ServiceSettings {
     std::string adAppKey = "00000000";
     std::string channelId = "play.google.com";
     HouseAdSettings houseAds;
+    // File keys "promo_host" and "store_page_url". Empty: no promotion server (the game-info
+    // fetch fails at once) and no store page (the in-app review reports a failure).
+    std::string promoHost;
+    std::string storePageUrl;
 
     // Loads the file (missing is fine, malformed is logged) and the environment.
     static ServiceSettings load(const std::filesystem::path& file);
@@ -40,6 +46,11 @@ struct ServiceSettings {
     static bool isAnalyticsAppId(std::string_view s);
     static bool isAdAppKey(std::string_view s);
     static bool isChannelId(std::string_view s);
+    static bool isPromoHost(std::string_view s);
+    static bool isStorePageUrl(std::string_view s);
+    // "scheme://host[:port]" of the promotion server (https when no scheme was given); empty
+    // when no host is set.
+    std::string promoOrigin() const;
     // A secret as it may appear in the log: its first characters and its length.
     static std::string Masked(std::string_view secret);
 };
