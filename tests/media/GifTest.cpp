@@ -14,7 +14,7 @@ namespace {
 using eng::Rgba;
 using testgif::Color;
 using testgif::Frame;
-using testgif::Spec;
+using testgif::GifLayout;
 using testgif::solid;
 
 constexpr Rgba kClear{0, 0, 0, 0};
@@ -51,7 +51,7 @@ class GifDisposal : public testing::TestWithParam<DisposalCase> {};
 
 TEST_P(GifDisposal, NextFrameSeesWhatTheDisposalLeft) {
     const auto& c = GetParam();
-    Spec s{4, 4, kPalette, -1, {}};
+    GifLayout s{4, 4, kPalette, -1, {}};
     s.frames.push_back(solid(0, 0, 4, 4, 1));
     Frame square = solid(1, 1, 2, 2, 2);
     square.disposal = c.disposal;
@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(Modes, GifDisposal,
 TEST(GifDecode, RestorePreviousUsesThePictureBeforeThatFrame) {
     // Two restore-to-previous frames in a row must each go back to the picture before them,
     // and one on the very first frame goes back to an empty screen.
-    Spec s{4, 4, kPalette, -1, {}};
+    GifLayout s{4, 4, kPalette, -1, {}};
     Frame first = solid(0, 0, 4, 4, 1);
     first.disposal = DISPOSE_PREVIOUS;
     s.frames.push_back(first);
@@ -113,7 +113,7 @@ TEST(GifDecode, RestorePreviousUsesThePictureBeforeThatFrame) {
 }
 
 TEST(GifDecode, TransparentIndexShowsThePictureBelow) {
-    Spec s{4, 2, kPalette, -1, {}};
+    GifLayout s{4, 2, kPalette, -1, {}};
     Frame base = solid(0, 0, 4, 2, 1);
     base.transparent = 1; // a transparent first frame leaves the screen empty
     s.frames.push_back(base);
@@ -138,7 +138,7 @@ TEST(GifDecode, InterlacedRowsLandInPlace) {
     // Eleven rows reach all four passes; row y uses colour y of a 16-entry table.
     std::vector<Color> ramp;
     for (int i = 0; i < 16; ++i) ramp.push_back({GifByteType(i * 10), GifByteType(200 - i * 5), GifByteType(i)});
-    Spec s{3, 11, ramp, -1, {}};
+    GifLayout s{3, 11, ramp, -1, {}};
     Frame f = solid(0, 0, 3, 11, 0);
     f.interlaced = true;
     for (int y = 0; y < 11; ++y)
@@ -154,7 +154,7 @@ TEST(GifDecode, InterlacedRowsLandInPlace) {
 }
 
 TEST(GifDecode, LocalColourTableAppliesToItsFrameOnly) {
-    Spec s{2, 1, kPalette, -1, {}};
+    GifLayout s{2, 1, kPalette, -1, {}};
     s.frames.push_back(solid(0, 0, 2, 1, 1));
     Frame local = solid(0, 0, 1, 1, 1);
     local.localColors = {{0, 0, 0}, {10, 20, 30}};
@@ -169,7 +169,7 @@ TEST(GifDecode, LocalColourTableAppliesToItsFrameOnly) {
 }
 
 TEST(GifDecode, FramesAtAnOffsetAreClippedToTheScreen) {
-    Spec s{4, 4, kPalette, -1, {}};
+    GifLayout s{4, 4, kPalette, -1, {}};
     s.frames.push_back(solid(2, 3, 3, 2, 3)); // hangs over the right and bottom edges
     Frame big = solid(1, 0, 6, 1, 2);
     big.disposal = DISPOSE_BACKGROUND;      // its disposal must stay inside the screen too
@@ -195,7 +195,7 @@ TEST(GifDecode, FramesAtAnOffsetAreClippedToTheScreen) {
 }
 
 TEST(GifDecode, DelaysAndLoopCount) {
-    Spec s{1, 1, kPalette, 0, {}};
+    GifLayout s{1, 1, kPalette, 0, {}};
     for (int delay : {0, 7, 250}) {
         Frame f = solid(0, 0, 1, 1, 4);
         f.delay = delay;
@@ -222,7 +222,7 @@ TEST(GifDecode, DelaysAndLoopCount) {
 }
 
 TEST(GifDecode, MissingTrailerStillDecodes) {
-    Spec s{2, 2, kPalette, -1, {}};
+    GifLayout s{2, 2, kPalette, -1, {}};
     s.frames.push_back(solid(0, 0, 2, 2, 2));
     s.trailer = false;
     const auto anim = decodeOk(testgif::encode(s));
@@ -231,7 +231,7 @@ TEST(GifDecode, MissingTrailerStillDecodes) {
 }
 
 TEST(GifDecode, ZeroScreenTakesTheImagesExtent) {
-    Spec s{0, 0, kPalette, -1, {}};
+    GifLayout s{0, 0, kPalette, -1, {}};
     s.frames.push_back(solid(1, 0, 2, 3, 3));
     const auto anim = decodeOk(testgif::encode(s));
     EXPECT_EQ(anim.width, 3);
@@ -242,13 +242,13 @@ TEST(GifDecode, ZeroScreenTakesTheImagesExtent) {
 }
 
 TEST(GifDecode, MalformedInputGivesAnError) {
-    Spec s{8, 8, kPalette, 0, {}};
+    GifLayout s{8, 8, kPalette, 0, {}};
     s.frames.push_back(solid(0, 0, 8, 8, 1));
     Frame second = solid(2, 2, 4, 4, 2);
     s.frames.push_back(second);
     const std::string good = testgif::encode(s);
     // giflib will not write an image without any colour table: drop the global one by hand.
-    Spec tabled{2, 2, {{1, 2, 3}, {4, 5, 6}}, -1, {}};
+    GifLayout tabled{2, 2, {{1, 2, 3}, {4, 5, 6}}, -1, {}};
     tabled.frames.push_back(solid(0, 0, 2, 2, 1));
     std::string noTable = testgif::encode(tabled);
     ASSERT_NE(noTable[10] & 0x80, 0);
@@ -274,7 +274,7 @@ TEST(GifDecode, MalformedInputGivesAnError) {
 }
 
 TEST(GifDecode, EveryTruncationIsHandled) {
-    Spec s{5, 5, kPalette, 0, {}};
+    GifLayout s{5, 5, kPalette, 0, {}};
     Frame a = solid(0, 0, 5, 5, 1);
     a.interlaced = true;
     s.frames.push_back(a);
@@ -306,7 +306,7 @@ TEST(GifDecode, EveryTruncationIsHandled) {
 }
 
 TEST(GifDecode, OversizedAnimationsAreRefused) {
-    Spec s{64, 64, kPalette, -1, {}};
+    GifLayout s{64, 64, kPalette, -1, {}};
     for (int i = 0; i < 4; ++i) s.frames.push_back(solid(0, 0, 1, 1, 1));
     const std::string bytes = testgif::encode(s);
     eng::GifDecodeOptions tight;

@@ -23,7 +23,7 @@ struct Frame {
     int transparent = NO_TRANSPARENT_COLOR;
 };
 
-struct Spec {
+struct GifLayout {
     int width = 0, height = 0;
     std::vector<Color> globalColors;  // empty: no global table
     int loop = -1;                    // -1: no looping extension
@@ -63,23 +63,23 @@ inline std::vector<int> rowOrder(int height, bool interlaced) {
     return rows;
 }
 
-inline std::string encode(const Spec& spec) {
+inline std::string encode(const GifLayout& layout) {
     std::string out;
     int err = 0;
     GifFileType* gif = EGifOpen(&out, &writeToString, &err);
     if (!gif) throw std::runtime_error("EGifOpen failed");
     EGifSetGifVersion(gif, true);
-    ColorMapObject* global = makeMap(spec.globalColors);
-    check(EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, global), "screen");
+    ColorMapObject* global = makeMap(layout.globalColors);
+    check(EGifPutScreenDesc(gif, layout.width, layout.height, 8, 0, global), "screen");
     if (global) GifFreeMapObject(global);
-    if (spec.loop >= 0) {
-        const GifByteType loop[3] = {1, GifByteType(spec.loop & 0xff), GifByteType(spec.loop >> 8)};
+    if (layout.loop >= 0) {
+        const GifByteType loop[3] = {1, GifByteType(layout.loop & 0xff), GifByteType(layout.loop >> 8)};
         check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "loop");
         check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), "loop");
         check(EGifPutExtensionBlock(gif, 3, loop), "loop");
         check(EGifPutExtensionTrailer(gif), "loop");
     }
-    for (const Frame& f : spec.frames) {
+    for (const Frame& f : layout.frames) {
         if (f.control) {
             GraphicsControlBlock gcb{f.disposal, false, f.delay, f.transparent};
             GifByteType ext[4];
@@ -100,7 +100,7 @@ inline std::string encode(const Spec& spec) {
         }
     }
     if (EGifCloseFile(gif, &err) == GIF_ERROR) throw std::runtime_error("EGifCloseFile failed");
-    if (!spec.trailer && !out.empty() && out.back() == ';') out.pop_back();
+    if (!layout.trailer && !out.empty() && out.back() == ';') out.pop_back();
     return out;
 }
 

@@ -23,7 +23,7 @@ std::string twoGifRecord(const std::string& woodMd5 = kWoodMd5, const std::strin
 
 // A small two-frame GIF of one colour, so a replaced file can be told from the sample.
 std::string plainGif(GifByteType colour) {
-    testgif::Spec s;
+    testgif::GifLayout s;
     s.width = 8;
     s.height = 8;
     s.globalColors = {{200, 40, 40}, {40, 200, 40}, {40, 40, 200}};

@@ -27,7 +27,7 @@ namespace ui = eng::ui;
 
 // Three frames of 100 ms, 200 ms and "0" (shown for 100 ms, as browsers do).
 std::string threeFrameGif() {
-    testgif::Spec s;
+    testgif::GifLayout s;
     s.width = 4;
     s.height = 4;
     s.globalColors = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {0, 0, 0}};
