@@ -1,0 +1,45 @@
+#pragma once
+// The hero and what belongs to him: the woodcutter "Player", his animation controller, the
+// weapon and shield models, the coin and life drops, his hit-point display, the skill bar,
+// the audio manager and the settings panel.
+//
+// Layer 10 (ignored by the hero's target rays) holds every object of the hero (body, weapon
+// volume, back logs, hand slots, attached models), the weapon and shield models, the coin and
+// life drops and the hit-point display; trees' trunks are on layer 8, monsters elsewhere.
+#include "engine/anim/AnimatorController.h"
+
+namespace eng {
+class GameObject;
+class Scene;
+class Transform;
+} // namespace eng
+
+namespace content {
+
+inline constexpr int kHeroLayer = 10;
+
+// Idle, Run, Attack, RunAttack, Skill, Victory and Death, driven by the hero's bool parameters;
+// the swing clips raise Attack1start("start") and Attackend("end").
+eng::ControllerPtr heroController();
+
+// Sets the layer of an object and all its descendants.
+void setLayerDeep(eng::GameObject& g, int layer);
+
+// The hit-point display the hero carries above him (GameManger's Hp anchor):
+//   Hp  the anchor, moved by the hero
+//     PlayrHp      the bar, scaled along x by the hero's Health (its pivot at the left end)
+//     PlayrHpNum   3D text with the hit points
+eng::GameObject* buildHeroHpDisplay(eng::Scene& s);
+
+// The skill charge bar on a canvas: root "SkillProgress" (hidden) with the images "bar" and
+// "barEnd" (horizontal fills).
+eng::GameObject* buildSkillProgress(eng::Scene& s, eng::Transform* canvas);
+
+// The audio manager with its seven sources and the project's clips.
+eng::GameObject* buildAudioManager(eng::Scene& s);
+
+// The settings panel (hidden) with the mute button, and the cog that opens it; both under
+// `canvas`. Returns the panel; its SetSound sits on the cog's root "Settings".
+eng::GameObject* buildSettingsPanel(eng::Scene& s, eng::Transform* canvas);
+
+} // namespace content

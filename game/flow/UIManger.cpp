@@ -1,0 +1,57 @@
+#include "game/flow/UIManger.h"
+
+#include "game/player/CameraShareScript.h"
+
+#if __has_include("game/presentation/AudioManager.h")
+#include "game/presentation/AudioManager.h"
+#define SYLVARK_UI_HAS_AUDIO 1
+#endif
+
+#include "engine/anim/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+
+namespace Sylvark {
+
+eng::Handle<UIManger> UIManger::_instance;
+
+void UIManger::awake() {
+    if (!_instance || _instance->destroyed()) _instance = this;
+    eng::TweenSystem::ensure(scene());
+}
+
+void UIManger::onDestroy() {
+    if (_instance.get() == this) _instance.reset();
+}
+
+void UIManger::start() {
+    if (pos_1) pos_1->setPosition(eng::Vec3(16.0f, 0.0f, 0.0f));
+}
+
+void UIManger::OnCloseLogin() {
+    if (pos) eng::Tween::moveLocal(*pos, eng::Vec3(0.0f, -8.5f, 10.5f), kGuideMoveSeconds).setLink(pos->gameObject());
+    if (pos_1) eng::Tween::moveLocal(*pos_1, eng::Vec3(40.0f, 0.0f, 0.0f), kGuideMoveSeconds).setLink(pos_1->gameObject());
+    IsLoad = true;
+    if (LoginPanel) LoginPanel->setActive(false);
+#ifdef SYLVARK_UI_HAS_AUDIO
+    if (AudioManager* a = AudioManager::_instance.get(); a && !a->destroyed()) a->PlaylButtonClick();
+#endif
+}
+
+CameraShareScript* UIManger::followCamera() const { return scene().findObjectOfType<CameraShareScript>(); }
+
+void UIManger::update() {
+    if (!IsLoad) return;
+    if (CameraShareScript* cam = followCamera()) {
+        if (pos) cam->Dir = pos->position();
+        if (pos_1) cam->PlayerAngles = pos_1->position().x;
+    }
+    tim -= eng::Time::deltaTime();
+    if (tim <= 0.0f) {
+        tim = kSwingSeconds;
+        IsLoad = false;
+    }
+}
+
+} // namespace Sylvark

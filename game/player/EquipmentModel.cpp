@@ -1,0 +1,81 @@
+#include "game/player/EquipmentModel.h"
+
+#include "game/player/PlayerController.h"
+#include "game/wood/SceneLinks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Collider.h"
+
+#if __has_include("game/building/Blacksmith.h")
+#include "game/building/Blacksmith.h"
+#define SYLVARK_HAS_BLACKSMITH 1
+#endif
+
+namespace Sylvark {
+
+void EquipmentModel::start() {
+    Player = scene().findWithTag("Player");
+    if (Isinitialization) {
+        attachedAtStart();
+        return;
+    }
+    endPos = transform().position();
+#ifdef SYLVARK_HAS_BLACKSMITH
+    if (auto* smith = scene().findObjectOfType<Blacksmith>())
+        if (smith->OutendPos) endPos = smith->OutendPos->position();
+#endif
+    links::setShown(Effects, true);
+    forged();
+}
+
+void EquipmentModel::update() {
+    if (Isinitialization) return;
+    const float dt = eng::Time::deltaTime();
+    if (IsEquipment) {
+        transform().setLocalEulerAngles(equippedEuler());
+    } else {
+        transform().setRotation(eng::angleAxis(kSpinDegreesPerFrame, eng::Vec3(0, -1, 0)) * transform().rotation());
+    }
+
+    TimeUp -= dt;
+    const eng::Vec3 pos = transform().position();
+    if (IsGround) {
+        if (!IsEquipment && Player) {
+            const eng::Vec3 hero = Player->transform().position();
+            if (eng::distance(hero, pos) < kReach)
+                transform().setPosition(pos + (hero - pos) * eng::clamp01(dt * attractRate()));
+        }
+    } else if (TimeUp > 0.0f) {
+        transform().setPosition(pos + transform().up() * (kRiseSpeed * dt));
+    } else {
+        transform().setPosition(pos + (endPos - pos) * eng::clamp01(dt * kFlyRate));
+    }
+
+    if (PlayerController* hero = links::hero()) afterPickUp(*hero);
+}
+
+void EquipmentModel::onTriggerStay(eng::Collider& other) {
+    if (Isinitialization || IsEquipment) return;
+    if (other.compareTag("Player")) {
+        PlayerController* hero = links::hero();
+        if (!hero) return;
+        eng::Transform* s = slot(*hero);
+        if (!s) return;
+        transform().setParent(s, false);
+        transform().setLocalScale(eng::Vec3(1.0f));
+        transform().setLocalPosition(eng::Vec3(0.0f));
+        transform().setLocalEulerAngles(eng::Vec3(0.0f));
+        IsEquipment = true;
+        IsGround = true;
+        links::setShown(Effects, false);
+        if (auto* box = getComponent<eng::BoxCollider>()) box->setEnabled(false);
+        pickedUp(*hero);
+    } else if (other.compareTag("Ground")) {
+        IsGround = true;
+    }
+}
+
+} // namespace Sylvark
