@@ -1,4 +1,5 @@
 #include "game/flow/GameManger.h"
+#include "game/flow/UIManger.h"
 
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
@@ -58,7 +59,7 @@ void GameManger::start() {
     }
     if (PlayerController* hero = alive(PlayerController::_instance)) hero->StartLocation(startPlace);
     InitializationData();
-    // Opening the interface manager's login panel belongs here; it joins with that manager.
+    if (UIManger* ui = alive(UIManger::_instance)) setShown(ui->LoginPanel, true);
     if (IronManager* iron = IronManager::Instance()) iron->showBanner(IronManager::Banner_BOTTOM);
     if (PlayeData::GetBuildStage() >= 1) setShown(TreeVideoAdsObj, true);
 }

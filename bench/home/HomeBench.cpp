@@ -1,0 +1,134 @@
+// Frame cost of the home base: the full forest, 60 log pickups flying to the hero and a
+// construction site drawing a log every 0.1 s, stepped headless at 60 frames per second.
+#include "tests/services/RecordingAnalytics.h"
+#include "tests/services/ScriptedAdNetwork.h"
+
+#include "game/building/BuildController.h"
+#include "game/core/PlayeData.h"
+#include "game/core/UserData.h"
+#include "game/flow/GameManger.h"
+#include "game/player/PlayerController.h"
+#include "game/services/ConstApp.h"
+#include "game/services/ServiceSettings.h"
+#include "game/wood/GetTree.h"
+#include "game/wood/Tree.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using eng::Vec3;
+
+struct HomeRun {
+    fs::path dir;
+    std::unique_ptr<eng::Scene> scene;
+    eng::Prefab piece;
+    int trees = 0;
+
+    HomeRun() {
+        dir = fs::temp_directory_path() / "sylvark-bench-home";
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        eng::Prefs::instance().open(dir / "prefs.db");
+        AdNetwork::install(std::make_shared<ScriptedAdNetwork>());
+        AnalyticsBackend::install(std::make_shared<RecordingAnalytics>());
+        ServiceSettings::setCurrent(ServiceSettings{});
+        ConstApp::Reload();
+        eng::Random::seed(3);
+        scene = std::make_unique<eng::Scene>();
+        scene->makeCurrent();
+        scene->instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
+        scene->step(1.0f / 60.0f);
+        trees = static_cast<int>(scene->findObjectsOfType<Sylvark::Tree>().size());
+        piece = eng::Resources::load("Sylvark/Tree/GetTree1");
+        // Plenty of logs, the hero on the keep pad: a site appears and draws.
+        Sylvark::PlayeData::SetTree(1000000);
+        auto* gm = Sylvark::GameManger::_instance.get();
+        auto* hero = Sylvark::PlayerController::_instance.get();
+        hero->transform().setPosition(gm->Foundation[0]->transform().position() + Vec3(0, 0, -3.0f));
+        scene->runFrames(10, 1.0f / 60.0f);
+    }
+    ~HomeRun() {
+        scene.reset();
+        eng::Prefs::instance().close();
+        AdNetwork::uninstall();
+        AnalyticsBackend::uninstall();
+        fs::remove_all(dir);
+    }
+    std::vector<eng::Handle<eng::GameObject>> pieces;
+    int pickupsInFlight() const {
+        int n = 0;
+        for (auto& p : pieces)
+            if (p)
+                if (auto* g = p->getComponent<Sylvark::GetTree>()) n += g->IsMove;
+        return n;
+    }
+    // Keeps 60 pieces flying in from 12 to 20 m away.
+    void topUp(int& made) {
+        auto* gm = Sylvark::GameManger::_instance.get();
+        const Vec3 hero = Sylvark::PlayerController::_instance->transform().position();
+        std::erase_if(pieces, [](const eng::Handle<eng::GameObject>& p) { return !p || p->destroyed(); });
+        int n = static_cast<int>(pieces.size());
+        while (n < 60) {
+            eng::GameObject* g = scene->instantiate(piece, gm->TreesylvarkPar);
+            const float a = static_cast<float>(made) * 2.4f, r = 12.0f + static_cast<float>(made % 9);
+            g->transform().setPosition(hero + Vec3(r * std::sin(a), 0.5f, r * std::cos(a)));
+            for (auto* p : g->getComponentsInChildren<Sylvark::GetTree>()) {
+                p->IsMove = true;
+                pieces.push_back(&p->gameObject());
+                ++n;
+            }
+            ++made;
+        }
+    }
+};
+
+void BM_HomeFrame(benchmark::State& state) {
+    eng::Log::clearCaptured();
+    HomeRun run;
+    for (int i = 0; i < 30; ++i) {
+        eng::Input::instance().injectGamepadStick(eng::Vec2(0.0f, 1.0f));
+        run.scene->step(1.0f / 60.0f);
+    }
+    // A site that keeps drawing for the whole measurement.
+    if (auto* site = run.scene->findObjectOfType<Sylvark::BuildController>()) site->Num = site->IsNumber = 1 << 30;
+    int made = 0;
+    run.topUp(made);
+    long long frames = 0;
+    for (auto _ : state) {
+        run.topUp(made);
+        eng::Input::instance().injectGamepadStick(eng::Vec2(0.0f, 1.0f));  // leaning on the site's wall
+        run.scene->step(1.0f / 60.0f);
+        ++frames;
+    }
+    auto* site = run.scene->findObjectOfType<Sylvark::BuildController>();
+    state.counters["trees"] = run.trees;
+    state.counters["objects"] = static_cast<double>(run.scene->objectCount());
+    state.counters["in_flight"] = run.pickupsInFlight();
+    state.counters["site_logs"] = site ? site->Number : -1;
+    state.counters["pickups_made"] = made;
+}
+BENCHMARK(BM_HomeFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// The same scene with nothing flying and no logs to give: the forest and the base alone.
+void BM_HomeIdle(benchmark::State& state) {
+    HomeRun run;
+    Sylvark::PlayeData::SetTree(0);
+    run.scene->runFrames(5, 1.0f / 60.0f);
+    for (auto _ : state) run.scene->step(1.0f / 60.0f);
+    state.counters["objects"] = static_cast<double>(run.scene->objectCount());
+}
+BENCHMARK(BM_HomeIdle)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+} // namespace

@@ -1,0 +1,215 @@
+#include "content/prefabs/building/BuildingModels.h"
+
+#include "content/prefabs/wood/WoodModels.h"
+
+#include "game/building/Foundation.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
+
+#include <string>
+
+namespace content {
+
+using eng::Mesh;
+using eng::Vec3;
+namespace pl = palette;
+
+int buildCost(int type) {
+    switch (type) {
+    case 0: case 1: return 120;  // a watchtower on a home slot
+    case 2: return 300;          // keep: a few minutes of chopping on the first launch
+    case 3: return 500;          // logging yard
+    case 4: return 700;          // shop
+    case 5: return 900;          // blacksmith
+    case 9: return 1100;         // tower college
+    case 7: return 1300;         // hospital
+    case 6: return 1600;         // portal door
+    case 8: return 2000;         // small logging yard
+    default: return 20;
+    }
+}
+
+namespace {
+
+Part box(Vec3 size, Vec3 at, eng::Color c, Vec3 euler = Vec3(0)) { return {Mesh::box(size), at, euler, Vec3(1), c}; }
+Part cyl(float r, float h, Vec3 at, eng::Color c, Vec3 euler = Vec3(0), int seg = 8) {
+    return {Mesh::cylinder(r, h, seg), at, euler, Vec3(1), c};
+}
+Part cone(float r, float h, Vec3 at, eng::Color c, int seg = 8) { return {Mesh::cone(r, h, seg), at, Vec3(0), Vec3(1), c}; }
+// A pitched roof over a w x d footprint at height y.
+Part roofPart(float w, float d, float y, eng::Color c) {
+    return {Mesh::cone(0.5f, 1.0f, 4), Vec3(0, y, 0), Vec3(0, 45, 0), Vec3(w * 1.45f, 1.6f, d * 1.45f), c};
+}
+
+std::shared_ptr<const Mesh> keepMesh() {
+    static const auto m = merge({
+        box(Vec3(5.2f, 0.5f, 5.2f), Vec3(0, 0.25f, 0), pl::stoneDark),
+        box(Vec3(4.2f, 3.2f, 4.2f), Vec3(0, 2.1f, 0), pl::stone),
+        box(Vec3(1.2f, 1.8f, 0.2f), Vec3(0, 1.4f, -2.12f), pl::plankDark),
+        cyl(0.8f, 5.2f, Vec3(-2.1f, 2.6f, -2.1f), pl::stone), cyl(0.8f, 5.2f, Vec3(2.1f, 2.6f, -2.1f), pl::stone),
+        cyl(0.8f, 5.2f, Vec3(-2.1f, 2.6f, 2.1f), pl::stone), cyl(0.8f, 5.2f, Vec3(2.1f, 2.6f, 2.1f), pl::stone),
+        cone(1.0f, 1.5f, Vec3(-2.1f, 5.95f, -2.1f), pl::roof), cone(1.0f, 1.5f, Vec3(2.1f, 5.95f, -2.1f), pl::roof),
+        cone(1.0f, 1.5f, Vec3(-2.1f, 5.95f, 2.1f), pl::roof), cone(1.0f, 1.5f, Vec3(2.1f, 5.95f, 2.1f), pl::roof),
+        roofPart(4.2f, 4.2f, 4.5f, pl::roofDark),
+        box(Vec3(0.08f, 1.2f, 0.08f), Vec3(0, 6.6f, 0), pl::plankDark),
+        box(Vec3(0.7f, 0.45f, 0.04f), Vec3(0.35f, 6.95f, 0), pl::gold),
+    });
+    return m;
+}
+
+std::shared_ptr<const Mesh> yardMesh(float s) {
+    auto m = std::make_shared<Mesh>(*merge({
+        box(Vec3(5.0f, 0.2f, 3.6f), Vec3(0, 0.1f, 0), pl::dirt),
+        cyl(0.14f, 2.4f, Vec3(-2.2f, 1.2f, -1.5f), pl::plankDark), cyl(0.14f, 2.4f, Vec3(2.2f, 1.2f, -1.5f), pl::plankDark),
+        cyl(0.14f, 2.4f, Vec3(-2.2f, 1.2f, 1.5f), pl::plankDark), cyl(0.14f, 2.4f, Vec3(2.2f, 1.2f, 1.5f), pl::plankDark),
+        {Mesh::cone(0.5f, 1.0f, 4), Vec3(0, 2.4f, 0), Vec3(0, 45, 0), Vec3(7.0f, 1.2f, 5.2f), pl::roof},
+        cyl(0.2f, 1.6f, Vec3(-0.8f, 0.4f, 0.6f), pl::logSide, Vec3(0, 0, 90)),
+        cyl(0.2f, 1.6f, Vec3(-0.8f, 0.4f, 0.15f), pl::logSide * 0.92f, Vec3(0, 0, 90)),
+        cyl(0.2f, 1.6f, Vec3(-0.8f, 0.75f, 0.38f), pl::logSide * 1.06f, Vec3(0, 0, 90)),
+        box(Vec3(1.2f, 0.8f, 0.8f), Vec3(1.2f, 0.5f, 0), pl::plank),
+        cyl(0.45f, 0.05f, Vec3(1.2f, 1.1f, 0), pl::iron, Vec3(90, 0, 0), 12),
+    }));
+    for (auto& v : m->vertices) v.position *= s;
+    return m;
+}
+
+std::shared_ptr<const Mesh> shopMesh() {
+    static const auto m = merge({
+        box(Vec3(4.0f, 0.3f, 3.0f), Vec3(0, 0.15f, 0), pl::plankDark),
+        box(Vec3(3.6f, 2.2f, 2.4f), Vec3(0, 1.4f, 0.2f), pl::plank),
+        box(Vec3(3.8f, 0.9f, 0.6f), Vec3(0, 0.75f, -1.3f), pl::plankDark),
+        box(Vec3(4.2f, 0.12f, 1.6f), Vec3(0, 2.3f, -1.4f), pl::gold, Vec3(-18, 0, 0)),
+        box(Vec3(4.2f, 0.13f, 0.5f), Vec3(0, 2.32f, -1.2f), pl::cream, Vec3(-18, 0, 0)),
+        roofPart(3.6f, 2.4f, 2.5f, pl::roof),
+        cyl(0.35f, 0.5f, Vec3(-1.0f, 1.45f, -1.3f), pl::gold), cyl(0.25f, 0.35f, Vec3(0.9f, 1.4f, -1.3f), pl::gold),
+    });
+    return m;
+}
+
+std::shared_ptr<const Mesh> smithMesh() {
+    static const auto m = merge({
+        box(Vec3(4.4f, 0.3f, 3.6f), Vec3(0, 0.15f, 0), pl::stoneDark),
+        box(Vec3(3.8f, 2.4f, 3.0f), Vec3(0, 1.5f, 0.2f), pl::stone),
+        roofPart(3.8f, 3.0f, 2.7f, pl::roofDark),
+        box(Vec3(0.8f, 3.6f, 0.8f), Vec3(1.3f, 3.0f, 0.9f), pl::stoneDark),
+        box(Vec3(0.9f, 0.5f, 0.5f), Vec3(-0.8f, 0.75f, -1.8f), pl::iron),
+        box(Vec3(0.5f, 0.4f, 0.4f), Vec3(-0.8f, 0.3f, -1.8f), pl::plankDark),
+        box(Vec3(0.9f, 0.7f, 0.05f), Vec3(0.6f, 1.2f, -1.33f), eng::rgb(0xF28A2E)),
+    });
+    return m;
+}
+
+std::shared_ptr<const Mesh> collegeMesh() {
+    static const auto m = merge({
+        box(Vec3(4.0f, 0.3f, 4.0f), Vec3(0, 0.15f, 0), pl::stoneDark),
+        cyl(1.6f, 4.4f, Vec3(0, 2.5f, 0), pl::stone, Vec3(0), 10),
+        box(Vec3(1.0f, 1.6f, 0.3f), Vec3(0, 1.1f, -1.55f), pl::plankDark),
+        cyl(1.85f, 0.4f, Vec3(0, 4.9f, 0), pl::stoneDark, Vec3(0), 10),
+        cone(2.0f, 2.6f, Vec3(0, 6.4f, 0), pl::portal, 10),
+        box(Vec3(0.3f, 0.3f, 0.3f), Vec3(0, 7.9f, 0), pl::gold, Vec3(45, 45, 0)),
+    });
+    return m;
+}
+
+std::shared_ptr<const Mesh> hospitalMesh() {
+    static const auto m = merge({
+        box(Vec3(4.6f, 0.3f, 3.6f), Vec3(0, 0.15f, 0), pl::stoneDark),
+        box(Vec3(4.0f, 2.4f, 3.0f), Vec3(0, 1.5f, 0.1f), pl::cream),
+        roofPart(4.0f, 3.0f, 2.7f, pl::roof),
+        box(Vec3(1.0f, 0.3f, 0.06f), Vec3(0, 2.0f, -1.43f), pl::heal),
+        box(Vec3(0.3f, 1.0f, 0.06f), Vec3(0, 2.0f, -1.43f), pl::heal),
+        box(Vec3(1.0f, 1.4f, 0.1f), Vec3(0, 0.95f, -1.42f), pl::plankDark),
+    });
+    return m;
+}
+
+std::shared_ptr<const Mesh> doorMesh() {
+    static const auto m = merge({
+        box(Vec3(4.4f, 0.3f, 2.0f), Vec3(0, 0.15f, 0), pl::stoneDark),
+        box(Vec3(0.9f, 4.0f, 1.0f), Vec3(-1.6f, 2.2f, 0), pl::stone), box(Vec3(0.9f, 4.0f, 1.0f), Vec3(1.6f, 2.2f, 0), pl::stone),
+        box(Vec3(4.2f, 0.9f, 1.1f), Vec3(0, 4.6f, 0), pl::stone),
+        box(Vec3(2.3f, 3.7f, 0.15f), Vec3(0, 2.15f, 0), pl::portal),
+        box(Vec3(0.5f, 0.5f, 0.2f), Vec3(0, 4.6f, -0.6f), pl::gold, Vec3(0, 0, 45)),
+    });
+    return m;
+}
+
+std::shared_ptr<const Mesh> archerTowerMesh() {
+    static const auto m = merge({
+        cyl(0.16f, 4.0f, Vec3(-0.8f, 2.0f, -0.8f), pl::plankDark), cyl(0.16f, 4.0f, Vec3(0.8f, 2.0f, -0.8f), pl::plankDark),
+        cyl(0.16f, 4.0f, Vec3(-0.8f, 2.0f, 0.8f), pl::plankDark), cyl(0.16f, 4.0f, Vec3(0.8f, 2.0f, 0.8f), pl::plankDark),
+        box(Vec3(2.4f, 0.25f, 2.4f), Vec3(0, 4.0f, 0), pl::plank),
+        box(Vec3(2.4f, 0.7f, 0.15f), Vec3(0, 4.45f, -1.15f), pl::plank), box(Vec3(2.4f, 0.7f, 0.15f), Vec3(0, 4.45f, 1.15f), pl::plank),
+        box(Vec3(0.15f, 0.7f, 2.4f), Vec3(-1.15f, 4.45f, 0), pl::plank), box(Vec3(0.15f, 0.7f, 2.4f), Vec3(1.15f, 4.45f, 0), pl::plank),
+        roofPart(2.4f, 2.4f, 5.3f, pl::roof),
+    });
+    return m;
+}
+
+std::shared_ptr<const Mesh> cannonTowerMesh() {
+    static const auto m = merge({
+        cyl(1.3f, 3.6f, Vec3(0, 1.8f, 0), pl::stone, Vec3(0), 10),
+        cyl(1.5f, 0.5f, Vec3(0, 3.85f, 0), pl::stoneDark, Vec3(0), 10),
+        cyl(0.3f, 1.6f, Vec3(0, 4.4f, -0.6f), pl::iron, Vec3(-75, 0, 0)),
+        box(Vec3(0.8f, 0.5f, 0.8f), Vec3(0, 4.3f, 0), pl::plankDark),
+    });
+    return m;
+}
+
+} // namespace
+
+eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) {
+    std::shared_ptr<const Mesh> mesh;
+    Vec3 footprint(4.0f, 3.0f, 4.0f);
+    const char* name = "Building";
+    switch (type) {
+    case 0: mesh = archerTowerMesh(); footprint = Vec3(2.0f, 4.5f, 2.0f); name = "ArcherTower"; break;
+    case 1: mesh = cannonTowerMesh(); footprint = Vec3(2.6f, 4.0f, 2.6f); name = "CannonTower"; break;
+    case 2: mesh = keepMesh(); footprint = Vec3(5.2f, 5.0f, 5.2f); name = "Keep"; break;
+    case 3: mesh = yardMesh(1.0f); footprint = Vec3(5.0f, 2.4f, 3.6f); name = "LoggingField"; break;
+    case 4: mesh = shopMesh(); footprint = Vec3(4.0f, 2.6f, 3.0f); name = "Shop"; break;
+    case 5: mesh = smithMesh(); footprint = Vec3(4.4f, 2.8f, 3.6f); name = "Blacksmith"; break;
+    case 6: mesh = doorMesh(); footprint = Vec3(4.4f, 5.0f, 1.2f); name = "Door"; break;
+    case 7: mesh = hospitalMesh(); footprint = Vec3(4.6f, 2.8f, 3.6f); name = "Hospital"; break;
+    case 8: mesh = yardMesh(0.7f); footprint = Vec3(3.5f, 1.8f, 2.6f); name = "Small_LoggingField"; break;
+    case 9: mesh = collegeMesh(); footprint = Vec3(3.4f, 5.0f, 3.4f); name = "TowerCollege"; break;
+    default: mesh = merge({box(Vec3(2.0f), Vec3(0, 1, 0), pl::plank)}); break;
+    }
+    eng::GameObject* g = s.createObject(name, parent);
+    g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
+    // The portal door lets the hero walk into its arch.
+    if (type != 6) g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
+    return g;
+}
+
+eng::GameObject* buildPad(eng::Scene& s, eng::Transform* parent, int type, const Vec3& position) {
+    eng::GameObject* pad = s.createObject("Foundation" + std::to_string(type), parent);
+    pad->setTag("Foundation");
+    pad->setLayer(kIgnoreRaysLayer);
+    pad->transform().setLocalPosition(position);
+    auto disc = merge({
+        cyl(3.4f, 0.06f, Vec3(0, 0.03f, 0), pl::dirt, Vec3(0), 20),
+        cyl(3.0f, 0.08f, Vec3(0, 0.05f, 0), eng::rgb(0xE8C170), Vec3(0), 20),
+        box(Vec3(1.6f, 0.1f, 0.4f), Vec3(0, 0.1f, 0), pl::plankDark, Vec3(0, 45, 0)),
+        box(Vec3(1.6f, 0.1f, 0.4f), Vec3(0, 0.1f, 0), pl::plankDark, Vec3(0, -45, 0)),
+    });
+    pad->addComponent<eng::MeshRenderer>(disc, eng::colors::white);
+    pad->addComponent<eng::BoxCollider>(Vec3(kPadSize, 2.0f, kPadSize), Vec3(0, 1.0f, 0))->setTrigger(true);
+    auto* f = pad->addComponent<Sylvark::Foundation>();
+    f->Type = type;
+    eng::GameObject* label = s.createObject("NumTxt", &pad->transform());
+    label->transform().setLocalPosition(Vec3(0, 1.2f, 0));
+    auto* text = label->addComponent<eng::TextMesh>();
+    text->setText(std::to_string(buildCost(type)));
+    text->characterSize = 0.8f;
+    text->color = pl::cream;
+    text->alwaysOnTop = true;
+    f->NumTxt = text;
+    return pad;
+}
+
+} // namespace content

@@ -1,0 +1,29 @@
+#pragma once
+// The home base's buildings as low-poly models, the construction sites that become them, and
+// the pads they are built on. The same model is used inside a site (shown when it completes)
+// and in the home scene's building list (shown on later launches).
+#include "engine/core/Math.h"
+
+namespace eng {
+class GameObject;
+class Scene;
+class Transform;
+} // namespace eng
+
+namespace content {
+
+// Pads are this wide (their trigger), wider than any building, so the hero is outside the
+// site that appears when he steps on. A site takes arriving logs in a core this wide.
+inline constexpr float kPadSize = 7.0f;
+inline constexpr float kSiteCore = 1.2f;
+
+// Logs each building type takes (site Num and IsNumber); towers on home slots included.
+int buildCost(int type);
+
+// The finished building of a type (2 keep … 9 tower college; 0 and 1 the two towers).
+eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type);
+
+// A pad of a building type, tagged "Foundation", with its remaining-logs label.
+eng::GameObject* buildPad(eng::Scene& s, eng::Transform* parent, int type, const eng::Vec3& position);
+
+} // namespace content

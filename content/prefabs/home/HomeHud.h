@@ -1,0 +1,25 @@
+#pragma once
+// The home scene's screen interface: the HUD (gold, logs, level bar, skill bar), the screen
+// parent of reward pictures and wave markers, the guide pages and the tower panel.
+namespace eng {
+class GameObject;
+class Scene;
+} // namespace eng
+
+namespace Sylvark {
+class GameManger;
+}
+
+namespace content {
+
+struct HomeHud {
+    eng::GameObject* canvas = nullptr;
+    eng::GameObject* guidePanel = nullptr;
+    eng::GameObject* foundationPanel = nullptr;
+    eng::GameObject* loginPanel = nullptr;  // hidden; its button is wired by the scene
+    eng::GameObject* loginButton = nullptr;
+};
+
+HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm);
+
+} // namespace content

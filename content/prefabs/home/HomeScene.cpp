@@ -1,0 +1,408 @@
+// The home base: the scene the runner creates at start-up.
+#include "content/prefabs/home/HomeScene.h"
+
+#include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/home/HomeHud.h"
+#include "content/prefabs/wood/WoodModels.h"
+
+#include "game/building/Foundation.h"
+#include "game/core/UserData.h"
+#include "game/flow/GameManger.h"
+#include "game/player/PlayerController.h"
+#include "game/player/WeaponDamage.h"
+#include "game/wood/OcclusionTree.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiSystem.h"
+
+#if __has_include("game/player/CameraShareScript.h")
+#include "game/player/CameraShareScript.h"
+#define SYLVARK_HAS_FOLLOW_CAMERA 1
+#endif
+#if __has_include("content/prefabs/player/PlayerPrefabs.h")
+#include "content/prefabs/player/PlayerPrefabs.h"
+#define SYLVARK_HAS_HERO_CONTENT 1
+#endif
+#if __has_include("game/flow/UIManger.h")
+#include "game/flow/UIManger.h"
+#define SYLVARK_HAS_UIMANGER 1
+#endif
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+using eng::GameObject;
+using eng::Mesh;
+using eng::Vec3;
+using namespace content;
+using namespace content::home;
+
+// The scene's own scatter, so the forest is the same in every run whatever the game's seed.
+struct Scatter {
+    std::uint32_t state;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<float>(state >> 8) / 16777216.0f;
+    }
+    float range(float a, float b) { return a + (b - a) * next(); }
+};
+
+GameObject* ground(eng::Scene& s, eng::Transform* parent) {
+    auto mesh = merge({
+        {Mesh::box(Vec3(140.0f, 1.0f, 140.0f)), Vec3(0, -0.5f, 0), Vec3(0), Vec3(1), palette::grass},
+        {Mesh::box(Vec3(34.0f, 0.04f, 30.0f)), Vec3(-2.0f, 0.02f, 5.0f), Vec3(0), Vec3(1), palette::dirt * 1.05f},
+        {Mesh::box(Vec3(4.0f, 0.05f, 22.0f)), Vec3(-12.0f, 0.025f, -8.0f), Vec3(0, 25, 0), Vec3(1), palette::dirt},
+    });
+    GameObject* g = meshObject(s, "Ground", parent, mesh, kCentre);
+    g->setTag("Ground");
+    auto* box = g->addComponent<eng::BoxCollider>(Vec3(140.0f, 1.0f, 140.0f), Vec3(0, -0.5f, 0));
+    box->setNavRole(eng::NavRole::Walkable);
+    return g;
+}
+
+// A fence square around the centre; the three sizes are the base's growing borders.
+GameObject* fence(eng::Scene& s, eng::Transform* parent, const char* name, float half) {
+    GameObject* root = s.createObject(name, parent);
+    root->transform().setLocalPosition(kCentre);
+    const int posts = static_cast<int>(half * 2.0f / 3.0f);
+    auto m = std::make_shared<Mesh>();
+    for (int side = 0; side < 4; ++side) {
+        for (int i = 0; i <= posts; ++i) {
+            const float t = -half + 2.0f * half * static_cast<float>(i) / static_cast<float>(posts);
+            const Vec3 at = side == 0 ? Vec3(t, 0, -half) : side == 1 ? Vec3(t, 0, half) : side == 2 ? Vec3(-half, 0, t) : Vec3(half, 0, t);
+            m->append(Mesh::cylinder(0.12f, 1.3f, 6), glm::translate(eng::Mat4(1.0f), at + Vec3(0, 0.65f, 0)), palette::plankDark);
+        }
+        const bool alongX = side < 2;
+        const Vec3 mid = side == 0 ? Vec3(0, 0, -half) : side == 1 ? Vec3(0, 0, half) : side == 2 ? Vec3(-half, 0, 0) : Vec3(half, 0, 0);
+        const Vec3 railSize = alongX ? Vec3(2.0f * half, 0.12f, 0.1f) : Vec3(0.1f, 0.12f, 2.0f * half);
+        for (float y : {0.5f, 1.0f})
+            m->append(Mesh::box(railSize), glm::translate(eng::Mat4(1.0f), mid + Vec3(0, y, 0)), palette::plank);
+        GameObject* wall = s.createObject("Side", &root->transform());
+        wall->transform().setLocalPosition(mid + Vec3(0, 1.0f, 0));
+        wall->addComponent<eng::BoxCollider>(alongX ? Vec3(2.0f * half, 2.0f, 0.6f) : Vec3(0.6f, 2.0f, 2.0f * half))
+            ->setNavRole(eng::NavRole::Blocking);
+    }
+    root->addComponent<eng::MeshRenderer>(m, eng::colors::white);
+    root->setActive(false);
+    return root;
+}
+
+GameObject* forest(eng::Scene& s, eng::Transform* parent) {
+    GameObject* root = s.createObject("Forest", parent);
+    Scatter rnd{20261223u};
+    // The ring around the base, three rows deep.
+    const float radii[] = {32.0f, 36.5f, 41.0f};
+    int n = 0;
+    for (float r : radii) {
+        const int count = static_cast<int>(2.0f * 3.14159265f * r / 4.8f);
+        const float offset = rnd.range(0.0f, 360.0f);
+        for (int i = 0; i < count; ++i, ++n) {
+            const float a = (offset + 360.0f * static_cast<float>(i) / static_cast<float>(count)) * eng::kDeg2Rad;
+            const float rr = r + rnd.range(-1.0f, 1.0f);
+            const Vec3 at = kCentre + Vec3(rr * std::sin(a), 0, rr * std::cos(a));
+            buildTree(s, &root->transform(), (n % 3 == 1) ? 2 : 1, at, rnd.range(0.0f, 360.0f), rnd.range(0.9f, 1.15f));
+        }
+    }
+    // A grove near the first-launch spot, so the first logs are a few steps away.
+    const Vec3 grove[] = {{-25, 0, -18}, {-21, 0, -21}, {-16.5f, 0, -22}, {-12, 0, -20}, {-9, 0, -16.5f},
+                          {-28, 0, -22}, {-19, 0, -25}, {-14, 0, -25.5f}, {-30, 0, -9}, {-31, 0, -15}};
+    for (size_t i = 0; i < std::size(grove); ++i)
+        buildTree(s, &root->transform(), i % 2 == 0 ? 2 : 1, grove[i], rnd.range(0.0f, 360.0f), rnd.range(0.95f, 1.1f));
+    return root;
+}
+
+GameObject* scenery(eng::Scene& s, eng::Transform* parent) {
+    // Rocks, bushes, a well and a cart: the full home scenery once the first launch is over.
+    GameObject* root = s.createObject("MainScene", parent);
+    Scatter rnd{7u};
+    auto m = std::make_shared<Mesh>();
+    for (int i = 0; i < 26; ++i) {
+        const float a = rnd.range(0.0f, 6.283f), r = rnd.range(24.0f, 29.0f);
+        const Vec3 at = kCentre + Vec3(r * std::sin(a), 0, r * std::cos(a));
+        const bool rock = i % 2 == 0;
+        const float size = rnd.range(0.5f, 1.1f);
+        m->append(rock ? Mesh::sphere(0.6f, 6, 4) : Mesh::sphere(0.7f, 7, 4),
+                  glm::translate(eng::Mat4(1.0f), at + Vec3(0, rock ? 0.15f : 0.35f, 0)) *
+                      glm::scale(eng::Mat4(1.0f), Vec3(size * 1.3f, size * (rock ? 0.7f : 0.9f), size)),
+                  rock ? palette::stone : palette::leaf * 0.9f);
+    }
+    m->append(Mesh::cylinder(0.9f, 0.9f, 10), glm::translate(eng::Mat4(1.0f), Vec3(-2.0f, 0.45f, -4.0f)), palette::stone);
+    m->append(Mesh::cylinder(0.7f, 0.95f, 10), glm::translate(eng::Mat4(1.0f), Vec3(-2.0f, 0.5f, -4.0f)), palette::ink);
+    m->append(Mesh::cone(1.3f, 0.9f, 4), glm::translate(eng::Mat4(1.0f), Vec3(-2.0f, 2.1f, -4.0f)), palette::roof);
+    m->append(Mesh::cylinder(0.08f, 1.7f, 6), glm::translate(eng::Mat4(1.0f), Vec3(-2.8f, 1.0f, -4.0f)), palette::plankDark);
+    m->append(Mesh::cylinder(0.08f, 1.7f, 6), glm::translate(eng::Mat4(1.0f), Vec3(-1.2f, 1.0f, -4.0f)), palette::plankDark);
+    root->addComponent<eng::MeshRenderer>(m, eng::colors::white);
+    root->setActive(false);
+    return root;
+}
+
+GameObject* guideMarks(eng::Scene& s, eng::Transform* parent) {
+    // First-launch guide: glowing arrows from the start spot to the keep pad.
+    GameObject* root = s.createObject("Guide", parent);
+    auto arrow = merge({
+        {Mesh::cone(0.5f, 0.8f, 4), Vec3(0, 0.1f, 0.25f), Vec3(90, 0, 0), Vec3(1, 1, 0.6f), palette::gold},
+        {Mesh::box(Vec3(0.3f, 0.08f, 0.7f)), Vec3(0, 0.08f, -0.35f), Vec3(0), Vec3(1), palette::gold},
+    });
+    const Vec3 from(-18.0f, 0, -8.0f), to = kPadPositions[0] + Vec3(0, 0, -4.0f);
+    const Vec3 dir = glm::normalize(to - from);
+    const float yaw = std::atan2(dir.x, dir.z) * eng::kRad2Deg;
+    for (int i = 0; i < 5; ++i) {
+        GameObject* a = meshObject(s, "Arrow", &root->transform(), arrow, from + (to - from) * (static_cast<float>(i) / 5.0f));
+        a->transform().setLocalEulerAngles(Vec3(0, yaw, 0));
+        a->getComponent<eng::MeshRenderer>()->material().unlit = true;
+    }
+    root->setActive(false);
+    return root;
+}
+
+// Stand-in hero for builds without the hero's own prefab: the same parts the game expects.
+GameObject* standInHero(eng::Scene& s) {
+    GameObject* h = s.createObject("Player");
+    h->setTag("Player");
+    auto* body = h->addComponent<eng::Rigidbody>();
+    body->setConstraints(eng::RigidbodyConstraints::FreezeRotation);
+    body->setMass(70.0f);
+    h->addComponent<eng::CapsuleCollider>(0.4f, 1.8f, eng::CapsuleCollider::Axis::Y, Vec3(0, 0.9f, 0));
+    auto model = merge({
+        {Mesh::capsule(0.35f, 1.1f, 8), Vec3(0, 0.95f, 0), Vec3(0), Vec3(1), eng::rgb(0x3F6FA8)},
+        {Mesh::sphere(0.5f, 8, 6), Vec3(0, 1.7f, 0), Vec3(0), Vec3(0.55f), eng::rgb(0xF0C8A0)},
+        {Mesh::cone(0.32f, 0.35f, 8), Vec3(0, 2.02f, 0), Vec3(0), Vec3(1), palette::roof},
+        {Mesh::box(Vec3(0.18f, 0.5f, 0.2f)), Vec3(-0.14f, 0.25f, 0), Vec3(0), Vec3(1), palette::ink},
+        {Mesh::box(Vec3(0.18f, 0.5f, 0.2f)), Vec3(0.14f, 0.25f, 0), Vec3(0), Vec3(1), palette::ink},
+        {Mesh::box(Vec3(0.6f, 0.75f, 0.25f)), Vec3(0, 1.05f, -0.3f), Vec3(0), Vec3(1), palette::plankDark},
+    });
+    meshObject(s, "Body", &h->transform(), model);
+    auto* hero = h->addComponent<Sylvark::PlayerController>();
+    auto point = [&](const char* name, Vec3 at) {
+        GameObject* g = s.createObject(name, &h->transform());
+        g->transform().setLocalPosition(at);
+        return g;
+    };
+    point("eay", Vec3(0, 1.0f, 0.2f));
+    point("head", Vec3(0, 1.7f, 0));
+    point("ConsumeTree", Vec3(0, 1.2f, -0.4f));
+    point("Back", Vec3(0, 1.0f, -1.0f));
+    point("Positive", Vec3(0, 1.0f, 1.0f));
+    point("Arms", Vec3(0.45f, 1.0f, 0.25f));
+    point("Shield", Vec3(-0.45f, 1.0f, 0.2f));
+    GameObject* back = point("BackTree", Vec3(0, 0.75f, -0.5f));
+    for (int i = 0; i < 18; ++i) {
+        GameObject* log = meshObject(s, "log", &back->transform(), logMesh(),
+                                     Vec3(i % 2 == 0 ? -0.17f : 0.17f, 0.14f * static_cast<float>(i / 2), -0.05f * (i % 3)));
+        log->transform().setLocalScale(Vec3(0.75f));
+        log->setActive(false);
+        hero->BackTree.push_back(log);
+    }
+    GameObject* weapon = point("Weapon", Vec3(0, 1.0f, 1.0f));
+    meshObject(s, "Axe", &weapon->transform(),
+               merge({{Mesh::cylinder(0.05f, 1.0f, 6), Vec3(0.45f, 0, -0.6f), Vec3(0), Vec3(1), palette::plankDark},
+                      {Mesh::box(Vec3(0.35f, 0.25f, 0.06f)), Vec3(0.6f, 0.4f, -0.6f), Vec3(0), Vec3(1), palette::iron}}));
+    auto* volume = weapon->addComponent<eng::BoxCollider>(Vec3(1.2f, 1.4f, 1.4f));
+    volume->setTrigger(true);
+    volume->setEnabled(false);
+    weapon->addComponent<Sylvark::WeaponDamage>()->AttackNum = 25.0f;
+    return h;
+}
+
+template <class Cam>
+void wireFollowCamera(Cam& cam, eng::Transform* offset, const std::vector<eng::Transform*>& flights, const Vec3& keepView) {
+    if constexpr (requires { cam.pos_1 = offset; }) cam.pos_1 = offset;
+    if constexpr (requires { cam.PosEnd.push_back(flights[0]); })
+        for (auto* f : flights) cam.PosEnd.push_back(f);
+    if constexpr (requires { cam.camerto.push_back(keepView); }) cam.camerto.push_back(keepView);
+    if constexpr (requires { cam.targetAngles = 30.0f; }) cam.targetAngles = 30.0f;
+}
+
+template <class Ui> void wireInterface(Ui& ui, const HomeHud& hud, eng::Transform* loginView, eng::Transform* loginPitch) {
+    if constexpr (requires { ui.FoundationPanel = hud.foundationPanel; }) ui.FoundationPanel = hud.foundationPanel;
+    if constexpr (requires { ui.GuideTipsPanel = hud.guidePanel; }) ui.GuideTipsPanel = hud.guidePanel;
+    if constexpr (requires { ui.LoginPanel = hud.loginPanel; }) ui.LoginPanel = hud.loginPanel;
+    if constexpr (requires { ui.pos = loginView; ui.pos_1 = loginPitch; }) {
+        ui.pos = loginView;
+        ui.pos_1 = loginPitch;
+    }
+    if constexpr (requires { ui.OnCloseLogin(); }) {
+        eng::Handle<eng::Component> h(&ui);
+        auto* raw = &ui;
+        if (auto* button = hud.loginButton->getComponent<eng::ui::Button>())
+            button->onClick.addListener([h, raw] {
+                if (h) raw->OnCloseLogin();
+            });
+    }
+}
+
+GameObject* build(eng::Scene& s) {
+    // Platform systems the home base runs on; installed with the scene, never inside a frame.
+    eng::InputSystem::ensure(s);
+    eng::PhysicsWorld::of(s);
+    eng::AnimationSystem::ensure(s);
+    eng::TweenSystem::ensure(s);
+    eng::ui::UiSystem::ensure(s);
+
+    GameObject* root = s.createObject("Home");
+    eng::Transform* rt = &root->transform();
+    root->addComponent<Sylvark::UserData>();
+    auto* gm = root->addComponent<Sylvark::GameManger>();
+
+    gm->GroundLv = ground(s, rt);
+    forest(s, rt);
+    gm->LevelWall = fence(s, rt, "LevelWall", 45.0f);
+    gm->LevelWall_1 = fence(s, rt, "LevelWall_1", 50.0f);
+    gm->LevelWall_2 = fence(s, rt, "LevelWall_2", 55.0f);
+    gm->MainScene = scenery(s, rt);
+    gm->Guide = guideMarks(s, rt);
+    GameObject* treeAds = s.createObject("TreeVideoAdsObj", rt);
+    treeAds->setActive(false);
+    gm->TreeVideoAdsObj = treeAds;
+    GameObject* gif = s.createObject("GifObj", rt);
+    gif->setActive(false);
+    gm->GifObj = gif;
+
+    GameObject* pickups = s.createObject("TreesylvarkPar", rt);
+    pickups->transform().setLocalPosition(Vec3(0, 2.35f, 0));  // pickups lie at 2.35 - 1.85 = 0.5
+    gm->TreesylvarkPar = &pickups->transform();
+
+    GameObject* chips = s.createObject("EffectTree", rt);
+    auto* chipFx = chips->addComponent<eng::ParticleSystem>();
+    chipFx->burstCount = 14;
+    chipFx->startSpeed = 3.2f;
+    chipFx->startSize = 0.16f;
+    chipFx->spreadAngle = 75.0f;
+    chipFx->startColor = palette::logEnd;
+    chipFx->endColor = eng::Color(palette::leaf.x, palette::leaf.y, palette::leaf.z, 0.0f);
+    gm->EffectTree = chipFx;
+
+    // Pads and the finished buildings of each stage.
+    GameObject* padRoot = s.createObject("Foundations", rt);
+    GameObject* buildingRoot = s.createObject("Architecture", rt);
+    const char* slotNames[14] = {};
+    slotNames[7] = Sylvark::GameManger::TopLeft;
+    slotNames[8] = Sylvark::GameManger::LowerLeft;
+    slotNames[9] = Sylvark::GameManger::TopRight;
+    slotNames[10] = Sylvark::GameManger::lowerRight;
+    slotNames[12] = Sylvark::GameManger::MiddleLeft;
+    slotNames[13] = Sylvark::GameManger::MiddleRight;
+    eng::Transform** anchors[14] = {};
+    anchors[7] = &gm->TopLeftParent;
+    anchors[8] = &gm->LowerLeftParent;
+    anchors[9] = &gm->TopRightParent;
+    anchors[10] = &gm->lowerRightParent;
+    anchors[12] = &gm->MiddleLeftParent;
+    anchors[13] = &gm->MiddleRightParent;
+    const int architectureOf[8] = {0, 1, 2, 3, 4, 5, 6, 11};  // stage buildings, then the small yard
+    for (int i = 0; i < 14; ++i) {
+        GameObject* pad = buildPad(s, &padRoot->transform(), kPadTypes[i], kPadPositions[i]);
+        if (slotNames[i]) {
+            auto* f = pad->getComponent<Sylvark::Foundation>();
+            f->IsBartizanBase = true;
+            f->BartizanBaseDir = slotNames[i];
+            GameObject* anchor = s.createObject(std::string(slotNames[i]) + "Parent", rt);
+            anchor->transform().setLocalPosition(kPadPositions[i]);
+            *anchors[i] = &anchor->transform();
+        }
+        pad->setActive(false);
+        gm->Foundation.push_back(pad);
+    }
+    for (int i = 0; i < 8; ++i) {
+        const int padIndex = architectureOf[i];
+        GameObject* b = buildBuilding(s, &buildingRoot->transform(), kPadTypes[padIndex]);
+        b->transform().setLocalPosition(kPadPositions[padIndex]);
+        b->setActive(false);
+        gm->Architecture.push_back(b);
+    }
+    // Where the blacksmith shows and drops forged pieces.
+    GameObject* armsShow = s.createObject("ArmsParent", rt);
+    armsShow->transform().setLocalPosition(kPadPositions[3] + Vec3(-1.2f, 1.5f, -3.2f));
+    gm->ArmsParent = &armsShow->transform();
+    GameObject* shieldShow = s.createObject("ShieldParent", rt);
+    shieldShow->transform().setLocalPosition(kPadPositions[3] + Vec3(1.2f, 1.5f, -3.2f));
+    gm->ShieldParent = &shieldShow->transform();
+
+    // The hero, his health label and the camera.
+    GameObject* hero = eng::Resources::exists("Player") ? s.instantiate(eng::Resources::load("Player")) : nullptr;
+    if (!hero) hero = standInHero(s);
+    gm->mAttackTager.push_back(hero);
+#ifdef SYLVARK_HAS_HERO_CONTENT
+    if (GameObject* hp = buildHeroHpDisplay(s)) {
+        gm->Hp = &hp->transform();
+        if (eng::Transform* bar = hp->transform().find("PlayrHp")) gm->PlayrHp = &bar->gameObject();
+        if (eng::Transform* num = hp->transform().find("PlayrHpNum"))
+            gm->PlayrHpNum = num->gameObject().getComponent<eng::TextMesh>();
+    }
+    buildAudioManager(s);
+#else
+    GameObject* hpAnchor = s.createObject("PlayerHp", rt);
+    gm->Hp = &hpAnchor->transform();
+    GameObject* hpText = s.createObject("PlayrHpNum", &hpAnchor->transform());
+    auto* hpLabel = hpText->addComponent<eng::TextMesh>();
+    hpLabel->characterSize = 0.35f;
+    hpLabel->color = palette::cream;
+    gm->PlayrHpNum = hpLabel;
+#endif
+
+    GameObject* cam = s.createObject("Main Camera");
+    cam->transform().setPosition(Vec3(-18.0f, 9.0f, -22.0f));
+    cam->transform().setEulerAngles(Vec3(38.0f, 0, 0));
+    cam->addComponent<eng::Camera>()->fieldOfView = 60.0f;
+    cam->addComponent<Sylvark::OcclusionTree>();
+#ifdef SYLVARK_HAS_FOLLOW_CAMERA
+    {
+        GameObject* offset = s.createObject("CameraOffset", rt);
+        offset->transform().setLocalPosition(Vec3(0, -8.5f, 10.5f));
+        std::vector<eng::Transform*> flights;
+        for (int padIndex : {1, 2, 3, 4, 5}) {
+            GameObject* f = s.createObject("GuidePoint", rt);
+            f->transform().setLocalPosition(kPadPositions[padIndex]);
+            flights.push_back(&f->transform());
+        }
+        auto* follow = cam->addComponent<Sylvark::CameraShareScript>();
+        wireFollowCamera(*follow, &offset->transform(), flights, kPadPositions[0] + Vec3(0, 12.0f, -14.0f));
+    }
+#endif
+
+    HomeHud hud = buildHomeHud(s, *gm);
+#ifdef SYLVARK_HAS_HERO_CONTENT
+    if (GameObject* skill = buildSkillProgress(s, &hud.canvas->transform())) {
+        if (gm->SkillProgress) s.destroy(gm->SkillProgress.get());
+        gm->SkillProgress = skill;
+        if (eng::Transform* b = skill->transform().find("bar")) gm->bar = b->gameObject().getComponent<eng::ui::Image>();
+        if (eng::Transform* b = skill->transform().find("barEnd")) gm->barEnd = b->gameObject().getComponent<eng::ui::Image>();
+    }
+    buildSettingsPanel(s, &hud.canvas->transform());
+#endif
+#ifdef SYLVARK_HAS_UIMANGER
+    {
+        // The login view: close over the hero, swung out to the play view when play is pressed.
+        GameObject* loginView = s.createObject("LoginView", rt);
+        loginView->transform().setLocalPosition(Vec3(0, -3.0f, 5.0f));
+        GameObject* loginPitch = s.createObject("LoginPitch", rt);
+        if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>())
+            wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
+    }
+#endif
+    (void)hud;
+    return root;
+}
+
+const bool reg = (eng::Resources::registerPrefab(kPath, build), true);
+
+} // namespace

@@ -1,0 +1,259 @@
+#include "game/building/BuildController.h"
+
+#include "game/building/Foundation.h"
+#include "game/building/UiLinks.h"
+#include "game/core/PlayeData.h"
+#include "game/core/UserData.h"
+#include "game/services/TdScenes.h"
+#include "game/wood/SceneLinks.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+#include <string>
+
+#if __has_include("game/player/Health.h")
+#include "game/player/Health.h"
+#define SYLVARK_HAS_HEALTH 1
+#endif
+
+namespace Sylvark {
+
+namespace {
+
+bool isTower(int type) { return type == 0 || type == 1; }
+
+struct StageRow {
+    int type;
+    const char* logLine;
+    const char* eventId;
+    const char* key;
+    int stage;       // -1: the saved stage stays
+    int pad;         // -1: no pad shown
+    int guideIndex;  // 0: no camera flight
+    int guidePage;
+};
+
+// What completing each building does to the base, in build order.
+constexpr StageRow kStages[] = {
+    {2, "统计建筑主基地", "建造主基地状态", "主基地", 1, 1, 0, 0},
+    {3, "统计建筑伐木场", "建造伐木场状态", "伐木场", 2, 2, 1, 2},
+    {4, "统计建筑商场", "建造商场状态", "商场", 3, 3, 2, 6},
+    {5, "统计建筑铁匠铺", "建造铁匠铺状态", "铁匠铺", 4, 4, 3, 1},
+    {6, "统计建筑主基地副本", "建造主基地副本状态", "主基地副本", 7, -1, 0, 4},
+    {7, "统计建筑医院", "建造医院状态", "医院", 6, 6, 5, 3},
+    {8, "统计建筑小伐木场", "建造小伐木场状态", "小伐木场", -1, -1, 0, 5},
+    {9, "统计建筑塔学院", "建造塔学院状态", "塔学院", 5, 5, 4, 6},
+};
+
+} // namespace
+
+void BuildController::awake() { animator_ = getComponent<eng::Animator>(); }
+
+float BuildController::displayHp(float* maxHp) const {
+#ifdef SYLVARK_HAS_HEALTH
+    if (Displayobj)
+        if (Health* hp = Displayobj->getComponent<Health>()) {
+            if (maxHp) *maxHp = hp->MaxHp;
+            return hp->Hp;
+        }
+#endif
+    if (maxHp) *maxHp = 0.0f;
+    return 0.0f;
+}
+
+void BuildController::onCollisionStay(const eng::Collision& c) {
+    if (c.gameObject && c.gameObject->compareTag("Player")) touchedByHero();
+}
+void BuildController::onCollisionExit(const eng::Collision& c) {
+    if (c.gameObject && c.gameObject->compareTag("Player")) heroGone();
+}
+
+void BuildController::onTriggerEnter(eng::Collider& other) {
+    if (!other.compareTag("Foundation") || !isTower(Type)) return;
+    if (auto* pad = other.gameObject().getComponent<Sylvark::Foundation>())
+        if (pad->IsBartizanBase) {
+            BartizanBase = true;
+            BartizanDir = pad->BartizanBaseDir;
+        }
+}
+
+void BuildController::onTriggerStay(eng::Collider& other) {
+    if (other.compareTag("Player")) touchedByHero();
+    else if (other.compareTag("ConsumeTree")) receiveLog(other);
+}
+
+void BuildController::onTriggerExit(eng::Collider& other) {
+    if (other.compareTag("Player")) heroGone();
+}
+
+void BuildController::touchedByHero() {
+    GameManger* gm = links::gameManager();
+    if (gm) gm->FoundationObj = &gameObject();
+    const bool hasLogs = gm && gm->IsCopy ? gm->CopyTreeNum > 0 : PlayeData::GetTree() > 0;
+    if (!hasLogs) {
+        heroGone();
+        return;
+    }
+    IsCollision = true;
+    if (auto* a = animator_.get()) a->speed = 1.0f;
+    OnBuildEffect(0);
+}
+
+void BuildController::heroGone() {
+    IsCollision = false;
+    if (auto* a = animator_.get()) a->speed = 0.0f;
+    OnBuildEffect(1);
+}
+
+void BuildController::OnBuildEffect(int type) {
+    if (IsBuild) return;
+    if (type == 0) {
+        for (auto& fx : BuildEffect) links::setShown(fx, true);
+        if (auto* a = animator_.get()) {
+            a->setEnabled(true);
+            if (a->stopped()) {
+                const auto& ctl = a->controller();
+                if (!a->currentState().empty()) a->play(a->currentState(), a->normalizedTime());
+                else if (ctl && ctl->defaultState() >= 0) a->play(ctl->states()[static_cast<size_t>(ctl->defaultState())].name);
+            }
+        }
+    } else if (type == 1) {
+        for (auto& fx : BuildEffect) links::setShown(fx, false);
+        if (auto* a = animator_.get()) a->stop();
+    }
+}
+
+bool BuildController::takeLog() {
+    GameManger* gm = links::gameManager();
+    if (gm && gm->IsCopy) {
+        if (gm->CopyTreeNum <= 0) return false;
+        --gm->CopyTreeNum;
+        Loadtower(gm->CopyTreeNum);
+        return true;
+    }
+    const int logs = PlayeData::GetTree();
+    if (logs <= 0) return false;
+    PlayeData::SetTree(logs - 1);
+    if (UserData* user = links::alive(UserData::_instance)) user->TreeNum = logs - 1;
+    Loadtower(logs - 1);
+    return true;
+}
+
+void BuildController::update() {
+    GameManger* gm = links::gameManager();
+    if (!IsBuild && gm && gm->IsCopy && gm->IsWin) {
+        scene().destroy(&gameObject());
+        return;
+    }
+    const float dt = eng::Time::deltaTime();
+    if (IsBuild) {
+        for (auto& m : BartizanModel) links::setShown(m, false);
+    } else if (Number < IsNumber && IsCollision) {
+        if (auto* a = animator_.get()) a->setEnabled(true);
+        TimeBuild -= dt;
+        if (TimeBuild <= 0.0f) {
+            TimeBuild = kLogInterval;
+            takeLog();
+        }
+    }
+
+    // Repairs, for towers in the field only.
+    if (isTower(Type) && !BartizanBase && IsCollision && Displayobj) {
+        float maxHp = 0.0f;
+        if (displayHp(&maxHp) < maxHp) {
+            TimeBuild -= dt;
+            if (TimeBuild <= 0.0f) {
+                takeLog();
+                TimeBuild = kLogInterval;
+            }
+        }
+    }
+}
+
+void BuildController::Loadtower(int num) {
+    ++Number;
+    if (PlayerController* hero = links::hero()) {
+        eng::Prefab log = eng::Resources::load("Sylvark/Tree/treeg2");
+        eng::Transform* from = links::consumePoint(*hero);
+        if (log && from) {
+            if (eng::GameObject* g = scene().instantiate(log, from)) g->transform().setLocalPosition(eng::Vec3(0.0f));
+        }
+    }
+    if (GameManger* gm = links::gameManager()) gm->SetBackTree(num);
+}
+
+void BuildController::receiveLog(eng::Collider& log) {
+    // A log already taken is still there until the frame ends; it counts once.
+    if (log.gameObject().destroyed()) return;
+    scene().destroy(&log.gameObject());
+
+#ifdef SYLVARK_HAS_HEALTH
+    if (isTower(Type) && Displayobj)
+        if (Health* hp = Displayobj->getComponent<Health>())
+            if (hp->Hp < hp->MaxHp) hp->Hp += static_cast<float>(PlayeData::GetLevel() * 5);
+#endif
+
+    if (IsBuild) return;
+    --Num;
+    if (Foundation)
+        if (auto* pad = Foundation->getComponent<Sylvark::Foundation>())
+            if (pad->NumTxt) pad->NumTxt->setText(std::to_string(std::max(Num, 0)));
+    if (Num <= 0) complete();
+}
+
+void BuildController::complete() {
+    BuildStage(Type);
+    links::setShown(Displayobj, true);
+    IsBuild = true;
+    if (Foundation) scene().destroy(Foundation.get());
+    if (Type > 1)
+        for (auto* c : gameObject().getComponents<eng::BoxCollider>())
+            if (!c->isTrigger()) c->setEnabled(false);
+    for (auto& fx : BuildEffect) links::setShown(fx, false);
+    if (auto* a = animator_.get()) a->setEnabled(false);
+    if (isTower(Type)) {
+        PlayeData::SetBartizanBase(Type == 0 ? 1 : 2, BartizanDir);
+        links::setShown(kulou2, true);
+        if (!BartizanBase)
+            if (GameManger* gm = links::gameManager())
+                if (Displayobj) gm->mAttackTager.push_back(Displayobj);
+    }
+    for (auto& m : BartizanModel) links::setShown(m, false);
+}
+
+void BuildController::BuildStage(int type) {
+    eng::Log::info("完成{}", type);
+    const StageRow* row = nullptr;
+    for (const auto& r : kStages)
+        if (r.type == type) row = &r;
+    if (!row) return;
+
+    eng::Log::info("{}", row->logLine);
+    TdScenes::event_dic(row->eventId, AnalyticsParams{{row->key, std::string("完成")}});
+    if (row->stage >= 0) PlayeData::SetBuildStage(row->stage);
+    GameManger* gm = links::gameManager();
+    if (gm && row->pad >= 0 && row->pad < static_cast<int>(gm->Foundation.size()))
+        links::setShown(gm->Foundation[row->pad], true);
+    if (gm && row->guideIndex > 0) gm->GuideIndex = row->guideIndex;
+    if (GuidePanel* guide = ui::guidePanel(scene())) {
+        links::setShown(&guide->gameObject(), true);
+        if (row->guidePage < static_cast<int>(guide->GuideUi.size())) links::setShown(guide->GuideUi[row->guidePage], true);
+    }
+    eng::Time::setTimeScale(0.0f);
+    if (type == 2 && gm) {
+        links::setShown(gm->MainScene, true);
+        links::setShown(gm->Guide, false);
+        links::setShown(gm->TreeVideoAdsObj, true);
+    }
+}
+
+} // namespace Sylvark

@@ -1,0 +1,81 @@
+#include "game/building/Foundation.h"
+
+#include "game/building/BuildController.h"
+#include "game/building/FoundationPanel.h"
+#include "game/building/UiLinks.h"
+#include "game/core/PlayeData.h"
+#include "game/wood/SceneLinks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Collider.h"
+
+namespace Sylvark {
+
+const char* Foundation::SitePath(int type) {
+    switch (type) {
+    case 0: return "Sylvark/Architecture/Bartizan";
+    case 1: return "Sylvark/Architecture/Bartizan2";
+    case 2: return "Sylvark/Architecture/Keep";
+    case 3: return "Sylvark/Architecture/LoggingField";
+    case 4: return "Sylvark/Architecture/Shop";
+    case 5: return "Sylvark/Architecture/Blacksmith";
+    case 6: return "Sylvark/Architecture/Door";
+    case 7: return "Sylvark/Architecture/Hospital";
+    case 8: return "Sylvark/Architecture/Small_LoggingField";
+    case 9: return "Sylvark/Architecture/TowerCollege";
+    default: return nullptr;
+    }
+}
+
+void Foundation::update() {
+    // Level tower pads go with the level once it is won.
+    GameManger* gm = links::gameManager();
+    if (gm && gm->IsWin && ((Type == 0 && !IsBartizanBase) || Type == 1)) scene().destroy(&gameObject());
+}
+
+void Foundation::onTriggerEnter(eng::Collider& other) {
+    if (!other.compareTag("Player")) return;
+    if (IsBartizanBase || Type > 1) {
+        LoadArchitecture();
+    } else if (FoundationPanel* panel = ui::foundationPanel(scene())) {
+        links::setShown(&panel->gameObject(), true);
+        if (ParentNode) {
+            panel->ParentNode = ParentNode;
+            panel->Isbattle = true;
+        }
+    }
+    if (GameManger* gm = links::gameManager()) gm->FoundationObj1 = &gameObject();
+}
+
+void Foundation::onTriggerExit(eng::Collider& other) {
+    if (!other.compareTag("Player") || (Type != 0 && Type != 1)) return;
+    if (FoundationPanel* panel = ui::foundationPanel(scene())) links::setShown(&panel->gameObject(), false);
+}
+
+void Foundation::LoadArchitecture() {
+    const char* path = SitePath(Type);
+    if (!path) return;
+    switch (Type) {
+    case 6: PlayeData::SetCopy(1); break;
+    case 7: PlayeData::SetHospitalData(1); break;
+    case 8: PlayeData::SetLoggingYardData(1); break;
+    case 9: PlayeData::SetTowerCollegeData(1); break;
+    default: break;
+    }
+    sphere = eng::Resources::load(path);
+    if (!sphere) return;
+    // Under the pad's own parent, so the pad's local position means the same place.
+    eng::GameObject* site = scene().instantiate(sphere, transform().parent());
+    if (!site) return;
+    site->transform().setLocalPosition(transform().localPosition());
+    if (auto* build = site->getComponent<BuildController>()) {
+        build->Foundation = &gameObject();
+        if (IsBartizanBase && (build->Type == 0 || build->Type == 1)) {
+            build->BartizanBase = true;
+            build->BartizanDir = BartizanBaseDir;
+        }
+    }
+}
+
+} // namespace Sylvark

@@ -1,0 +1,36 @@
+#pragma once
+// A construction pad. Stepping on a building pad (or a home watchtower slot) puts a
+// construction site on it; stepping on a level tower pad opens the tower panel.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Resources.h"
+
+#include <string>
+
+namespace eng {
+class TextMesh;
+class Transform;
+} // namespace eng
+
+namespace Sylvark {
+
+class Foundation : public eng::Component {
+public:
+    int Type = 0;
+    bool IsBartizanBase = false;
+    std::string BartizanBaseDir;
+    eng::Transform* ParentNode = nullptr;  // where panel towers go inside a level; a scene anchor
+    eng::Handle<eng::TextMesh> NumTxt;
+    eng::Prefab sphere;
+
+    // The site resource of each building type; null for unknown types.
+    static const char* SitePath(int type);
+
+    void update() override;
+    void onTriggerEnter(eng::Collider& other) override;
+    void onTriggerExit(eng::Collider& other) override;
+
+    void LoadArchitecture();
+};
+
+} // namespace Sylvark

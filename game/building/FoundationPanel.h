@@ -1,0 +1,39 @@
+#pragma once
+// The tower choice panel of a level tower pad: each tower placed takes the current price
+// (GameManger::BuildNum) as its log cost and raises the price by 10.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Resources.h"
+
+namespace eng {
+class GameObject;
+class Transform;
+namespace ui {
+class Text;
+}
+} // namespace eng
+
+namespace Sylvark {
+
+class FoundationPanel : public eng::Component {
+public:
+    bool Isbattle = false;
+    eng::Handle<eng::GameObject> Levelbartizan;
+    eng::Handle<eng::GameObject> Levelturret;
+    eng::Handle<eng::GameObject> Tower;
+    eng::Transform* ParentNode = nullptr;  // a level anchor
+    eng::Handle<eng::ui::Text> BartizanTxt;
+    eng::Handle<eng::ui::Text> TurretTxt;
+    eng::Prefab sphere;
+
+    static constexpr int kPriceStep = 10;
+
+    void onEnable() override;
+    void update() override;
+
+    // Button: 0 and 1 place a tower of that kind; other values do nothing.
+    void Onbuild(int index);
+    void Loadtower(int index);
+};
+
+} // namespace Sylvark

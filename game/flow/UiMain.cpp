@@ -1,0 +1,76 @@
+#include "game/flow/UiMain.h"
+
+#include "game/core/MessageCenter.h"
+#include "game/core/MessageName.h"
+#include "game/core/PlayeData.h"
+#include "game/core/UserData.h"
+#include "game/flow/GameManger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace Sylvark {
+
+eng::Handle<UiMain> UiMain::_instance;
+
+namespace {
+template <class T> T* alive(const eng::Handle<T>& h) {
+    T* p = h.get();
+    return p && !p->destroyed() ? p : nullptr;
+}
+} // namespace
+
+void UiMain::awake() {
+    if (!alive(_instance)) _instance = this;
+    MessageCenter::Instance()->Register(MessageName::GOLD_NUM_CHANGE, {this, &UiMain::OnGoldChange});
+}
+
+void UiMain::onDestroy() {
+    MessageCenter::Instance()->Remove(MessageName::GOLD_NUM_CHANGE, {this, &UiMain::OnGoldChange});
+}
+
+void UiMain::start() {
+    if (UserData* user = alive(UserData::_instance)) {
+        user->GoldNum = PlayeData::GetGold();
+        user->TreeNum = PlayeData::GetTree();
+    }
+}
+
+void UiMain::OnGoldChange(const MessageData& data) {
+    if (textGoldCount) textGoldCount->text = std::to_string(data.valueInt);
+}
+
+void UiMain::update() {
+    LevelBar();
+    GameManger* gm = alive(GameManger::_instance);
+    std::string logs;
+    if (gm && gm->IsCopy) {
+        logs = std::to_string(gm->CopyTreeNum);
+    } else {
+        // Logs brought back from a level replace the (then empty) home count.
+        if (const int back = PlayeData::GetCopyTree(); back != 0) {
+            PlayeData::SetTree(back);
+            PlayeData::SetCopyTree(0);
+        }
+        logs = std::to_string(PlayeData::GetTree());
+    }
+    if (textTreeCount) textTreeCount->text = logs;
+}
+
+void UiMain::LevelBar() {
+    if (!isPlay) return;
+    const float fill = duration > 0.0f ? Enemydeath / duration : 1.0f;
+    if (bar) bar->setFillAmount(std::clamp(fill, 0.0f, 1.0f));
+    if (Enemydeath >= duration) {
+        if (LevelProgress) LevelProgress->setActive(false);
+        isPlay = false;
+        Enemydeath = 0.0f;
+    }
+    if (leveltxt) leveltxt->text = "Level " + std::to_string(PlayeData::GetLevel());
+}
+
+} // namespace Sylvark

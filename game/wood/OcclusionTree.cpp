@@ -1,0 +1,46 @@
+#include "game/wood/OcclusionTree.h"
+
+#include "game/wood/SceneLinks.h"
+#include "game/wood/Tree.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Sylvark {
+
+void OcclusionTree::SetMaterialsColor(eng::MeshRenderer* _renderer, float Transpa) {
+    if (!_renderer) return;
+    eng::Color c = _renderer->color();
+    c.w = Transpa;
+    _renderer->setColor(c);
+}
+
+void OcclusionTree::update() {
+    if (!Target) {
+        if (PlayerController* h = links::hero()) Target = &h->gameObject();
+        return;
+    }
+    const eng::Vec3 from = Target->transform().position();
+    const eng::Vec3 dir = transform().position() - from;
+    if (glm::length(dir) < 1e-6f) return;
+    static thread_local std::vector<eng::RaycastHit> hits;
+    eng::Physics::raycastAll(from, glm::normalize(dir), hits, eng::Physics::kInfinity, kTreeLayerMask);
+    if (!hits.empty()) {
+        for (const auto& hit : hits) {
+            if (!hit.collider || !hit.collider->compareTag("Tree")) continue;
+            Tree* tree = hit.collider->gameObject().getComponentInParent<Tree>();
+            if (!tree || !tree->treeRend) continue;
+            bool listed = false;
+            for (auto& r : colliderObject) listed = listed || r == tree->treeRend;
+            if (!listed) colliderObject.push_back(tree->treeRend);
+            SetMaterialsColor(tree->treeRend.get(), 0.5f);
+        }
+        return;
+    }
+    for (auto& r : colliderObject) SetMaterialsColor(r.get(), 1.0f);
+    colliderObject.clear();
+}
+
+} // namespace Sylvark

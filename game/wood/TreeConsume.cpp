@@ -1,0 +1,18 @@
+#include "game/wood/TreeConsume.h"
+
+#include "game/wood/SceneLinks.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+
+namespace Sylvark {
+
+void TreeConsume::update() {
+    GameManger* gm = links::gameManager();
+    if (!gm || !gm->FoundationObj) return;
+    const eng::Vec3 pad = gm->FoundationObj->transform().position();
+    const eng::Vec3 pos = transform().position();
+    transform().setPosition(pos + (pad - pos) * eng::clamp01(eng::Time::deltaTime() * kFollowRate));
+}
+
+} // namespace Sylvark

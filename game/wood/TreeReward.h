@@ -1,0 +1,28 @@
+#pragma once
+// The small picture a group's last log piece shows: it appears over the hero on screen and
+// floats up for MoveTime seconds.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace Sylvark {
+
+class TreeReward : public eng::Component {
+public:
+    int originHeight = 100;
+    float MoveTime = 2.0f;
+    eng::Vec3 originOff{0.0f};
+    eng::Vec3 Target{0.0f};
+    eng::Handle<eng::GameObject> Player;
+
+    static constexpr float kRiseSpeed = 300.0f;  // canvas units per second
+
+    void onEnable() override;
+    void update() override;
+};
+
+} // namespace Sylvark

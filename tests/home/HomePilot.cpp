@@ -1,0 +1,167 @@
+#include "tests/home/HomePilot.h"
+
+#include "game/core/PlayeData.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/GuidePanel.h"
+#include "game/player/PlayerController.h"
+#include "game/player/WeaponDamage.h"
+#include "game/wood/Tree.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/Joystick.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
+#include <limits>
+
+namespace hometest {
+
+using Sylvark::PlayerController;
+using eng::GameObject;
+
+void StandInHeroDriver::start() {
+    eng::Joystick* joy = eng::Joystick::find(scene());
+    if (!joy) return;
+    joy->onMove.add(*this, [this](eng::Vec2 v) {
+        if (glm::dot(v, v) < 1e-10f) return;
+        auto* gm = Sylvark::GameManger::_instance.get();
+        if (gm && (gm->IsGuideMove || gm->IsLevelMove || gm->IsWin)) return;
+        const eng::Vec3 dir = glm::normalize(eng::Vec3(v.x, 0.0f, v.y));
+        transform().lookAt(transform().position() + dir);
+        if (auto* body = getComponent<eng::Rigidbody>()) body->movePosition(transform().position() + dir * 0.1f);
+    });
+}
+
+bool StandInHeroDriver::treeInReach() const {
+    const eng::Vec3 eye = transform().position() + eng::Vec3(0, 1.0f, 0);
+    for (int i = -10; i <= 10; ++i) {
+        const eng::Vec3 dir = eng::angleAxis(6.5f * static_cast<float>(i), eng::Vec3(0, 1, 0)) * transform().forward();
+        eng::RaycastHit hit;
+        if (eng::Physics::raycast(eye, dir, &hit, 2.0f, ~(1 << 10)) && hit.collider->compareTag("Tree")) return true;
+    }
+    return false;
+}
+
+void StandInHeroDriver::update() {
+    auto* weapon = gameObject().getComponentInChildren<Sylvark::WeaponDamage>(true);
+    auto* volume = weapon ? weapon->getComponent<eng::BoxCollider>() : nullptr;
+    if (!volume) return;
+    const float dt = eng::Time::deltaTime();
+    if (volumeOn_ > 0.0f) {
+        volumeOn_ -= dt;
+        if (volumeOn_ <= 0.0f) volume->setEnabled(false);
+        return;
+    }
+    swingClock_ -= dt;
+    if (swingClock_ > 0.0f || !treeInReach()) return;
+    swingClock_ = 0.45f;
+    volume->setEnabled(true);
+    volumeOn_ = 0.1f;
+    ++swings;
+}
+
+void ensureHeroMoves(eng::Scene& scene) {
+    if constexpr (!requires(PlayerController& p) { p.OnMove(eng::Vec2{}); }) {
+        if (PlayerController* hero = PlayerController::_instance.get())
+            if (!hero->getComponent<StandInHeroDriver>()) hero->gameObject().addComponent<StandInHeroDriver>();
+    }
+    (void)scene;
+}
+
+void HomePilot::stick(eng::Vec2 v) { eng::Input::instance().injectGamepadStick(v); }
+
+bool HomePilot::closeGuidePage() {
+    auto* guide = [&]() -> Sylvark::GuidePanel* {
+        for (auto& g : scene_.objects())
+            if (auto* p = g->getComponent<Sylvark::GuidePanel>()) return p;
+        return nullptr;
+    }();
+    if (!guide) return false;
+    for (auto& page : guide->GuideUi) {
+        if (!page || !page->activeInHierarchy()) continue;
+        auto* button = page->getComponentInChildren<eng::ui::Button>();
+        eng::ui::UiFrame frame;
+        if (!button || !eng::ui::UiSystem::frameOf(button->gameObject(), frame)) continue;
+        const eng::Vec2 at = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
+        auto& input = eng::Input::instance();
+        input.injectPointer(eng::PointerEvent::Type::Down, 0, at);
+        input.injectPointer(eng::PointerEvent::Type::Up, 0, at);
+        return true;
+    }
+    return false;
+}
+
+void HomePilot::steer(int logsWanted, int padIndex) {
+    PlayerController* hero = PlayerController::_instance.get();
+    auto* gm = Sylvark::GameManger::_instance.get();
+    if (!hero || !gm) return;
+    const eng::Vec3 pos = hero->transform().position();
+    auto walkTo = [&](eng::Vec3 goal, float near) {
+        eng::Vec3 d = goal - pos;
+        d.y = 0.0f;
+        if (glm::length(d) <= near) {
+            stick(eng::Vec2(0.0f));
+            return true;
+        }
+        d = glm::normalize(d);
+        stick(eng::Vec2(d.x, d.z));
+        return false;
+    };
+
+    const int logs = Sylvark::PlayeData::GetTree();
+    if (logs >= logsWanted || (phase_ == "build" && logs > 0)) {
+        phase_ = "build";
+        // The pad goes once its site is finished; walk on to the site until then.
+        GameObject* pad = padIndex < static_cast<int>(gm->Foundation.size()) ? gm->Foundation[padIndex].get() : nullptr;
+        if (!pad && gm->FoundationObj) pad = gm->FoundationObj.get();
+        if (pad) walkTo(pad->transform().position(), 0.5f);  // up against the site's wall
+        else stick(eng::Vec2(0.0f));
+        return;
+    }
+
+    // Harvest: the nearest standing tree, approached until it is in reach.
+    Sylvark::Tree* tree = tree_ ? tree_->getComponent<Sylvark::Tree>() : nullptr;
+    if (tree && inReach_ > 8.0f) {
+        skipped_.push_back(tree_);
+        inReach_ = 0.0f;
+        stuck_ = 4.0f;
+    }
+    if (!tree || tree->IsRefresh || stuck_ > 3.0f) {
+        float best = std::numeric_limits<float>::max();
+        Sylvark::Tree* pick = nullptr;
+        for (auto* t : scene_.findObjectsOfType<Sylvark::Tree>()) {
+            if (t->IsRefresh || t->Branch.empty() || (tree && stuck_ > 3.0f && t == tree)) continue;
+            bool skip = false;
+            for (auto& k : skipped_) skip = skip || k.get() == &t->gameObject();
+            if (skip) continue;
+            const float d = eng::distance(t->transform().position(), pos);
+            if (d < best) best = d, pick = t;
+        }
+        tree_ = pick ? &pick->gameObject() : nullptr;
+        inReach_ = 0.0f;
+        tree = pick;
+        stuck_ = 0.0f;
+    }
+    if (!tree) {
+        stick(eng::Vec2(0.0f));
+        return;
+    }
+    phase_ = "harvest";
+    eng::Vec3 at = tree->transform().position();
+    at.y = 0.0f;
+    if (walkTo(at, 1.3f)) {
+        stuck_ = 0.0f;
+        inReach_ += eng::Time::deltaTime();
+    } else {
+        stuck_ = eng::distance(pos, lastPos_) < 0.01f ? stuck_ + eng::Time::deltaTime() : 0.0f;
+    }
+    lastPos_ = pos;
+}
+
+} // namespace hometest

@@ -1,0 +1,59 @@
+#pragma once
+// Plays the home loop through the joystick only: the pilot looks at the scene, decides where
+// the hero should walk, and injects gamepad stick reports (the joystick turns them into move
+// reports, as with a real pad). Guide pages are closed by a pointer click on their button.
+//
+// Builds whose hero has no movement of his own yet get a stand-in that does what the hero
+// controller does with those reports: a 0.1 step per report, facing the stick, and a swing
+// every 0.45 s while a tree is in reach.
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class GameObject;
+class Scene;
+} // namespace eng
+
+namespace hometest {
+
+class StandInHeroDriver : public eng::Component {
+public:
+    void start() override;
+    void update() override;
+    int swings = 0;
+
+private:
+    bool treeInReach() const;
+    float swingClock_ = 0.0f;
+    float volumeOn_ = 0.0f;
+};
+
+// Adds the stand-in to the hero when his controller cannot move him.
+void ensureHeroMoves(eng::Scene& scene);
+
+class HomePilot {
+public:
+    explicit HomePilot(eng::Scene& scene) : scene_(scene) {}
+    // One decision per frame; call before stepping the frame.
+    // Goal: gather until `logsWanted`, then walk onto pad `padIndex` and wait there.
+    void steer(int logsWanted, int padIndex);
+    // Clicks the close button of any guide page on screen; true if one was clicked.
+    bool closeGuidePage();
+    const std::string& phase() const { return phase_; }
+
+private:
+    void stick(eng::Vec2 v);
+    eng::Scene& scene_;
+    std::string phase_ = "start";
+    eng::Handle<eng::GameObject> tree_;
+    float stuck_ = 0.0f;
+    float inReach_ = 0.0f;  // seconds standing at the current tree
+    std::vector<eng::Handle<eng::GameObject>> skipped_;
+    eng::Vec3 lastPos_{0.0f};
+};
+
+} // namespace hometest

@@ -1,0 +1,71 @@
+#pragma once
+// What the wood, building and home tests share: a store in a temp folder, scripted ad network,
+// recording analytics, and the shared instances cleared between tests.
+#include "tests/services/RecordingAnalytics.h"
+#include "tests/services/ScriptedAdNetwork.h"
+
+#include "game/core/MessageCenter.h"
+#include "game/core/PlayeData.h"
+#include "game/core/UserData.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/UiMain.h"
+#include "game/player/PlayerController.h"
+#include "game/services/ConstApp.h"
+#include "game/services/IronManager.h"
+#include "game/services/ServiceSettings.h"
+#include "game/services/ShowInterstitialScript.h"
+#include "game/services/ShowRewardedVideoScript.h"
+#include "game/services/TdScenes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/prefs/Prefs.h"
+#include "tests/support/TestWorld.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace hometest {
+
+class StoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetStatics();
+        ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
+        net = std::make_shared<ScriptedAdNetwork>();
+        analytics = std::make_shared<RecordingAnalytics>();
+        AdNetwork::install(net);
+        AnalyticsBackend::install(analytics);
+        ServiceSettings::setCurrent(ServiceSettings{});
+        ConstApp::Reload();
+        world.emplace();
+    }
+    void TearDown() override {
+        world.reset();
+        eng::Prefs::instance().close();
+        resetStatics();
+    }
+    static void resetStatics() {
+        AdNetwork::uninstall();
+        AnalyticsBackend::uninstall();
+        ServiceSettings::resetCurrent();
+        ShowInterstitialScript::IntersShowCallback = nullptr;
+        ShowInterstitialScript::IntersCloseCallback = nullptr;
+        ShowRewardedVideoScript::callback = nullptr;
+        Sylvark::MessageCenter::Instance()->Clear();
+    }
+    eng::Scene& scene() { return world->scene(); }
+    void step(int frames = 1) { world->step(frames); }
+    void run(double seconds) { world->run(seconds); }
+
+    eng::test::TempDir dir;
+    std::shared_ptr<ScriptedAdNetwork> net;
+    std::shared_ptr<RecordingAnalytics> analytics;
+    std::optional<eng::test::TestWorld> world;
+};
+
+} // namespace hometest

@@ -1,0 +1,96 @@
+// The first loop of the game on the full home scene, from a fresh install, driven only
+// through the joystick: chop, collect, carry, build the keep.
+#include "tests/home/HomePilot.h"
+#include "tests/home/HomeTestKit.h"
+
+#include "content/prefabs/building/BuildingModels.h"
+
+#include "game/building/BuildController.h"
+#include "game/services/JsonLinesAnalytics.h"
+#include "game/wood/GetTree.h"
+#include "game/wood/Tree.h"
+
+#include "engine/core/Resources.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace hometest {
+namespace {
+
+class HomeScenario : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        log = dir.path() / "analytics.jsonl";
+        AnalyticsBackend::install(std::make_shared<JsonLinesAnalytics>(log));
+    }
+    eng::GameObject* launch() {
+        eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
+        if (!home) return nullptr;
+        eng::GameObject* root = scene().instantiate(home);
+        step();
+        ensureHeroMoves(scene());
+        return root;
+    }
+    std::string analyticsText() {
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::filesystem::path log;
+};
+
+TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {
+    ASSERT_NE(launch(), nullptr);
+    auto* gm = Sylvark::GameManger::_instance.get();
+    ASSERT_NE(gm, nullptr);
+    EXPECT_EQ(Sylvark::PlayeData::GetGold(), 100);
+    EXPECT_EQ(Sylvark::PlayeData::GetBuildStage(), 0);
+    ASSERT_TRUE(gm->Foundation[0]->activeSelf()) << "the keep pad opens on a fresh install";
+
+    HomePilot pilot(scene());
+    const int keepCost = content::buildCost(2);
+    int maxBack = 0, sawSite = 0, maxInFlight = 0;
+    bool built = false;
+    for (int frame = 0; frame < 60 * 60 * 15 && !built; ++frame) {
+        pilot.steer(keepCost, 0);
+        step();
+        if (pilot.closeGuidePage()) step();
+        int lit = 0;
+        for (auto& l : Sylvark::PlayerController::_instance->BackTree) lit += l && l->activeSelf();
+        maxBack = std::max(maxBack, lit);
+        int flying = 0;
+        for (auto& g : scene().objects()) flying += g->name() == "treeg2" && !g->destroyed();
+        maxInFlight = std::max(maxInFlight, flying);
+        sawSite = std::max(sawSite, static_cast<int>(scene().findObjectsOfType<Sylvark::BuildController>().size()));
+        built = Sylvark::PlayeData::GetBuildStage() == 1;
+        if (std::getenv("HOME_DEBUG") && frame % 300 == 0) {
+            auto* h = Sylvark::PlayerController::_instance.get();
+            auto* d = h->getComponent<StandInHeroDriver>();
+            auto p = h->transform().position();
+            std::printf("f%d %s pos %.1f %.1f %.1f swings %d logs %d\n", frame, pilot.phase().c_str(), p.x, p.y, p.z,
+                        d ? d->swings : -1, Sylvark::PlayeData::GetTree());
+        }
+    }
+    ASSERT_TRUE(built) << "phase " << pilot.phase() << ", logs " << Sylvark::PlayeData::GetTree();
+    EXPECT_EQ(maxBack, 18) << "a full back of logs on the way to the keep";
+    EXPECT_GE(sawSite, 1);
+    EXPECT_GT(maxInFlight, 0) << "logs flew from the hero to the site";
+    EXPECT_NE(analyticsText().find("建造主基地状态"), std::string::npos);
+    EXPECT_TRUE(eng::Log::contains("统计建筑主基地"));
+    EXPECT_TRUE(gm->Foundation[1] && gm->Foundation[1]->activeSelf()) << "the logging yard pad opens";
+
+    // The guide page paused the game; its button resumed it.
+    for (int i = 0; i < 5 && eng::Time::timeScale() == 0.0f; ++i) {
+        pilot.closeGuidePage();
+        step();
+    }
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
+} // namespace
+} // namespace hometest
