@@ -10,8 +10,10 @@
 namespace eng {
 
 std::vector<unsigned>& pendingTextureDeletes() {
-    static std::vector<unsigned> list;
-    return list;
+    // Never destroyed: textures held by other statics are released after this function's
+    // statics would be, and still append here.
+    static auto* list = new std::vector<unsigned>;
+    return *list;
 }
 
 Texture::Texture(Image image, bool smooth) : image_(std::move(image)), smooth_(smooth) {}
