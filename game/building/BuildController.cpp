@@ -2,8 +2,10 @@
 
 #include "game/building/Foundation.h"
 #include "game/building/UiLinks.h"
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
+#include "game/player/Health.h"
 #include "game/services/TdScenes.h"
 #include "game/wood/SceneLinks.h"
 
@@ -19,11 +21,6 @@
 
 #include <algorithm>
 #include <string>
-
-#if __has_include("game/player/Health.h")
-#include "game/player/Health.h"
-#define SYLVARK_HAS_HEALTH 1
-#endif
 
 namespace Sylvark {
 
@@ -59,13 +56,11 @@ constexpr StageRow kStages[] = {
 void BuildController::awake() { animator_ = getComponent<eng::Animator>(); }
 
 float BuildController::displayHp(float* maxHp) const {
-#ifdef SYLVARK_HAS_HEALTH
     if (Displayobj)
         if (Health* hp = Displayobj->getComponent<Health>()) {
             if (maxHp) *maxHp = hp->MaxHp;
             return hp->Hp;
         }
-#endif
     if (maxHp) *maxHp = 0.0f;
     return 0.0f;
 }
@@ -143,7 +138,7 @@ bool BuildController::takeLog() {
     const int logs = PlayeData::GetTree();
     if (logs <= 0) return false;
     PlayeData::SetTree(logs - 1);
-    if (UserData* user = links::alive(UserData::_instance)) user->TreeNum = logs - 1;
+    if (UserData* user = alive(UserData::_instance)) user->TreeNum = logs - 1;
     Loadtower(logs - 1);
     return true;
 }
@@ -196,11 +191,9 @@ void BuildController::receiveLog(eng::Collider& log) {
     if (log.gameObject().destroyed()) return;
     scene().destroy(&log.gameObject());
 
-#ifdef SYLVARK_HAS_HEALTH
     if (isTower(Type) && Displayobj)
         if (Health* hp = Displayobj->getComponent<Health>())
             if (hp->Hp < hp->MaxHp) hp->Hp += static_cast<float>(PlayeData::GetLevel() * 5);
-#endif
 
     if (IsBuild) return;
     --Num;

@@ -1,6 +1,7 @@
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
 #include "game/player/PlayerController.h"
@@ -29,12 +30,6 @@ void setShownAt(const std::vector<GameManger::ObjectRef>& list, int index, bool 
 }
 
 bool noTower(const char* slot) { return PlayeData::GetBartizanBase(slot) == 0; }
-
-// A shared instance that is still alive (a destroyed one lingers until the frame ends).
-template <class T> T* alive(const eng::Handle<T>& h) {
-    T* p = h.get();
-    return p && !p->destroyed() ? p : nullptr;
-}
 
 } // namespace
 

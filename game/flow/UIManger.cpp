@@ -1,11 +1,7 @@
 #include "game/flow/UIManger.h"
 
 #include "game/player/CameraShareScript.h"
-
-#if __has_include("game/presentation/AudioManager.h")
 #include "game/presentation/AudioManager.h"
-#define SYLVARK_UI_HAS_AUDIO 1
-#endif
 
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
@@ -34,9 +30,7 @@ void UIManger::OnCloseLogin() {
     if (pos_1) eng::Tween::moveLocal(*pos_1, eng::Vec3(40.0f, 0.0f, 0.0f), kGuideMoveSeconds).setLink(pos_1->gameObject());
     IsLoad = true;
     if (LoginPanel) LoginPanel->setActive(false);
-#ifdef SYLVARK_UI_HAS_AUDIO
     if (AudioManager* a = AudioManager::_instance.get(); a && !a->destroyed()) a->PlaylButtonClick();
-#endif
 }
 
 CameraShareScript* UIManger::followCamera() const { return scene().findObjectOfType<CameraShareScript>(); }

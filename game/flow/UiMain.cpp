@@ -1,5 +1,6 @@
 #include "game/flow/UiMain.h"
 
+#include "game/core/Alive.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageName.h"
 #include "game/core/PlayeData.h"
@@ -16,13 +17,6 @@
 namespace Sylvark {
 
 eng::Handle<UiMain> UiMain::_instance;
-
-namespace {
-template <class T> T* alive(const eng::Handle<T>& h) {
-    T* p = h.get();
-    return p && !p->destroyed() ? p : nullptr;
-}
-} // namespace
 
 void UiMain::awake() {
     if (!alive(_instance)) _instance = this;

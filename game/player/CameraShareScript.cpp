@@ -1,5 +1,6 @@
 #include "game/player/CameraShareScript.h"
 
+#include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/player/SceneRefs.h"
@@ -11,8 +12,6 @@
 #include "engine/render/Camera.h"
 
 namespace Sylvark {
-
-using refs::alive;
 
 void CameraShareScript::start() {
     mCamera = gameObject().getComponent<eng::Camera>();

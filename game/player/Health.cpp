@@ -1,5 +1,6 @@
 #include "game/player/Health.h"
 
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
@@ -21,8 +22,6 @@
 #include <string>
 
 namespace Sylvark {
-
-using refs::alive;
 
 namespace {
 

@@ -1,5 +1,6 @@
 #include "game/player/PlayerController.h"
 
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
@@ -29,8 +30,6 @@
 namespace Sylvark {
 
 eng::Handle<PlayerController> PlayerController::_instance;
-
-using refs::alive;
 
 namespace {
 

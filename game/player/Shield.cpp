@@ -1,17 +1,13 @@
 #include "game/player/Shield.h"
 
 #include "game/core/PlayeData.h"
+#include "game/player/Health.h"
 #include "game/player/PlayerController.h"
 #include "game/wood/SceneLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-
-#if __has_include("game/player/Health.h")
-#include "game/player/Health.h"
-#define SYLVARK_HAS_HEALTH 1
-#endif
 
 namespace Sylvark {
 
@@ -21,15 +17,11 @@ void Shield::computeHp() {
 }
 
 void Shield::healHero(PlayerController& hero) {
-#ifdef SYLVARK_HAS_HEALTH
     if (Health* hp = hero.gameObject().getComponent<Health>()) {
         hp->Hp = HpNumber;
         hp->total_power = hp->Hp;
         hp->MaxHp = HpNumber;
     }
-#else
-    (void)hero;
-#endif
 }
 
 void Shield::forged() {

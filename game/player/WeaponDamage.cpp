@@ -1,6 +1,7 @@
 #include "game/player/WeaponDamage.h"
 
 #include "game/flow/GameManger.h"
+#include "game/player/Health.h"
 #include "game/player/PlayerController.h"
 #include "game/wood/SceneLinks.h"
 #include "game/wood/Tree.h"
@@ -10,10 +11,6 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
 
-#if __has_include("game/player/Health.h")
-#include "game/player/Health.h"
-#define SYLVARK_HAS_HEALTH 1
-#endif
 #if __has_include("game/monsters/BlastMonster.h")
 #include "game/monsters/BlastMonster.h"
 #define SYLVARK_HAS_BLAST 1
@@ -28,16 +25,12 @@ void WeaponDamage::onTriggerEnter(eng::Collider& other) {
 
 void WeaponDamage::hitEnemy(eng::Collider& other) {
     links::playAttack();
-#ifdef SYLVARK_HAS_HEALTH
     Health* hp = other.gameObject().getComponent<Health>();
     if (!hp) return;
     hp->RefreshHp(AttackNum, 1);
 #ifdef SYLVARK_HAS_BLAST
     if (hp->EnemyType == 3)
         if (auto* blast = other.gameObject().getComponent<BlastMonster>()) blast->IsPlayerAttack = true;
-#endif
-#else
-    (void)other;
 #endif
 }
 

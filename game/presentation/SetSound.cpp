@@ -1,5 +1,6 @@
 #include "game/presentation/SetSound.h"
 
+#include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/presentation/AudioManager.h"
 #include "game/services/IronManager.h"
@@ -10,13 +11,6 @@
 #include "engine/ui/Image.h"
 
 namespace Sylvark {
-
-namespace {
-template <class T> T* alive(const eng::Handle<T>& h) {
-    T* p = h.get();
-    return p && !p->destroyed() ? p : nullptr;
-}
-} // namespace
 
 void SetSound::start() {
     if (IronManager* iron = IronManager::Instance()) iron->SetTowButton(MoreGames.get(), Evaluate.get());

@@ -12,6 +12,7 @@
 #include "engine/data/Files.h"
 #include "engine/media/Image.h"
 #include "engine/net/NetSystem.h"
+#include "engine/net/UrlEncode.h"
 #include "engine/render/Texture.h"
 
 #include <algorithm>
@@ -146,18 +147,7 @@ std::string GifNet::SafeFileName(std::string_view img) {
 }
 
 std::string GifNet::FileUrl(const std::filesystem::path& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : path.generic_string()) {
-        if (isNameChar(static_cast<char>(c)) || c == '/' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return "file://" + eng::percentEncode(path.generic_string(), "/");
 }
 
 eng::Routine GifNet::DownloadImgAndGif(std::shared_ptr<IronGifInfo> iron, bool isGif) {

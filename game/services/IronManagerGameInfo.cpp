@@ -11,28 +11,13 @@
 #include "engine/core/Log.h"
 #include "engine/net/NetSystem.h"
 #include "engine/net/OpenUrl.h"
+#include "engine/net/UrlEncode.h"
 #include "engine/ui/Button.h"
 
 std::string IronManager::IronGameUrl;
 std::string IronManager::IronGamePHP;
 
 namespace {
-
-std::string queryValue(std::string_view v) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : v) {
-        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
-}
 
 void show(const eng::Handle<eng::ui::Button>& b, bool visible) {
     if (b) b->gameObject().setActive(visible);
@@ -48,7 +33,7 @@ void IronManager::FormPromoAddresses() {
         return;
     }
     IronGameUrl = origin + "/googleAd/IronGame/";
-    IronGamePHP = origin + "/googleAd/IronGame/IronGame.php?gamename=" + queryValue(ConstApp::APP_ID);
+    IronGamePHP = origin + "/googleAd/IronGame/IronGame.php?gamename=" + eng::percentEncode(ConstApp::APP_ID);
 }
 
 eng::Routine IronManager::GetWebIronInfo() {

@@ -85,7 +85,7 @@ void GetTree::onTriggerStay(eng::Collider& other) {
         gm->CopyTreeNum += Number;
     } else {
         if (Type == 2) Number = PlayeData::GetMainBasel() * 5 + 5;
-        if (UserData* user = links::alive(UserData::_instance)) user->TreeNum += Number;
+        if (UserData* user = alive(UserData::_instance)) user->TreeNum += Number;
         PlayeData::SetTree(PlayeData::GetTree() + Number);
     }
 

@@ -3,8 +3,10 @@
 // hero's attachment points, the sounds, objects that may be hidden. The hero's parts are read
 // from his controller's fields; a hero model without such a field falls back to the child
 // object of the same name, so pickups and sites work with either.
+#include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
+#include "game/presentation/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -12,21 +14,9 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 
-#if __has_include("game/presentation/AudioManager.h")
-#include "game/presentation/AudioManager.h"
-#define SYLVARK_HAS_AUDIO 1
-#endif
-
 #include <string_view>
 
 namespace Sylvark::links {
-
-template <class T> T* rawOf(T* p) { return p; }
-template <class T> T* rawOf(const eng::Handle<T>& h) { return h.get(); }
-
-// A shared instance that is still alive (a destroyed one lingers until the frame ends).
-template <class T> T* alive(T* p) { return p && !p->destroyed() ? p : nullptr; }
-template <class T> T* alive(const eng::Handle<T>& h) { return alive(h.get()); }
 
 inline GameManger* gameManager() { return alive(GameManger::_instance); }
 inline PlayerController* hero() { return alive(PlayerController::_instance); }
@@ -82,19 +72,13 @@ template <class P> void setWeaponController(P& p, eng::BoxCollider* box) {
 
 // Sounds; silent while no audio manager is in the scene.
 inline void playChop() {
-#ifdef SYLVARK_HAS_AUDIO
     if (auto* a = alive(AudioManager::_instance)) a->PlaysylvarkClick();
-#endif
 }
 inline void playAttack() {
-#ifdef SYLVARK_HAS_AUDIO
     if (auto* a = alive(AudioManager::_instance)) a->PlaylAttackClick();
-#endif
 }
 inline void playButton() {
-#ifdef SYLVARK_HAS_AUDIO
     if (auto* a = alive(AudioManager::_instance)) a->PlaylButtonClick();
-#endif
 }
 
 // The first component of a type on any object, hidden ones included (panels wait hidden).

@@ -1,6 +1,7 @@
 #include "game/wood/WallTree.h"
 
 #include "game/core/PlayeData.h"
+#include "game/player/Health.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -8,24 +9,17 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 
-#if __has_include("game/player/Health.h")
-#include "game/player/Health.h"
-#define SYLVARK_HAS_HEALTH 1
-#endif
-
 namespace Sylvark {
 
 void WallTree::start() {
     const int level = PlayeData::GetLevel();
     Number = 1.0f + 0.1f * static_cast<float>(level);
     HpNumber = Number * (HpNumber * static_cast<float>(level) * 2.0f);
-#ifdef SYLVARK_HAS_HEALTH
     if (Health* hp = getComponent<Health>()) {
         hp->Hp = HpNumber;
         hp->total_power = HpNumber;
         hp->MaxHp = HpNumber;
     }
-#endif
 }
 
 void WallTree::update() {

@@ -31,10 +31,6 @@
 #include <filesystem>
 #include <string>
 
-#if __has_include("game/player/CameraShareScript.h")
-#define SYLVARK_HAS_FOLLOW_CAMERA 1
-#endif
-
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
@@ -83,12 +79,6 @@ int main(int argc, char** argv) {
             if (stage >= stageWanted) break;
             pilot.steer(costs[std::min(stage + 1, 2)], stage);
             scene.step(1.0f / 60.0f);
-#ifndef SYLVARK_HAS_FOLLOW_CAMERA
-            if (auto* hero = Sylvark::PlayerController::_instance.get(); hero && cam) {
-                cam->transform().setPosition(hero->transform().position() + eng::Vec3(0, 9.5f, -10.5f));
-                cam->transform().setEulerAngles(eng::Vec3(40.0f, 0, 0));
-            }
-#endif
             auto* hero = Sylvark::PlayerController::_instance.get();
             if (!hero) continue;
             int lit = 0;

@@ -5,6 +5,7 @@
 
 #include "game/building/BuildController.h"
 #include "game/building/Foundation.h"
+#include "game/player/Health.h"
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
@@ -15,11 +16,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-
-#if __has_include("game/player/Health.h")
-#include "game/player/Health.h"
-#define SYLVARK_HAS_HEALTH 1
-#endif
 
 namespace {
 
@@ -76,12 +72,10 @@ eng::PrefabBuilder site(int type) {
         build->Displayobj = display;
         Vec3 footprint(2.5f, 2.0f, 2.5f);
         if (auto* box = display->getComponent<eng::BoxCollider>()) footprint = box->size();
-#ifdef SYLVARK_HAS_HEALTH
         if (type == 0 || type == 1) {
             auto* hp = display->addComponent<Sylvark::Health>();
             hp->type = static_cast<float>(type == 0 ? 3 : 4);
         }
-#endif
         root->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
         // The hero feeds the site by walking up to its walls; spent logs fly from his back into
         // its heart, where the trigger takes them.

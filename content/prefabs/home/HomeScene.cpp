@@ -3,11 +3,14 @@
 
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/HomeHud.h"
+#include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/UIManger.h"
+#include "game/player/CameraShareScript.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponDamage.h"
 #include "game/wood/OcclusionTree.h"
@@ -29,19 +32,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiSystem.h"
-
-#if __has_include("game/player/CameraShareScript.h")
-#include "game/player/CameraShareScript.h"
-#define SYLVARK_HAS_FOLLOW_CAMERA 1
-#endif
-#if __has_include("content/prefabs/player/PlayerPrefabs.h")
-#include "content/prefabs/player/PlayerPrefabs.h"
-#define SYLVARK_HAS_HERO_CONTENT 1
-#endif
-#if __has_include("game/flow/UIManger.h")
-#include "game/flow/UIManger.h"
-#define SYLVARK_HAS_UIMANGER 1
-#endif
 
 #include <cmath>
 #include <cstdint>
@@ -341,7 +331,6 @@ GameObject* build(eng::Scene& s) {
     GameObject* hero = eng::Resources::exists("Player") ? s.instantiate(eng::Resources::load("Player")) : nullptr;
     if (!hero) hero = standInHero(s);
     gm->mAttackTager.push_back(hero);
-#ifdef SYLVARK_HAS_HERO_CONTENT
     if (GameObject* hp = buildHeroHpDisplay(s)) {
         gm->Hp = &hp->transform();
         if (eng::Transform* bar = hp->transform().find("PlayrHp")) gm->PlayrHp = &bar->gameObject();
@@ -349,25 +338,19 @@ GameObject* build(eng::Scene& s) {
             gm->PlayrHpNum = num->gameObject().getComponent<eng::TextMesh>();
     }
     buildAudioManager(s);
-#else
-    GameObject* hpAnchor = s.createObject("PlayerHp", rt);
-    gm->Hp = &hpAnchor->transform();
-    GameObject* hpText = s.createObject("PlayrHpNum", &hpAnchor->transform());
-    auto* hpLabel = hpText->addComponent<eng::TextMesh>();
-    hpLabel->characterSize = 0.35f;
-    hpLabel->color = palette::cream;
-    gm->PlayrHpNum = hpLabel;
-#endif
 
     GameObject* cam = s.createObject("Main Camera");
     cam->transform().setPosition(Vec3(-18.0f, 9.0f, -22.0f));
     cam->transform().setEulerAngles(Vec3(38.0f, 0, 0));
     cam->addComponent<eng::Camera>()->fieldOfView = 60.0f;
     cam->addComponent<Sylvark::OcclusionTree>();
-#ifdef SYLVARK_HAS_FOLLOW_CAMERA
     {
-        GameObject* offset = s.createObject("CameraOffset", rt);
-        offset->transform().setLocalPosition(Vec3(0, -8.5f, 10.5f));
+        // The follow camera tweens its offset holder to local (0, -3.5, 6.4) when it starts;
+        // the stretched parent turns that into the play view's (0, -8.4, 10.24) behind and above.
+        GameObject* stretch = s.createObject("CameraOffsetHolder", rt);
+        stretch->transform().setLocalScale(Vec3(1.0f, 2.4f, 1.6f));
+        GameObject* offset = s.createObject("CameraOffset", &stretch->transform());
+        offset->transform().setLocalPosition(Vec3(0, -8.5f / 2.4f, 10.5f / 1.6f));
         std::vector<eng::Transform*> flights;
         for (int padIndex : {1, 2, 3, 4, 5}) {
             GameObject* f = s.createObject("GuidePoint", rt);
@@ -377,10 +360,8 @@ GameObject* build(eng::Scene& s) {
         auto* follow = cam->addComponent<Sylvark::CameraShareScript>();
         wireFollowCamera(*follow, &offset->transform(), flights, kPadPositions[0] + Vec3(0, 12.0f, -14.0f));
     }
-#endif
 
     HomeHud hud = buildHomeHud(s, *gm);
-#ifdef SYLVARK_HAS_HERO_CONTENT
     if (GameObject* skill = buildSkillProgress(s, &hud.canvas->transform())) {
         if (gm->SkillProgress) s.destroy(gm->SkillProgress.get());
         gm->SkillProgress = skill;
@@ -388,8 +369,6 @@ GameObject* build(eng::Scene& s) {
         if (eng::Transform* b = skill->transform().find("barEnd")) gm->barEnd = b->gameObject().getComponent<eng::ui::Image>();
     }
     buildSettingsPanel(s, &hud.canvas->transform());
-#endif
-#ifdef SYLVARK_HAS_UIMANGER
     {
         // The login view: close over the hero, swung out to the play view when play is pressed.
         GameObject* loginView = s.createObject("LoginView", rt);
@@ -398,8 +377,6 @@ GameObject* build(eng::Scene& s) {
         if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>())
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
     }
-#endif
-    (void)hud;
     return root;
 }
 

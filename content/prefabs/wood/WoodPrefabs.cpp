@@ -2,6 +2,7 @@
 // hero, the wall segment and the reward pictures.
 #include "content/prefabs/wood/WoodModels.h"
 
+#include "game/player/Health.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/TreeConsume.h"
 #include "game/wood/TreeReward.h"
@@ -19,11 +20,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#if __has_include("game/player/Health.h")
-#include "game/player/Health.h"
-#define SYLVARK_HAS_HEALTH 1
-#endif
 
 namespace {
 
@@ -113,10 +109,8 @@ GameObject* wallLog(eng::Scene& s) {
     g->addComponent<eng::MeshRenderer>(wall, eng::colors::white);
     auto* box = g->addComponent<eng::BoxCollider>(Vec3(1.1f, 2.0f, 0.5f), Vec3(0, 1.0f, 0));
     box->setEnabled(false);
-#ifdef SYLVARK_HAS_HEALTH
     auto* hp = g->addComponent<Sylvark::Health>();
     hp->type = 5;
-#endif
     auto* wt = g->addComponent<Sylvark::WallTree>();
     GameObject* fx = s.createObject("CompleteEfect", &g->transform());
     fx->transform().setLocalPosition(Vec3(0, 0.3f, 0));
