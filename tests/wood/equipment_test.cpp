@@ -104,12 +104,13 @@ TEST_F(EquipmentTest, ForgedWeaponRaisesTheLevelAndTakesOverOnlyWhenPickedUp) {
     EXPECT_EQ(scene().find("BuiltInWeapon"), nullptr) << "the built-in weapon is gone";
 
     // A second weapon replaces the first model, not anything else.
+    eng::Handle<Arms> first(arms);
     Arms* second = forge<Arms>("Arms", home->heroObj->transform().position(), true);
     second->IsGround = true;
     step(4);
     EXPECT_EQ(PlayeData::GetArms(), 4);
     EXPECT_TRUE(second->IsEquipment);
-    EXPECT_TRUE(arms->gameObject().destroyed() || scene().findObjectsOfType<Arms>().size() == 1);
+    EXPECT_TRUE(!first || first->gameObject().destroyed() || scene().findObjectsOfType<Arms>().size() == 1);
     EXPECT_EQ(heroWeapon(), second->transform().child(0)->gameObject().getComponent<eng::BoxCollider>());
 }
 
