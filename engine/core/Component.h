@@ -101,3 +101,7 @@ template <class T>
 using Ref = Handle<T>;
 
 } // namespace eng
+
+// Component::getComponent needs the complete GameObject; including it here means no caller can
+// end up with the declaration alone (which links in debug builds and fails in optimised ones).
+#include "engine/core/GameObject.h"
