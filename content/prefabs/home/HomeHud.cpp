@@ -220,7 +220,7 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     hud.loginButton = play;
 
     // A first-launch hint that hides itself.
-    GameObject* tip = rect(s, "StartTip", &canvas->transform(), Vec2(560.0f, 46.0f), Vec2(0.5f, 0.0f), Vec3(0, 170.0f, 0));
+    GameObject* tip = rect(s, "StartTip", &canvas->transform(), Vec2(560.0f, 46.0f), Vec2(0.5f, 0.0f), Vec3(0, 110.0f, 0));
     image(tip, eng::Color(0.23f, 0.14f, 0.08f, 0.7f));
     text(s, "Text", &tip->transform(), Vec2(550.0f, 42.0f), Vec3(0), 24, palette::cream,
          "Drag to walk - walk up to a tree to chop it");
