@@ -6,6 +6,7 @@
 #include "content/prefabs/building/BuildingModels.h"
 
 #include "game/building/BuildController.h"
+#include "game/player/Health.h"
 #include "game/services/JsonLinesAnalytics.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/Tree.h"
@@ -90,6 +91,36 @@ TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {
         step();
     }
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
+} // namespace
+} // namespace hometest
+
+namespace hometest {
+namespace {
+
+// A watchtower built on a home slot in an earlier session stands there again at launch.
+TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
+    Sylvark::PlayeData::SetFirstLanding(1);
+    Sylvark::PlayeData::SetBuildStage(8);
+    Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
+    Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
+    ASSERT_NE(launch(), nullptr);
+    auto* gm = Sylvark::GameManger::_instance.get();
+    ASSERT_NE(gm, nullptr);
+    struct Case {
+        eng::Transform* anchor;
+        const char* tower;
+    };
+    for (Case c : {Case{gm->TopLeftParent, "Bartizan1"}, Case{gm->MiddleRightParent, "Bartizan3"}}) {
+        SCOPED_TRACE(c.tower);
+        ASSERT_NE(c.anchor, nullptr);
+        eng::Transform* t = c.anchor->find(c.tower);
+        ASSERT_NE(t, nullptr) << "restored under its slot";
+        EXPECT_TRUE(t->gameObject().activeInHierarchy());
+        EXPECT_NE(t->gameObject().getComponentInChildren<Sylvark::Health>(), nullptr) << "a tower has hit points";
+    }
+    EXPECT_EQ(gm->LowerLeftParent ? gm->LowerLeftParent->find("Bartizan1") : nullptr, nullptr) << "empty slots stay empty";
 }
 
 } // namespace

@@ -117,8 +117,23 @@ eng::PrefabBuilder site(int type) {
     };
 }
 
+// A finished watchtower as the game manager restores it on a home slot at launch: the same
+// model and hit points as the tower a site of that kind completes into.
+eng::PrefabBuilder finishedTower(int siteType) {
+    return [siteType](eng::Scene& s) {
+        GameObject* root = s.createObject(siteType == 0 ? "Bartizan1" : "Bartizan3");
+        GameObject* display = buildBuilding(s, &root->transform(), siteType);
+        auto* hp = display->addComponent<Sylvark::Health>();
+        hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
+        return root;
+    };
+}
+
 const bool reg = [] {
     for (int type = 0; type <= 9; ++type) eng::Resources::registerPrefab(Sylvark::Foundation::SitePath(type), site(type));
+    // Saved slot kind 1 is what a kind-0 site completes into, kind 2 a kind-1 site.
+    eng::Resources::registerPrefab("Sylvark/Architecture/Bartizan1", finishedTower(0));
+    eng::Resources::registerPrefab("Sylvark/Architecture/Bartizan3", finishedTower(1));
     return true;
 }();
 
