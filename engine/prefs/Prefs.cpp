@@ -606,9 +606,14 @@ void Prefs::commit() {
 void Prefs::sync() {
     commit();
     if (!db_ || dirty()) return;
-    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-    if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY)
-        Log::warn("prefs: syncing {} failed ({})", path_.string(), describe(db_, rc));
+    // The helper thread may be copying the log at this moment; a full checkpoint that waits for
+    // it is the only way to return with everything in the file itself.
+    int rc = SQLITE_BUSY;
+    for (int attempt = 0; attempt < 500 && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
+        rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        if ((rc & 0xff) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (rc != SQLITE_OK) Log::warn("prefs: syncing {} failed ({})", path_.string(), describe(db_, rc));
 }
 
 } // namespace eng
