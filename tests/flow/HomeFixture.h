@@ -2,6 +2,7 @@
 // The smallest home scene the game manager restores: 14 pads, 8 buildings, three barriers,
 // six slot anchors, the guide and full scenery, the hero with 18 back logs, the counters;
 // test prefabs for the two watchtower kinds and the dropped-log pile.
+#include "tests/services/ServicesFixture.h"
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
 
@@ -133,12 +134,7 @@ protected:
     void SetUp() override {
         resetStatics();
         ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
-        net = std::make_shared<ScriptedAdNetwork>();
-        analytics = std::make_shared<RecordingAnalytics>();
-        AdNetwork::install(net);
-        AnalyticsBackend::install(analytics);
-        ServiceSettings::setCurrent(ServiceSettings{});
-        ConstApp::Reload();
+        installTestServices(net, analytics);
         registerTestPrefabs();
     }
     void TearDown() override {
@@ -148,12 +144,7 @@ protected:
         resetStatics();
     }
     static void resetStatics() {
-        AdNetwork::uninstall();
-        AnalyticsBackend::uninstall();
-        ServiceSettings::resetCurrent();
-        ShowInterstitialScript::IntersShowCallback = nullptr;
-        ShowInterstitialScript::IntersCloseCallback = nullptr;
-        ShowRewardedVideoScript::callback = nullptr;
+        resetServiceStatics();
         MessageCenter::Instance()->Clear();
     }
     // A new launch: a fresh scene over the same store, stepped through its start.

@@ -1,6 +1,7 @@
 #pragma once
 // What the wood, building and home tests share: a store in a temp folder, scripted ad network,
 // recording analytics, and the shared instances cleared between tests.
+#include "tests/services/ServicesFixture.h"
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
 
@@ -36,12 +37,7 @@ protected:
     void SetUp() override {
         resetStatics();
         ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
-        net = std::make_shared<ScriptedAdNetwork>();
-        analytics = std::make_shared<RecordingAnalytics>();
-        AdNetwork::install(net);
-        AnalyticsBackend::install(analytics);
-        ServiceSettings::setCurrent(ServiceSettings{});
-        ConstApp::Reload();
+        installTestServices(net, analytics);
         world.emplace();
     }
     void TearDown() override {
@@ -50,12 +46,7 @@ protected:
         resetStatics();
     }
     static void resetStatics() {
-        AdNetwork::uninstall();
-        AnalyticsBackend::uninstall();
-        ServiceSettings::resetCurrent();
-        ShowInterstitialScript::IntersShowCallback = nullptr;
-        ShowInterstitialScript::IntersCloseCallback = nullptr;
-        ShowRewardedVideoScript::callback = nullptr;
+        resetServiceStatics();
         Sylvark::MessageCenter::Instance()->Clear();
     }
     eng::Scene& scene() { return world->scene(); }

@@ -28,6 +28,17 @@ inline void resetServiceStatics() {
     ServiceSettings::resetCurrent();
 }
 
+// Installs a scripted ad network and a recording analytics backend with default settings: what
+// every test that runs game code over the service layer starts from.
+inline void installTestServices(std::shared_ptr<ScriptedAdNetwork>& net, std::shared_ptr<RecordingAnalytics>& analytics) {
+    net = std::make_shared<ScriptedAdNetwork>();
+    analytics = std::make_shared<RecordingAnalytics>();
+    AdNetwork::install(net);
+    AnalyticsBackend::install(analytics);
+    ServiceSettings::setCurrent(ServiceSettings{});
+    ConstApp::Reload();
+}
+
 class ServicesTest : public ::testing::Test {
 protected:
     static constexpr const char* kAppId = "0123456789ABCDEF0123456789ABCDEF";
