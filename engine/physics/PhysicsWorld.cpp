@@ -772,6 +772,12 @@ Vec3 PhysicsWorld::sweepMove(Rigidbody& b, const Vec3& target) {
         Vec3 left = remaining - dir * travel;
         Vec3 n = bt::v(cb.normal);
         remaining = left - n * glm::dot(left, n);
+        // A slide is motion the physics makes up, so frozen axes keep it out (the hero never
+        // climbs the edge of a kerb he walks into).
+        const unsigned frozen = b.constraints();
+        if (frozen & RigidbodyConstraints::FreezePositionX) remaining.x = 0.0f;
+        if (frozen & RigidbodyConstraints::FreezePositionY) remaining.y = 0.0f;
+        if (frozen & RigidbodyConstraints::FreezePositionZ) remaining.z = 0.0f;
         if (glm::dot(remaining, full) <= 0.0f) break;
     }
     t.setPosition(pos);

@@ -487,6 +487,17 @@ TEST_F(PhysicsBodies, DiagonalMoveSlidesAlongTheWall) {
     EXPECT_LT(got.z, 4.5f);
 }
 
+TEST_F(PhysicsBodies, FrozenHeightHoldsWhenSlidingOverALowEdge) {
+    // A kerb lower than the capsule's rounded bottom: its edge turns a slide upward.
+    box("kerb", {3, 0.15f, 0}, {1, 0.3f, 6});
+    rb->setConstraints(RigidbodyConstraints::FreezeRotation | RigidbodyConstraints::FreezePositionY);
+    hero->transform().setPosition({1.5f, 1, 0});
+    frames(1);
+    for (int i = 0; i < 60; ++i) rb->movePosition(hero->transform().position() + Vec3(0.1f, 0, 0.02f));
+    EXPECT_FLOAT_EQ(hero->transform().position().y, 1.0f) << "no climbing with the height frozen";
+    EXPECT_LT(hero->transform().position().x, 3.0f) << "the kerb still blocks";
+}
+
 TEST_F(PhysicsBodies, DynamicBodyPushedByForcesIsStoppedByTheWall) {
     rb->setVelocity({0, 0, 80});  // 1.6 m per step, far more than the wall is thick
     frames(30);

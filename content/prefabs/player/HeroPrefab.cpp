@@ -131,7 +131,8 @@ GameObject* buildHero(eng::Scene& s) {
     auto* body = root->addComponent<eng::Rigidbody>();
     body->setKinematic(true);
     body->setUseGravity(false);
-    body->setConstraints(eng::RigidbodyConstraints::FreezeRotation);
+    // He walks on the ground: sliding along a low edge must not lift him onto it.
+    body->setConstraints(eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY);
     root->addComponent<eng::CapsuleCollider>(0.35f, 1.8f, eng::CapsuleCollider::Axis::Y, Vec3(0, 0.9f, 0));
     root->addComponent<eng::Animator>(heroController());
     auto* health = root->addComponent<Sylvark::Health>();
