@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "game/core/PlayeData.h"
 
 #include <string_view>
 #include <vector>
@@ -29,13 +30,13 @@ public:
     // Set by the first manager to wake up; later ones leave it unchanged.
     static eng::Handle<GameManger> _instance;
 
-    // The six watchtower slots (the same names as PlayeData's).
-    static constexpr const char* TopLeft = "Sylvark_TopLeft";
-    static constexpr const char* LowerLeft = "Sylvark_LowerLeft";
-    static constexpr const char* TopRight = "Sylvark_TopRight";
-    static constexpr const char* lowerRight = "Sylvark_lowerRight";
-    static constexpr const char* MiddleLeft = "Sylvark_MiddleLeft";
-    static constexpr const char* MiddleRight = "Sylvark_MiddleRight";
+    // The six watchtower slots, named by the saved-progress keys.
+    static constexpr const char* TopLeft = PlayeData::TopLeft;
+    static constexpr const char* LowerLeft = PlayeData::LowerLeft;
+    static constexpr const char* TopRight = PlayeData::TopRight;
+    static constexpr const char* lowerRight = PlayeData::lowerRight;
+    static constexpr const char* MiddleLeft = PlayeData::MiddleLeft;
+    static constexpr const char* MiddleRight = PlayeData::MiddleRight;
 
     // Where the dropped-log pile appears.
     static inline const eng::Vec3 kDropTreePosition{-9.12f, 0.0f, -1.59f};

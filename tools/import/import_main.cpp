@@ -2,6 +2,7 @@
 // enemy-mix data assets the game loads. Both sheets are checked, alone and against each
 // other, before anything is written; a failure writes nothing.
 // Exit codes: 0 success, 2 usage error, 1 any other failure (one line per reason on stderr).
+#include "tools/common/ParseCli.h"
 #include "engine/core/Paths.h"
 #include "engine/data/Files.h"
 #include "game/config/DataAssets.h"
@@ -115,14 +116,7 @@ int main(int argc, char** argv) {
     app.add_option("--excels", excels, "folder holding LevelDispose.xlsx and EnemyDispose.xlsx (default: <content>/Games/Sylvark/Excels/)");
     app.add_option("--assets", assets, "folder the assets are written to (default: <content>/Sylvark/DataAssets/)");
     app.add_flag("--check", check, "write nothing; fail when the assets differ from what the spreadsheets give");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
-    }
+    if (auto code = tools::parseCli(app, argc, argv)) return *code;
     try {
         if (!content.empty()) {
             eng::Paths::setContentDir(content);

@@ -8,6 +8,7 @@
 // arrives at level 8, wave 1 gets second groups from level 12 and a third seat from
 // level 14; tier 3 arrives at level 18. Within every mix tier 1 is the largest tier, so its
 // spawn stream (one monster a second) is the longest one and ends last.
+#include "tools/common/ParseCli.h"
 #include "game/config/DataAssets.h"
 #include "game/config/EnemyManager.h"
 #include "game/config/ExcelConfig.h"
@@ -242,14 +243,7 @@ int main(int argc, char** argv) {
     bool summary = false;
     app.add_option("--out", out, "folder for LevelDispose.xlsx and EnemyDispose.xlsx (default: the import's spreadsheet folder)");
     app.add_flag("--summary", summary, "print the difficulty table (markdown) and write nothing");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
-    }
+    if (auto code = tools::parseCli(app, argc, argv)) return *code;
 
     const EnemyManager enemies = enemyTable();
     ItemManager levels;

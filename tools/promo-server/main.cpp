@@ -1,4 +1,5 @@
 // sylvark-promo-server: serves the game-info record and the promotion animations.
+#include "tools/common/ParseCli.h"
 #include "tools/promo-server/PromoServer.h"
 
 #include <CLI/CLI.hpp>
@@ -22,14 +23,7 @@ int main(int argc, char** argv) {
     app.add_option("--root", root, "folder with records/NAME.json and gifs/")->required()->check(CLI::ExistingDirectory);
     app.add_option("--port", port, "TCP port; 0 picks a free one")->check(CLI::Range(0, 65535));
     app.add_option("--host", host, "address to listen on (loopback unless told otherwise)");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
-    }
+    if (auto code = tools::parseCli(app, argc, argv)) return *code;
 
     // Termination signals are taken by one thread with sigwait, so stop() never runs inside a
     // signal handler; the mask is set before httplib starts its worker threads.
