@@ -3,7 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
-#include "game/player/SceneRefs.h"
+#include "game/player/AtHome.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
@@ -52,7 +52,7 @@ void CameraShareScript::update() {
     GameManger* gm = alive(GameManger::_instance);
     if ((!ui || !ui->IsLoad) && pos_1) Dir = pos_1->position();
     if (gm && gm->IsWin) Stretching();
-    if (refs::IsBrush()) {
+    if (AtHome::IsBrush) {
         EnemyFurthest = 0.0f;
         return;
     }

@@ -1,6 +1,5 @@
 #pragma once
-// How the hero's components reach other game parts: the at-home flag, the HUD's kill count, a
-// pad's builder.
+// How the hero's components reach other game parts: the HUD's kill count, a pad's builder.
 #include "game/core/Alive.h"
 #include "game/flow/UiMain.h"
 
@@ -9,13 +8,6 @@ class GameObject;
 }
 
 namespace Sylvark::refs {
-
-// Whether the hero is at home (raids may come); set by the hero's start places.
-// The home raiders will read this flag.
-inline bool& IsBrush() {
-    static bool atHome = false;
-    return atHome;
-}
 
 // One more monster killed for the HUD's level bar.
 inline void countEnemyDeath() {

@@ -1,6 +1,7 @@
 #include "game/player/WeaponDamage.h"
 
 #include "game/flow/GameManger.h"
+#include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
 #include "game/wood/SceneLinks.h"
@@ -10,11 +11,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
-
-#if __has_include("game/monsters/BlastMonster.h")
-#include "game/monsters/BlastMonster.h"
-#define SYLVARK_HAS_BLAST 1
-#endif
 
 namespace Sylvark {
 
@@ -28,10 +24,7 @@ void WeaponDamage::hitEnemy(eng::Collider& other) {
     Health* hp = other.gameObject().getComponent<Health>();
     if (!hp) return;
     hp->RefreshHp(AttackNum, 1);
-#ifdef SYLVARK_HAS_BLAST
-    if (hp->EnemyType == 3)
-        if (auto* blast = other.gameObject().getComponent<BlastMonster>()) blast->IsPlayerAttack = true;
-#endif
+    BlastFuse::Hit(*hp);
 }
 
 bool WeaponDamage::throwPickup(eng::Transform& treeObject) {
