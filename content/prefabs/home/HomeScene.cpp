@@ -10,6 +10,7 @@
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
+#include "game/monsters/BaseBrushMonster.h"
 #include "game/player/CameraShareScript.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponDamage.h"
@@ -21,6 +22,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -376,6 +378,15 @@ GameObject* build(eng::Scene& s) {
         GameObject* loginPitch = s.createObject("LoginPitch", rt);
         if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>())
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
+    }
+    {
+        // The home raids, and the mesh they walk on (built once the base has been restored).
+        GameObject* raids = s.createObject("BaseBrushMonster", rt);
+        GameObject* spawn = s.createObject("EnemyParent", &raids->transform());
+        spawn->transform().setLocalPosition(kRaidSpawn);
+        raids->addComponent<Sylvark::BaseBrushMonster>()->EnemyParent = &spawn->transform();
+        eng::NavMesh::of(s);
+        root->addComponent<eng::NavMeshSurface>();
     }
     return root;
 }
