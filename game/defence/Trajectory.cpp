@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -111,8 +112,13 @@ void Trajectory::update() {
     }
 }
 
-void Trajectory::onTriggerStay(eng::Collider& other) {
-    eng::GameObject& g = other.gameObject();
+void Trajectory::onTriggerStay(eng::Collider& other) { Touch(other.gameObject()); }
+
+void Trajectory::onCollisionStay(const eng::Collision& c) {
+    if (c.gameObject) Touch(*c.gameObject);
+}
+
+void Trajectory::Touch(eng::GameObject& g) {
     if (g.compareTag("Ground")) {
         _isFiring = false;
         IsGround = true;

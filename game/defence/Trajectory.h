@@ -47,6 +47,8 @@ public:
     void start() override;
     void update() override;
     void onTriggerStay(eng::Collider& other) override;
+    // Once landed the sphere is solid for a second; touches then come as collisions.
+    void onCollisionStay(const eng::Collision& c) override;
 
     void Fire(const eng::Vec3& start, const eng::Vec3& stop);
     // Heading of stop - start in degrees from +z towards +x, -180 … 180; 0 straight up or down.
@@ -57,6 +59,7 @@ public:
     void DeleteSelf();
 
 private:
+    void Touch(eng::GameObject& other);
     // What a type-1 arrow does to a structure or the hero it touches.
     void ArrowHit(eng::GameObject& other);
 };

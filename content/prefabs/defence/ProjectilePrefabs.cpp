@@ -3,6 +3,9 @@
 // Each flies on a kinematic body with a small trigger sphere; all point along +z.
 #include "content/prefabs/wood/WoodModels.h"
 
+#include "game/defence/ArcherArrow.h"
+#include "game/defence/ShellAttack.h"
+#include "game/defence/Tower.h"
 #include "game/defence/Trajectory.h"
 
 #include "engine/core/GameObject.h"
@@ -11,6 +14,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 
 namespace content::defence {
 
@@ -48,8 +52,52 @@ GameObject* monsterArrow(eng::Scene& s) {
     return g;
 }
 
+GameObject* towerArrow(eng::Scene& s) {
+    GameObject* g = flyer(s, "Arrpw", 0.2f);
+    g->addComponent<eng::MeshRenderer>(arrowMesh(eng::rgb(0x4FA3E0)), eng::colors::white);
+    g->addComponent<Sylvark::ArcherArrow>();
+    return g;
+}
+
+GameObject* effect(eng::Scene& s, const char* name, eng::Transform* parent, eng::Color from, eng::Color to, int count, float speed) {
+    GameObject* g = s.createObject(name, parent);
+    auto* ps = g->addComponent<eng::ParticleSystem>();
+    ps->playOnAwake = true;
+    ps->burstCount = count;
+    ps->startColor = from;
+    ps->endColor = to;
+    ps->startSpeed = speed;
+    ps->startSize = 0.3f;
+    ps->startLifetime = 0.6f;
+    ps->spreadAngle = 85.0f;
+    g->setActive(false);
+    return g;
+}
+
+// The cannon ball; on the ground it hides and opens a blast area of radius 1.6 with a flash of
+// fire and a cloud of dust.
+GameObject* shell(eng::Scene& s) {
+    GameObject* g = flyer(s, "Shell", 0.25f);
+    static const auto ball = merge({{Mesh::sphere(0.25f, 10, 6), Vec3(0), Vec3(0), Vec3(1), eng::rgb(0x2A2626)}});
+    auto* rend = g->addComponent<eng::MeshRenderer>(ball, eng::colors::white);
+    auto* t = g->addComponent<Sylvark::Trajectory>();
+    t->type = 2;
+    t->speed = 9.0f;
+    t->ShellRend = rend;
+    GameObject* blast = s.createObject("ShellAttack", &g->transform());
+    blast->addComponent<eng::SphereCollider>(1.6f)->setTrigger(true);
+    blast->addComponent<Sylvark::ShellAttack>();
+    blast->setActive(false);
+    t->ShellAttack = blast;
+    t->ShellEffect = effect(s, "ShellEffect", &g->transform(), eng::rgb(0xFFD04A), eng::rgb(0xC23B2C, 0.0f), 24, 4.0f);
+    t->ShellEffect_1 = effect(s, "ShellEffect_1", &g->transform(), eng::rgb(0xB4905C, 0.8f), eng::rgb(0x8C7B66, 0.0f), 18, 1.6f);
+    return g;
+}
+
 const bool registered = [] {
     eng::Resources::registerPrefab("Sylvark/Architecture/Arrpw", monsterArrow);
+    eng::Resources::registerPrefab(Sylvark::ArcherArrow::kPoolKey, towerArrow);
+    eng::Resources::registerPrefab(Sylvark::Tower::kShellPath, shell);
     return true;
 }();
 
