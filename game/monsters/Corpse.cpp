@@ -5,8 +5,10 @@
 #include "game/flow/GameManger.h"
 #include "game/monsters/MonsterPattern.h"
 #include "game/player/Health.h"
+#include "game/presentation/AudioManager.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -113,6 +115,8 @@ void Corpse::dead() {
         }
         disappearTimer = 0.0f;
         disappeared = false;
+        AudioManager* audio = alive(AudioManager::_instance);
+        if (eng::AudioSource* rattle = DeathAudio.get(); rattle && !(audio && audio->IsCloseAudio)) rattle->play();
         return;
     }
     if (disappeared) return;

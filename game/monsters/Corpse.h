@@ -9,6 +9,7 @@
 
 namespace eng {
 class Animator;
+class AudioSource;
 class GameObject;
 class NavMeshAgent;
 class NavMeshObstacle;
@@ -40,6 +41,8 @@ public:
     bool disappeared = false;
     float disappearTimer = 0.0f;
     float disappearTime = 3.0f;
+    // The rattle of its fall (optional); silent while the sound is switched off.
+    eng::Handle<eng::AudioSource> DeathAudio;
 
     Corpse();
     void start() override;

@@ -1,5 +1,6 @@
 #include "content/prefabs/arena/Arena.h"
 
+#include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/core/Alive.h"
@@ -71,6 +72,8 @@ Arena build(eng::Scene& s, const Settings& st, eng::Transform* parent) {
         seat->transform().setLocalEulerAngles(Vec3(0, 180, 0));
         a.spawnPoints.push_back(&seat->transform());
     }
+
+    buildCoinAnimation(s, rt);
 
     if (st.hero && eng::Resources::exists("Player")) {
         a.hero = s.instantiate(eng::Resources::load("Player"));

@@ -7,6 +7,7 @@
 //     Ground         tag "Ground", walkable box collider (its top at y = 0)
 //     Pads/PadN      tower pads (ring of radius padRadius around the middle)
 //     Spawns/SpawnN  spawn seats on the +z edge, spread along x
+//     CoinAnimation  the scene's coin burst
 //   Player           the hero (prefab "Player"), first entry of mAttackTager
 //
 // Build the navigation mesh with buildNavigation() after the arena has been placed.

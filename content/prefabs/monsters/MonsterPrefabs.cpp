@@ -7,6 +7,8 @@
 #include "game/player/Health.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -32,6 +34,7 @@ using eng::Vec3;
 struct Parts {
     GameObject* root;
     eng::Transform* launchPoint;
+    eng::AudioSource* deathAudio;
 };
 
 using Behaviour = void (*)(const Parts&);
@@ -41,6 +44,7 @@ void corpse(const Parts& p, int type, float attackRange) {
     c->Type = type;
     c->attackRange = attackRange;
     c->LaunchPoint = p.launchPoint;
+    c->DeathAudio = p.deathAudio;
 }
 void meleeCorpse(const Parts& p) { corpse(p, 0, 2.0f); }
 void rangedCorpse(const Parts& p) { corpse(p, 1, 7.0f); }
@@ -226,7 +230,12 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     health->BeHitEfect = burst(s, "BeHit", &root->transform(), content::palette::cream, 10, 1.0f * look.size)->getComponent<eng::ParticleSystem>();
     health->DropEfect = burst(s, "Drop", &root->transform(), content::palette::gold, 14, 0.4f)->getComponent<eng::ParticleSystem>();
 
-    kBehaviour[kind](Parts{root, &launch->transform()});
+    GameObject* rattle = s.createObject("DeathAudio", &root->transform());
+    auto* death = rattle->addComponent<eng::AudioSource>();
+    death->clip = eng::AudioClip::load("sounds/bone.wav");
+    death->volume = 0.8f;
+
+    kBehaviour[kind](Parts{root, &launch->transform(), death});
     return root;
 }
 
