@@ -61,7 +61,10 @@ void BackBlowMonster::faceHeroWay(eng::GameObject& hero) {
 void BackBlowMonster::update() {
     // Dying: Health plays the death and removes the body; it no longer sneaks about meanwhile.
     if (Health* h = health_.get(); h && h->Hp <= 0.0f) {
-        if (currentState != FSMState::Dead) enableAgent(false);
+        if (IsInitial || currentState != FSMState::Dead) {
+            enableAgent(false);
+            monster::PlayUnlessMuted(DeathAudio.get());
+        }
         currentState = FSMState::Dead;
         IsInitial = false;
         return;
@@ -110,7 +113,7 @@ void BackBlowMonster::chase(eng::GameObject& hero) {
         return;
     }
     const eng::Vec3 heroAt = hero.transform().position();
-    monster::Follow(agent.get(), heroAt);
+    monster::Approach(agent.get(), transform().position(), heroAt);
     monster::FaceFlat(transform(), heroAt);
     setBool("Run", true);
     setBool("Attack", false);
@@ -168,7 +171,7 @@ void BackBlowMonster::backChase(eng::GameObject& hero, float dt) {
     }
     if (Pursuitdistance > static_cast<float>(attackRange)) {
         enableAgent(true);
-        monster::Follow(agent.get(), heroAt);
+        monster::Approach(agent.get(), transform().position(), heroAt);
         monster::FaceFlat(transform(), heroAt);
         setBool("Attack", false);
         setBool("Run", true);

@@ -8,6 +8,7 @@
 
 namespace eng {
 class Animator;
+class AudioSource;
 class GameObject;
 class NavMeshAgent;
 class Transform;
@@ -46,6 +47,8 @@ public:
     float AttackNum = 40.0f;
     float HpNumber = 50.0f;
     float TimeGetAway = 0.5f;
+    // The rattle of its fall (optional); silent while the sound is switched off.
+    eng::Handle<eng::AudioSource> DeathAudio;
 
     BackBlowMonster();
     void start() override;

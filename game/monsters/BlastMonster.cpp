@@ -66,7 +66,10 @@ void BlastMonster::chooseTarget() {
 void BlastMonster::update() {
     if (IsPlayerAttack) LightFuse();
     chooseTarget();
-    if (Health* h = health_.get(); h && h->Hp <= 0.0f) currentState = FSMState::Dead;
+    if (Health* h = health_.get(); h && h->Hp <= 0.0f) {
+        if (currentState != FSMState::Dead) monster::PlayUnlessMuted(DeathAudio.get());
+        currentState = FSMState::Dead;
+    }
 }
 
 void BlastMonster::fixedUpdate() {
@@ -102,7 +105,7 @@ void BlastMonster::chase() {
         currentState = FSMState::Attack;
         return;
     }
-    monster::Follow(a, goal);
+    monster::Approach(a, transform().position(), goal, kReachAim);
     monster::FaceFlat(transform(), goal);
 }
 
@@ -130,6 +133,9 @@ void BlastMonster::LightFuse() {
 }
 
 void BlastMonster::OpenAttackBox() {
+    // Every lighting scheduled one of these; the bang belongs to the first.
+    const bool first = !(AttackBox && AttackBox->enabled());
+    if (first) monster::PlayUnlessMuted(BlastAudio.get());
     if (eng::GameObject* fx = AttackEffects.get()) fx->setActive(true);
     if (eng::SphereCollider* box = AttackBox.get()) box->setEnabled(true);
     invoke("OnDath", 1.0f);

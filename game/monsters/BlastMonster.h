@@ -9,6 +9,7 @@
 
 namespace eng {
 class Animator;
+class AudioSource;
 class Collider;
 class GameObject;
 class MeshRenderer;
@@ -26,6 +27,9 @@ class BlastMonster : public BlastFuse {
 public:
     enum class FSMState { Idle = 0, Chase = 1, Attack = 2, Dead = 3 };
 
+    // How far short of its target it walks: well within its reach of 1.
+    static constexpr float kReachAim = 0.4f;
+
     FSMState currentState = FSMState::Chase;
     eng::Handle<eng::Animator> animator;
     eng::Handle<eng::NavMeshAgent> agent;
@@ -40,6 +44,10 @@ public:
     float HpNumber = 75.0f;
     float DathTime = 0.5f;  // seconds between the explosion and the death
     bool IsArrowTower = false;  // a tower has been listed; from then on it goes for towers only
+    // Optional sounds, silent while the sound is switched off: the bang when the blast
+    // opens, the rattle when its hit points run out.
+    eng::Handle<eng::AudioSource> BlastAudio;
+    eng::Handle<eng::AudioSource> DeathAudio;
 
     BlastMonster();
     void start() override;

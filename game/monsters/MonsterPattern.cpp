@@ -1,12 +1,16 @@
 #include "game/monsters/MonsterPattern.h"
 
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/presentation/AudioManager.h"
 #include "game/player/Health.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Sylvark::monster {
@@ -54,8 +58,12 @@ void Stand(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle) {
     }
 }
 
-void Follow(eng::NavMeshAgent* agent, const eng::Vec3& goal) {
-    if (agent && (!agent->hasPath() || glm::distance(agent->destination(), goal) > 0.25f)) agent->setDestination(goal);
+void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal, float shortBy) {
+    if (!agent) return;
+    eng::Vec3 towards(from.x - goal.x, 0.0f, from.z - goal.z);
+    const float d = glm::length(towards);
+    const eng::Vec3 aim = d > 1e-4f ? goal + towards * (std::min(d, shortBy) / d) : goal;
+    if (!agent->hasPath() || glm::distance(agent->destination(), aim) > 0.25f) agent->setDestination(aim);
 }
 
 void FaceFlat(eng::Transform& self, const eng::Vec3& point) {
@@ -63,6 +71,12 @@ void FaceFlat(eng::Transform& self, const eng::Vec3& point) {
     const eng::Vec3 d(point.x - at.x, 0.0f, point.z - at.z);
     if (d.x * d.x + d.z * d.z < 1e-8f) return;
     self.setRotation(eng::quatFromEuler(eng::Vec3(0.0f, std::atan2(d.x, d.z) * eng::kRad2Deg, 0.0f)));
+}
+
+void PlayUnlessMuted(eng::AudioSource* sound) {
+    if (!sound) return;
+    const AudioManager* audio = alive(AudioManager::_instance);
+    if (!(audio && audio->IsCloseAudio)) sound->play();
 }
 
 bool Strike(eng::GameObject* target, float damage) {

@@ -10,6 +10,7 @@
 namespace eng {
 class GameObject;
 class NavMeshAgent;
+class AudioSource;
 class NavMeshObstacle;
 class Transform;
 } // namespace eng
@@ -40,12 +41,18 @@ void ChooseTarget(const eng::Vec3& from, const std::vector<eng::Handle<eng::Game
 void Walk(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle);
 void Stand(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle);
 
-// Sends the agent to `goal`; a new path only when the goal has moved, since asking the crowd
-// again every step costs a search.
-void Follow(eng::NavMeshAgent* agent, const eng::Vec3& goal);
+// Walks the agent towards `goal`, aiming kApproach short of it on the walker's side: the
+// middle of a wall segment or tower is off the mesh, and the mesh point nearest to it may lie
+// on the far side. Asks for a new path only when the aim moved noticeably.
+inline constexpr float kApproach = 0.9f;
+// `shortBy` is how far short it aims (the bomb carrier must come within 1).
+void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal, float shortBy = kApproach);
 
 // Turns `self` about the vertical to face `point` at its own height.
 void FaceFlat(eng::Transform& self, const eng::Vec3& point);
+
+// A monster's own sound (its fall, its blast), silent while the game's sound is switched off.
+void PlayUnlessMuted(eng::AudioSource* sound);
 
 // One ordinary blow of `damage` on the target's Health; false when it has none.
 bool Strike(eng::GameObject* target, float damage);

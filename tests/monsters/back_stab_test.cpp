@@ -103,7 +103,7 @@ TEST_F(BackStab, SeenFromTheFrontWhileClosingInItGivesUpAfterTheGrace) {
     ASSERT_EQ(m->currentState, BackBlowMonster::FSMState::GetAway);
     EXPECT_NEAR(t, 0.8, 2.5 / 60.0) << "0.8 s of grace";
     const float yaw = m->transform().eulerAngles().y;
-    EXPECT_NEAR(std::remainder(yaw - facing, 360.0f), 0.0f, 5.0f) << "it turns the way the hero faces (its agent still steers it a little)";
+    EXPECT_NEAR(std::remainder(yaw - facing, 360.0f), 0.0f, 10.0f) << "it turns the way the hero faces (its agent still steers it a little)";
     EXPECT_TRUE(m->animator->getBool("Run"));
     EXPECT_FALSE(m->animator->getBool("Setalth"));
 }

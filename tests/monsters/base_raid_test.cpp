@@ -36,10 +36,6 @@ protected:
         net->interstitialReady = true;
         BaseBrushMonster::IsBrush = true;
     }
-    void TearDown() override {
-        eng::Resources::clear();
-        MonsterTest::TearDown();
-    }
     int raiders() const { return static_cast<int>(spawnPoint->transform().children().size()); }
     // Runs until the next raid has come (at most `limit` seconds); its size, 0 if none came.
     int waitForRaid(double limit = 41.0) {

@@ -2,6 +2,10 @@
 // full hit points by distance, the death and the kill count.
 #include "MonsterKinds.h"
 
+#include "game/defence/ArcherArrow.h"
+#include "game/defence/PoolControl.h"
+#include "game/defence/Tower.h"
+#include "game/defence/Trajectory.h"
 #include "game/player/WeaponDamage.h"
 
 #include <cmath>
@@ -37,7 +41,8 @@ protected:
 };
 
 TEST_F(BlastTest, EverythingCaughtLosesItsShareOfFullHitPointsByDistanceAndNothingOutside) {
-    Bomber b = bomber(scene(), Vec3(0), 3.0f);
+    Bomber b = bomber(scene(), Vec3(0));
+    ASSERT_TRUE(b.monster && b.blast && b.bomb && b.effects) << "the template carries its parts";
     struct Victim {
         const char* tag;
         int type;
@@ -49,7 +54,7 @@ TEST_F(BlastTest, EverythingCaughtLosesItsShareOfFullHitPointsByDistanceAndNothi
         {"wallOne", 5, Vec3(-1.05f, 0, 0.2f), 490.0f}, {"Enemy", 2, Vec3(0, 0, -1.67f), 490.0f},
         {"ArrowTower", 4, Vec3(1.4f, 0, 1.4f), 420.0f},  // 1.98
         {"wallOne", 5, Vec3(-2.07f, 0, -0.3f), 420.0f}, {"Enemy", 2, Vec3(0.3f, 0, 2.5f), 350.0f},
-        {"Player", 1, Vec3(2.0f, 0, -2.0f), 350.0f},   // 2.83, inside the 3 m volume
+        {"Player", 1, Vec3(1.8f, 0, -1.8f), 350.0f},   // 2.55, inside the volume
         {"Enemy", 2, Vec3(0, 0, -4.0f), 0.0f},         // outside
         {"Tree", 0, Vec3(-0.5f, 0, -0.5f), 0.0f},      // not something the blast hurts
     };
@@ -72,7 +77,8 @@ TEST_F(BlastTest, EverythingCaughtLosesItsShareOfFullHitPointsByDistanceAndNothi
 }
 
 TEST_F(BlastTest, EachObjectIsCaughtOncePerOpening) {
-    Bomber b = bomber(scene(), Vec3(0), 3.0f);
+    Bomber b = bomber(scene(), Vec3(0));
+    ASSERT_TRUE(b.monster && b.blast && b.bomb && b.effects) << "the template carries its parts";
     GameObject* wall = target("wallOne", 5, Vec3(1.5f, 0, 0), 1000.0f);
     wall->addComponent<eng::SphereCollider>(0.3f, Vec3(0, 0.5f, 0));  // a second collider of the same segment
     Health* hp = wall->getComponent<Health>();
@@ -89,7 +95,7 @@ TEST_F(BlastTest, EachObjectIsCaughtOncePerOpening) {
 
 struct FuseCase {
     const char* name;
-    enum Cause { Reach, TouchTower, TouchWall, WeaponBlow } cause;
+    enum Cause { Reach, TouchTower, TouchWall, WeaponBlow, TowerArrow, CannonShell } cause;
 };
 
 class FuseCauses : public BlastTest, public ::testing::WithParamInterface<FuseCase> {};
@@ -121,11 +127,35 @@ TEST_P(FuseCauses, LightTheFuseAndTheBlastComesTwoSecondsLater) {
         EXPECT_FALSE(lit(b));
         box->setEnabled(true);
     }
+    if (c.cause == FuseCase::TowerArrow || c.cause == FuseCase::CannonShell) {
+        gm->mAttackTager.clear();  // nothing to go for: it stands where the shot finds it
+        step(10);
+        EXPECT_FALSE(lit(b));
+        const bool arrow = c.cause == FuseCase::TowerArrow;
+        GameObject* launch = scene().createObject("LaunchPoint");
+        launch->transform().setPosition(b.monster->transform().position() + Vec3(0, 3.0f, -7.0f));
+        // Towers take their arrows from the pool and create their shells.
+        GameObject* shot = arrow ? PoolControl::Instance().Spawn(ArcherArrow::kPoolKey, launch->transform())
+                                 : scene().instantiate(eng::Resources::load(Tower::kShellPath));
+        ASSERT_NE(shot, nullptr);
+        shot->transform().setPosition(launch->transform().position());
+        if (arrow) {
+            auto* a = shot->getComponent<ArcherArrow>();
+            a->target = &b.monster->gameObject();
+            a->AttackNum = 5.0f;
+        } else {
+            auto* t = shot->getComponent<Trajectory>();
+            t->target = &b.monster->gameObject();
+            t->type = 2;
+            t->ShellAttackNum = 5.0f;
+        }
+    }
     const double fuse = fuseSeconds(b);
     ASSERT_GT(fuse, 0.0) << "the fuse was lit and the blast opened";
     EXPECT_NEAR(fuse, 2.0, 1.5 / 60.0);
     EXPECT_TRUE(b.effects->activeSelf());
-    EXPECT_EQ(b.monster->IsPlayerAttack, c.cause == FuseCase::WeaponBlow) << "only a blow marks it as struck";
+    const bool struck = c.cause == FuseCase::WeaponBlow || c.cause == FuseCase::TowerArrow || c.cause == FuseCase::CannonShell;
+    EXPECT_EQ(b.monster->IsPlayerAttack, struck) << "only a hit marks it as struck";
     // Dead 0.5 s after the explosion, removed 0.5 s later.
     run(0.45);
     EXPECT_TRUE(gm->mEnemyList.size() == 1);
@@ -141,7 +171,9 @@ TEST_P(FuseCauses, LightTheFuseAndTheBlastComesTwoSecondsLater) {
 INSTANTIATE_TEST_SUITE_P(Causes, FuseCauses,
                          ::testing::Values(FuseCase{"ReachingTheHero", FuseCase::Reach}, FuseCase{"TouchingATower", FuseCase::TouchTower},
                                            FuseCase{"TouchingAWall", FuseCase::TouchWall},
-                                           FuseCase{"StruckByTheWeapon", FuseCase::WeaponBlow}),
+                                           FuseCase{"StruckByTheWeapon", FuseCase::WeaponBlow},
+                                           FuseCase{"HitByATowerArrow", FuseCase::TowerArrow},
+                                           FuseCase{"CaughtInAShellBurst", FuseCase::CannonShell}),
                          [](const ::testing::TestParamInfo<FuseCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BlastTest, AStruckBomberExplodesWhereItStandsAfterTheHeroHasWalkedAway) {
