@@ -1,6 +1,7 @@
 // A raid on the shipped home scene: 40 s of calm, one to five skeletons out of the forest at
 // the spawn point, the hero beating them through the joystick, the house-ads interstitial
 // shown and closed, and the next countdown running.
+#include "tests/home/HomePilot.h"
 #include "tests/home/HomeTestKit.h"
 
 #include "game/flow/UIManger.h"
@@ -57,30 +58,15 @@ protected:
         play->click();
         run(2.5);  // the camera's login swing
     }
-    eng::GameObject* nearestRaider() const {
-        const eng::Vec3 at = Sylvark::PlayerController::_instance->transform().position();
-        eng::GameObject* best = nullptr;
-        float bestD = 1e9f;
-        for (auto& h : gm->mEnemyList)
-            if (eng::GameObject* g = h.get(); g && !g->destroyed())
-                if (float d = glm::distance(g->transform().position(), at); d < bestD) {
-                    bestD = d;
-                    best = g;
-                }
-        return best;
-    }
     // The player walks the hero at the nearest raider (he swings on his own at whatever is in
     // front of him) until none is left; false if that takes longer than `limit` seconds.
     bool beatTheRaid(double limit) {
+        HomePilot pilot(scene());
         for (double t = 0; t < limit; t += 1.0 / 60.0) {
-            eng::GameObject* r = nearestRaider();
-            if (!r) {
+            if (!pilot.defend()) {
                 eng::Input::instance().injectGamepadStick(eng::Vec2(0));
                 return true;
             }
-            const eng::Vec3 d = r->transform().position() - Sylvark::PlayerController::_instance->transform().position();
-            const eng::Vec2 flat(d.x, d.z);
-            eng::Input::instance().injectGamepadStick(glm::length(flat) > 1.2f ? glm::normalize(flat) : eng::Vec2(0));
             step();
         }
         return false;
