@@ -44,7 +44,9 @@ TEST_F(TemplatesTest, TwelveSkeletonsShareTheMonsterPatternAndLookApart) {
             if (kind == content::monsters::kBlast) {
                 auto* bomber = m->getComponent<BlastMonster>();
                 ASSERT_NE(bomber, nullptr);
-                EXPECT_EQ(bomber->Bomb.get(), &weapon->gameObject()) << "the bomb in its hand glows";
+                ASSERT_TRUE(bomber->Bomb);
+                EXPECT_EQ(bomber->Bomb->transform().parent(), weapon) << "the bomb in its hand glows";
+                EXPECT_NE(bomber->Bomb->getComponent<eng::MeshRenderer>(), nullptr);
                 ASSERT_TRUE(bomber->AttackBox);
                 EXPECT_FALSE(bomber->AttackBox->enabled());
                 EXPECT_NE(bomber->AttackBox->getComponent<Blast>(), nullptr);

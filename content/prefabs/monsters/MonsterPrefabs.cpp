@@ -60,13 +60,20 @@ void backStab(const Parts& p) {
     b->DeathAudio = p.deathAudio;
 }
 
+constexpr eng::Color kBombColour = eng::rgb(0x2A2626);
+
 // The bomb, the blast sphere (centred on the skeleton, closed until the explosion), its
 // effects and bang, and the trigger that notices towers and walls it walks into.
 void bomber(const Parts& p) {
     eng::Scene& s = p.root->scene();
     auto* b = p.root->addComponent<Sylvark::BlastMonster>();
-    b->Bomb = p.weapon;
     b->DeathAudio = p.deathAudio;
+    // The bomb: white vertices under its own material, so the fuse can turn all of it red.
+    static const auto bombMesh = std::make_shared<Mesh>(Mesh::sphere(0.2f, 12, 8));
+    GameObject* bomb = s.createObject("Bomb", &p.weapon->transform());
+    bomb->transform().setLocalPosition(Vec3(0, -0.05f, 0.1f));
+    bomb->addComponent<eng::MeshRenderer>(bombMesh, kBombColour);
+    b->Bomb = bomb;
 
     GameObject* box = s.createObject("AttackBox", &p.root->transform());
     box->setLayer(kIgnoreRaysLayer);
@@ -191,8 +198,7 @@ std::shared_ptr<Mesh> weaponMesh(int tier, int kind) {
         add(*m, Mesh::box(Vec3(0.01f, 0.95f, 0.01f)), Vec3(0, 0, -0.01f), Vec3(0), Vec3(1), content::palette::cream);
         add(*m, Mesh::cylinder(0.035f, 0.14f, 6), Vec3(0, 0, 0.1f), Vec3(0), Vec3(1), kCloth[kLongRange]);  // grip
         break;
-    case kBlast:  // a round black bomb with a burning fuse
-        add(*m, Mesh::sphere(0.2f, 10, 6), Vec3(0, -0.05f, 0.1f), Vec3(0), Vec3(1), eng::rgb(0x2A2626));
+    case kBlast:  // the burning fuse; the bomb itself has its own renderer (it glows when lit)
         add(*m, Mesh::cylinder(0.025f, 0.14f, 5), Vec3(0, 0.18f, 0.1f), Vec3(0), Vec3(1), content::palette::plank);
         add(*m, Mesh::sphere(0.05f, 6, 4), Vec3(0, 0.27f, 0.1f), Vec3(0), Vec3(1), eng::rgb(0xFFD04A));
         break;
