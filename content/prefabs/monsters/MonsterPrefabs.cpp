@@ -15,6 +15,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -205,6 +206,7 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     const TierLook& look = kTier[tier];
     GameObject* root = s.createObject("kulou" + std::to_string(tier * kKinds + kind + 1));
     root->setTag("Enemy");
+    root->setLayer(kMonsterLayer);
     auto* body = root->addComponent<eng::Rigidbody>();
     body->setKinematic(true);
     body->setUseGravity(false);
@@ -221,6 +223,9 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     agent->setStoppingDistance(kStopping[kind]);
     agent->setAcceleration(12.0f);
     agent->setAngularSpeed(360.0f);
+    // The cheapest avoidance: a wave is a loose crowd, and a level's peak of 150 and more
+    // skeletons must fit a small part of the frame.
+    agent->setAvoidanceQuality(0);
     auto* obstacle = root->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Cylinder, Vec3(0.7f * look.size, h, 0.7f * look.size),
                                                               Vec3(0, h * 0.5f, 0));
     obstacle->setEnabled(false);
@@ -267,6 +272,8 @@ const bool registered = [] {
 }();
 
 } // namespace
+
+void preparePhysics(eng::Scene& scene) { eng::PhysicsWorld::of(scene).ignoreLayerCollision(kMonsterLayer, kMonsterLayer, true); }
 
 std::string kulouPath(int tier, int kind) { return "Sylvark/Enemy/kulou" + std::to_string((tier - 1) * kKinds + kind + 1); }
 
