@@ -8,7 +8,7 @@
 #include "game/building/BuildController.h"
 #include "game/defence/Tower.h"
 #include "game/player/Health.h"
-#include "game/services/JsonLinesAnalytics.h"
+#include "game/services/analytics/JsonLinesAnalytics.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/Tree.h"
 
