@@ -2,7 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

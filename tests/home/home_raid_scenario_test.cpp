@@ -7,7 +7,7 @@
 #include "game/flow/UIManger.h"
 #include "game/monsters/BaseBrushMonster.h"
 #include "game/player/Health.h"
-#include "game/services/HouseAdNetwork.h"
+#include "game/services/ads/HouseAdNetwork.h"
 
 #include "content/prefabs/home/HomeScene.h"
 
