@@ -43,6 +43,7 @@ GameObject* makeSite(eng::Scene& s, int type, int num, int isNumber) {
         auto* hp = display->addComponent<Health>();
         hp->type = 3;
         hp->Hp = hp->MaxHp = hp->total_power = 100.0f;
+        hp->Builder = b;
         GameObject* flag = s.createObject("kulou2", &root->transform());
         flag->setActive(false);
         b->kulou2 = flag;
@@ -141,6 +142,30 @@ TEST_F(BuildTest, SiteDrawsOneLogPerTenthOfASecondUpToItsTotalAndCompletes) {
     EXPECT_FALSE(b->animator()->enabled());
     EXPECT_EQ(PlayeData::GetBuildStage(), 3) << "the shop is stage 3";
     EXPECT_EQ(scene().find("Pad"), nullptr) << "the pad goes with completion";
+}
+
+TEST_F(BuildTest, WithoutTheHerosSpendPointLogsStillCountButNoneFliesAndItIsSaidOnce) {
+    giveLogs(10);
+    home->hero->ConsumeTree = nullptr;
+    GameObject* s = site(4, 3, 3);
+    auto* b = s->getComponent<BuildController>();
+    home->moveHero(Vec3(10, 0, 6.5f));
+    run(0.5);
+    EXPECT_EQ(b->Number, 3);
+    EXPECT_EQ(PlayeData::GetTree(), 7);
+    EXPECT_EQ(scene().find("treeg2"), nullptr);
+    EXPECT_EQ(eng::Log::count("Site: PlayerController.ConsumeTree is not set"), 1);
+}
+
+TEST_F(BuildTest, ATowerPadWithoutTheInterfaceManagersPanelSaysSoOnce) {
+    pad(0, Vec3(10, 0, 10));
+    for (int visit = 0; visit < 2; ++visit) {
+        home->moveHero(Vec3(10, 0, 10));
+        step(3);
+        home->moveHero(Vec3(0, 0, -30));
+        step(3);
+    }
+    EXPECT_EQ(eng::Log::count("Pad: UIManger.FoundationPanel is not set; the tower panel skipped"), 1);
 }
 
 TEST_F(BuildTest, ASiteWithTooFewLogsToDrawNeverCompletes) {
@@ -263,6 +288,7 @@ TEST_F(BuildTest, TowersFromThePanelCostTwentyThenThirtyThenForty) {
         panelObj = scene().createObject("FoundationPanel");
         panel = panelObj->addComponent<FoundationPanel>();
         panelObj->setActive(false);
+        home->ui->FoundationPanel = panelObj;
     }
     GameObject* p = pad(0, Vec3(10, 0, 10));
     GameObject* anchor = scene().createObject("LevelTowers");

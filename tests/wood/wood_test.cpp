@@ -1,6 +1,7 @@
 // Trees, regrowth, log pickups, reward pictures and tree fading, each in the smallest scene.
 #include "tests/home/MiniHome.h"
 
+#include "game/player/Health.h"
 #include "game/player/WeaponDamage.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/OcclusionTree.h"
@@ -9,7 +10,6 @@
 #include "game/wood/TreeRefresh.h"
 #include "game/wood/TreeReward.h"
 #include "game/wood/WallTree.h"
-#include "game/player/Health.h"
 
 #include "engine/render/ParticleSystem.h"
 
@@ -170,6 +170,24 @@ TEST_F(WoodTest, ATreeWithoutBranchesIgnoresTheWeapon) {
     EXPECT_EQ(countNamed(scene(), "Pickup2"), 0);
 }
 
+TEST_F(WoodTest, AChopPlaysTheHerosCuttingEffectAndWithoutOneSaysSoOnceAndStillChops) {
+    TreeParts t = makeTree(2, Vec3(10, 0, 10));
+    eng::BoxCollider* weapon = makeWeapon(Vec3(10, 0, 10));
+    step();
+    swing(weapon);
+    swing(weapon);
+    EXPECT_EQ(t.tree->index, 2);
+    EXPECT_EQ(eng::Log::count("Weapon: PlayerController.CuttingEffect is not set"), 1);
+
+    GameObject* fx = scene().createObject("CuttingEffect");
+    home->hero->CuttingEffect = fx->addComponent<eng::ParticleSystem>();
+    swing(weapon);
+    EXPECT_TRUE(t.tree->IsRefresh) << "the third chop fells it";
+    EXPECT_NEAR(fx->transform().position().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(fx->transform().position().y, 0.5f, 1e-4f);
+    EXPECT_EQ(eng::Log::count("CuttingEffect is not set"), 1);
+}
+
 TEST_F(WoodTest, RegrowthWaitsWhileTheHeroStandsInTheZone) {
     TreeParts t = makeTree(2, Vec3(10, 0, 10));
     step();
@@ -303,6 +321,25 @@ TEST_F(WoodTest, PiecesScatterFromTheHeroAndAreDrawnInWithinReach) {
     step(120);
     EXPECT_FALSE(g) << "drawn to the hero and collected";
     EXPECT_EQ(PlayeData::GetTree(), 1);
+}
+
+TEST_F(WoodTest, APieceAimsAtTheHerosHeadAndWithoutOneSaysSoOnceAndStillArrives) {
+    home->hero->head = nullptr;
+    GetTree* p = nullptr;
+    {
+        eng::Scene::BuildScope b(scene());
+        GameObject* g = scene().createObject("Piece");
+        g->transform().setPosition(Vec3(1.5f, 0.5f, -30));
+        g->addComponent<eng::Rigidbody>()->setUseGravity(false);
+        g->addComponent<eng::SphereCollider>(0.3f)->setTrigger(true);
+        p = g->addComponent<GetTree>();
+        p->distance = 3.0f;
+    }
+    step();
+    EXPECT_FALSE(p->target);
+    step(120);
+    EXPECT_EQ(PlayeData::GetTree(), 1) << "collected at the hero's feet";
+    EXPECT_EQ(eng::Log::count("Piece: PlayerController.head is not set"), 1);
 }
 
 TEST_F(WoodTest, RewardPictureRisesAndGoes) {
