@@ -217,6 +217,13 @@ struct StageCase {
     int page;
 };
 
+// Case names by building type.
+const char* buildingName(int type) {
+    static const char* const kNames[] = {"Tower0",     "Tower1",     "Keep",     "LoggingYard",      "Shop",
+                                         "Blacksmith", "PortalDoor", "Hospital", "SmallLoggingYard", "TowerCollege"};
+    return kNames[type];
+}
+
 class StageTable : public BuildTest, public ::testing::WithParamInterface<StageCase> {};
 
 TEST_P(StageTable, CompletingTheBuildingAdvancesTheBase) {
@@ -249,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{6, "统计建筑主基地副本", "event 建造主基地副本状态 主基地副本=完成", 7, -1, 0, 4},
                       StageCase{7, "统计建筑医院", "event 建造医院状态 医院=完成", 6, 6, 5, 3},
                       StageCase{8, "统计建筑小伐木场", "event 建造小伐木场状态 小伐木场=完成", -1, -1, 0, 5},
-                      StageCase{9, "统计建筑塔学院", "event 建造塔学院状态 塔学院=完成", 5, 5, 4, 6}));
+                      StageCase{9, "统计建筑塔学院", "event 建造塔学院状态 塔学院=完成", 5, 5, 4, 6}),
+    [](const auto& info) { return std::string(buildingName(info.param.type)); });
 
 TEST_F(BuildTest, TowerCompletionChangesNoStage) {
     PlayeData::SetBuildStage(3);

@@ -311,10 +311,14 @@ TEST_F(ServicesTest, ChargeSweepStandsStillWhilePaused) {
 
 TEST(TdScenesClock, TimeStampIsNowInUnixSeconds) {
     ServiceClock::set(nullptr);
-    const auto before = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    auto now = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    };
+    const auto before = now();
     const int64_t ts = TdScenes::GetTimeStamp();
+    const auto after = now();
     EXPECT_GE(ts, before);
-    EXPECT_LE(ts, before + 2);
+    EXPECT_LE(ts, after) << "however long the machine paused between the readings";
 }
 
 // --- missions and custom events -------------------------------------------------------------

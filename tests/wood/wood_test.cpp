@@ -158,7 +158,8 @@ TEST_P(TreeFelling, FallsExactlyOnItsLastChopAndEachEarlierChopSinksIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeFelling,
-                         ::testing::Values(FellCase{1, 4, -4.46f, "Pickup1"}, FellCase{2, 3, -3.75f, "Pickup2"}));
+                         ::testing::Values(FellCase{1, 4, -4.46f, "Pickup1"}, FellCase{2, 3, -3.75f, "Pickup2"}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 TEST_F(WoodTest, ATreeWithoutBranchesIgnoresTheWeapon) {
     TreeParts t = makeTree(2, Vec3(10, 0, 10), false);
@@ -251,7 +252,12 @@ TEST_P(PickupCredit, CreditsTheRightCount) {
 INSTANTIATE_TEST_SUITE_P(Table, PickupCredit,
                          ::testing::Values(CreditCase{0, 0, false, 1, 0}, CreditCase{2, 0, false, 5, 0},
                                            CreditCase{2, 1, false, 10, 0}, CreditCase{2, 2, false, 15, 0},
-                                           CreditCase{0, 0, true, 0, 1}, CreditCase{2, 2, true, 0, 1}));
+                                           CreditCase{0, 0, true, 0, 1}, CreditCase{2, 2, true, 0, 1}),
+                         [](const auto& info) {
+                             const CreditCase& c = info.param;
+                             return "Type" + std::to_string(c.type) + "Keep" + std::to_string(c.keep) +
+                                    (c.levelRun ? "InALevel" : "AtHome");
+                         });
 
 TEST_F(WoodTest, OnlyTheLastPieceOfAGroupShowsAReward) {
     eng::GameObject* group = scene().createObject("Group");
@@ -423,7 +429,8 @@ TEST_P(WallSegment, TakesLevelScaledHitPointsAndBecomesSolidOnArrival) {
     EXPECT_TRUE(eng::Log::contains("到达"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WallSegment, ::testing::Values(WallCase{1, 220.0f}, WallCase{10, 4000.0f}));
+INSTANTIATE_TEST_SUITE_P(Levels, WallSegment, ::testing::Values(WallCase{1, 220.0f}, WallCase{10, 4000.0f}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace
 } // namespace hometest
