@@ -8,13 +8,18 @@
 
 #include "game/building/BuildController.h"
 #include "game/building/Foundation.h"
+#include "game/flow/UIManger.h"
+#include "game/player/CameraShareScript.h"
+#include "game/presentation/AudioManager.h"
 #include "game/player/Health.h"
 #include "game/services/analytics/JsonLinesAnalytics.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/Tree.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/ui/Button.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +104,30 @@ TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {
 
 namespace hometest {
 namespace {
+
+// PLAY on the login panel: the panel closes with the button click and the camera swings out
+// from close over the hero to the play view, behind and above him.
+TEST_F(HomeScenario, PlayClosesTheLoginPanelWithAClickAndSwingsTheCameraOut) {
+    ASSERT_NE(launch(), nullptr);
+    auto* ui = Sylvark::UIManger::_instance.get();
+    auto* audio = Sylvark::AudioManager::_instance.get();
+    auto* cam = scene().findObjectOfType<Sylvark::CameraShareScript>();
+    ASSERT_TRUE(ui && audio && cam && ui->LoginPanel && ui->LoginPanel->activeSelf());
+    eng::Transform* play = ui->LoginPanel->transform().find("Play");
+    auto* button = play ? play->gameObject().getComponent<eng::ui::Button>() : nullptr;
+    ASSERT_NE(button, nullptr);
+    button->click();
+    EXPECT_FALSE(ui->LoginPanel->activeSelf());
+    EXPECT_TRUE(ui->IsLoad);
+    EXPECT_TRUE(audio->ButtonAudio && audio->ButtonAudio->isPlaying()) << "the login button clicks";
+    run(1.0);
+    // The camera follows the interface manager's guides, a frame behind their tweens.
+    EXPECT_LT(glm::length(cam->Dir - ui->pos->position()), 0.2f);
+    EXPECT_NEAR(cam->PlayerAngles, ui->pos_1->position().x, 1.0f);
+    EXPECT_GT(cam->PlayerAngles, 16.0f) << "pitching down from the login view";
+    run(1.5);
+    EXPECT_FALSE(ui->IsLoad) << "the swing lasts two seconds";
+}
 
 // A watchtower built on a home slot in an earlier session stands there again at launch.
 TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
