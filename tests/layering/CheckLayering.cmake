@@ -7,8 +7,8 @@ set(ranks
   "presentation"
   "player"
   "wood"
-  "monsters"
   "defence"
+  "monsters"
   "building")
 
 set(rank 0)
