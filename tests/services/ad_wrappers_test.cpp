@@ -311,8 +311,10 @@ TEST_F(ServicesTest, ChargeSweepStandsStillWhilePaused) {
 
 TEST(TdScenesClock, TimeStampIsNowInUnixSeconds) {
     ServiceClock::set(nullptr);
+    // The stamp is the current Unix time rounded to the nearest second.
     auto now = [] {
-        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        using namespace std::chrono;
+        return duration_cast<seconds>(system_clock::now().time_since_epoch() + milliseconds(500)).count();
     };
     const auto before = now();
     const int64_t ts = TdScenes::GetTimeStamp();
