@@ -51,6 +51,11 @@ void CameraShareScript::update() {
     UIManger* ui = alive(UIManger::_instance);
     GameManger* gm = alive(GameManger::_instance);
     if ((!ui || !ui->IsLoad) && pos_1) Dir = pos_1->position();
+    if (ui && ui->IsLoad) {
+        // The login swing: the interface manager's guides give the offset and the pitch.
+        if (ui->pos) Dir = ui->pos->position();
+        if (ui->pos_1) PlayerAngles = ui->pos_1->position().x;
+    }
     if (gm && gm->IsWin) Stretching();
     if (AtHome::IsBrush) {
         EnemyFurthest = 0.0f;

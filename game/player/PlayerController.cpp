@@ -53,6 +53,7 @@ void PlayerController::awake() {
     PlayerController* current = _instance.get();
     if (!current || current->destroyed() || current->gameObject().destroyed()) {
         _instance = this;
+        HeroLink::current = this;
     } else if (current != this) {
         scene().destroy(&gameObject());
         return;
