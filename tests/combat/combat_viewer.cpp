@@ -35,6 +35,8 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Presentation.h"
 
+#include "tests/support/ViewerChecks.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -44,25 +46,9 @@ using namespace eng;
 
 namespace {
 
-int failures = 0;
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    if (!ok) ++failures;
-}
-
-bool shot(Renderer& r, const std::filesystem::path& file) {
-    Image img = r.capture();
-    std::set<unsigned> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) {
-            Rgba c = img.at(x, y);
-            colours.insert(static_cast<unsigned>(c.r) << 16 | static_cast<unsigned>(c.g) << 8 | c.b);
-        }
-    std::string why;
-    const bool written = r.screenshot(file, &why);
-    check(written, "screenshot " + file.string() + " " + why);
-    return written && colours.size() > 100;
-}
+using eng::test::check;
+// The shot is written and not blank.
+bool shot(Renderer& r, const std::filesystem::path& file) { return eng::test::notBlank(r, file); }
 
 template <class T> int count(Scene& s) {
     int n = 0;
@@ -215,6 +201,7 @@ int main(int argc, char** argv) {
         frames(120);
     }
     Prefs::instance().close();
+    const int failures = eng::test::viewerFailures();
     std::printf("%s\n", failures == 0 ? "all ok" : "FAILURES");
     return failures == 0 ? 0 : 1;
 }

@@ -16,9 +16,7 @@ protected:
     }
     // The hero at the origin facing +z (his front point at z = 1.2).
     void standingHero(float yaw = 0.0f) {
-        pc = makeHero(Vec3(0), yaw);
-        step();
-        setHeroHp(100000.0f);
+        pc = heroAt(Vec3(0), yaw, 100000.0f);
     }
     bool behind(const BackBlowMonster& m) const {
         const Vec3 at = m.transform().position();
@@ -131,7 +129,7 @@ TEST_P(KindNumbers, FollowTheSavedLevel) {
     const LevelCase& c = GetParam();
     PlayeData::SetLevel(c.level);
     ground();
-    makeHero(Vec3(0, 0, 30));
+    heroAt(Vec3(0, 0, 30));
     BackBlowMonster* m = backStab(scene(), Vec3(0));
     Bomber b = bomber(scene(), Vec3(5, 0, 0));
     step();

@@ -102,7 +102,7 @@ class FuseCauses : public BlastTest, public ::testing::WithParamInterface<FuseCa
 
 TEST_P(FuseCauses, LightTheFuseAndTheBlastComesTwoSecondsLater) {
     const FuseCase& c = GetParam();
-    makeHero(Vec3(0, 0, c.cause == FuseCase::Reach ? 6.0f : 30.0f), 180.0f);
+    heroAt(Vec3(0, 0, c.cause == FuseCase::Reach ? 6.0f : 30.0f), 180.0f);
     setHeroHp(1000.0f);
     Bomber b = bomber(scene(), Vec3(0, 0, 0));
     gm->mEnemyList.push_back(&b.monster->gameObject());
@@ -177,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Causes, FuseCauses,
                          [](const ::testing::TestParamInfo<FuseCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BlastTest, AStruckBomberExplodesWhereItStandsAfterTheHeroHasWalkedAway) {
-    makeHero(Vec3(0, 0, 1.6f), 180.0f);
+    heroAt(Vec3(0, 0, 1.6f), 180.0f);
     Bomber b = bomber(scene(), Vec3(0, 0, -6.0f));
     gm->mEnemyList.push_back(&b.monster->gameObject());
     run(1.0);
@@ -218,10 +218,10 @@ TEST_F(BlastTest, ABlastKillingOtherMonstersCountsEachKillOnce) {
 }
 
 TEST_F(BlastTest, GoesForTheHeroUntilATowerIsListedThenForTowersOnly) {
-    makeHero(Vec3(0, 0, 8), 180.0f);
+    heroAt(Vec3(0, 0, 8), 180.0f);
     Bomber b = bomber(scene(), Vec3(0));
     step();
-    EXPECT_EQ(b.monster->nearbyPlayer.get(), hero);
+    EXPECT_EQ(b.monster->nearbyPlayer.get(), &hero->gameObject());
     GameObject* far = target("ArrowTower", 3, Vec3(-12, 0.5f, 0), 500.0f, Vec3(1.0f));
     GameObject* nearer = target("ArrowTower", 3, Vec3(10, 0.5f, 0), 500.0f, Vec3(1.0f));
     gm->mAttackTager.push_back(far);

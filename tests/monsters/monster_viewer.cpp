@@ -35,6 +35,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Presentation.h"
+#include "tests/support/ViewerChecks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -49,27 +50,11 @@ using Sylvark::PlayerController;
 
 namespace {
 
-int failures = 0;
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    if (!ok) ++failures;
-}
+using eng::test::check;
 
 constexpr float kDt = 1.0f / 60.0f;
 
-bool shot(Renderer& r, const std::filesystem::path& file) {
-    Image img = r.capture();
-    std::set<unsigned> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) {
-            Rgba c = img.at(x, y);
-            colours.insert(static_cast<unsigned>(c.r) << 16 | static_cast<unsigned>(c.g) << 8 | c.b);
-        }
-    std::string why;
-    const bool written = r.screenshot(file, &why);
-    check(written && colours.size() > 100, "screenshot " + file.string() + " " + why);
-    return written;
-}
+void shot(Renderer& r, const std::filesystem::path& file) { check(eng::test::notBlank(r, file), "not blank: " + file.filename().string()); }
 
 // Steps until `done` holds (at most `limit` seconds); whether it did.
 template <class F> bool until(Scene& s, double limit, F done) {
@@ -187,6 +172,7 @@ int main(int argc, char** argv) {
     Input::instance().reset();
     raidShot(*window, out);
     Prefs::instance().close();
+    const int failures = eng::test::viewerFailures();
     std::printf("%s\n", failures == 0 ? "all ok" : "some checks FAILED");
     return failures == 0 ? 0 : 1;
 }

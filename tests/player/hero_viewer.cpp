@@ -36,6 +36,8 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
+#include "tests/support/ViewerChecks.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -49,11 +51,8 @@ using Sylvark::UIManger;
 
 namespace {
 
-int failures = 0;
-void check(bool ok, const std::string& what) {
-    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
-    if (!ok) ++failures;
-}
+using eng::test::check;
+using eng::test::notBlank;
 
 struct World {
     PlayerController* hero = nullptr;
@@ -170,19 +169,6 @@ World build(Scene& s) {
     return w;
 }
 
-bool notBlank(Renderer& r, const std::filesystem::path& file) {
-    Image img = r.capture();
-    std::set<unsigned> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) {
-            Rgba c = img.at(x, y);
-            colours.insert(static_cast<unsigned>(c.r) << 16 | static_cast<unsigned>(c.g) << 8 | c.b);
-        }
-    std::string why;
-    const bool written = r.screenshot(file, &why);
-    check(written, "screenshot " + file.string() + " " + why);
-    return written && colours.size() > 100;
-}
 
 } // namespace
 
@@ -299,6 +285,7 @@ int main(int argc, char** argv) {
     }
     (void)heroSeen;
     Prefs::instance().close();
+    const int failures = eng::test::viewerFailures();
     std::printf("%s\n", failures ? "FAILED" : "all checks passed");
     return failures ? 1 : 0;
 }
