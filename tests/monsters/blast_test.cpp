@@ -86,11 +86,12 @@ TEST_F(BlastTest, EachObjectIsCaughtOncePerOpening) {
     b.monster->AttackBox->setEnabled(true);
     step(5);
     EXPECT_NEAR(hp->Hp, 300.0f, 0.01f) << "two colliders, one catch";
+    hp->Hp = 1000.0f;  // repaired
     b.monster->AttackBox->setEnabled(false);
     step(2);
     b.monster->AttackBox->setEnabled(true);
     step(2);
-    EXPECT_NEAR(hp->Hp, 0.0f, 0.01f) << "a new opening catches it again";
+    EXPECT_NEAR(hp->Hp, 300.0f, 0.01f) << "a new opening catches it again";
 }
 
 struct FuseCase {
