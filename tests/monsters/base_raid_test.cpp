@@ -36,7 +36,12 @@ protected:
         net->interstitialReady = true;
         BaseBrushMonster::IsBrush = true;
     }
-    int raiders() const { return static_cast<int>(spawnPoint->transform().children().size()); }
+    // Raiders under the spawn point (their coins land there too).
+    int raiders() const {
+        int n = 0;
+        for (eng::Transform* c : spawnPoint->transform().children()) n += c->gameObject().compareTag("Enemy") && !c->gameObject().destroyed();
+        return n;
+    }
     // Runs until the next raid has come (at most `limit` seconds); its size, 0 if none came.
     int waitForRaid(double limit = 41.0) {
         for (double t = 0; t < limit && gm->mEnemyList.empty(); t += 1.0 / 60.0) step();
@@ -66,6 +71,7 @@ TEST_F(BaseRaid, FirstRaidComesAfterFortySecondsAtTheSpawnPointAndHoldsTheCountd
     EXPECT_TRUE(BaseBrushMonster::IsBaseBrushMonster);
     ASSERT_EQ(static_cast<int>(gm->mEnemyList.size()), n) << "every raider is listed";
     for (eng::Transform* c : spawnPoint->transform().children()) {
+        ASSERT_TRUE(c->gameObject().compareTag("Enemy"));
         EXPECT_LT(glm::length(c->localPosition()), 1e-4f) << "all raiders start at the spawn point";
         EXPECT_FLOAT_EQ(c->gameObject().getComponent<eng::NavMeshAgent>()->speed(), 2.5f);
     }

@@ -35,7 +35,7 @@
 #include "engine/render/Window.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Presentation.h"
-#include "tests/support/ViewerChecks.h"
+#include "tests/support/ScreenshotCheck.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -50,11 +50,18 @@ using Sylvark::PlayerController;
 
 namespace {
 
-using eng::test::check;
+int failures = 0;
+void check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    if (!ok) ++failures;
+}
 
 constexpr float kDt = 1.0f / 60.0f;
 
-void shot(Renderer& r, const std::filesystem::path& file) { check(eng::test::notBlank(r, file), "not blank: " + file.filename().string()); }
+void shot(Renderer& r, const std::filesystem::path& file) {
+    std::string why;
+    check(test::screenshotShowsPicture(r, file, &why), "screenshot " + file.string() + " " + why);
+}
 
 // Steps until `done` holds (at most `limit` seconds); whether it did.
 template <class F> bool until(Scene& s, double limit, F done) {
@@ -172,7 +179,6 @@ int main(int argc, char** argv) {
     Input::instance().reset();
     raidShot(*window, out);
     Prefs::instance().close();
-    const int failures = eng::test::viewerFailures();
     std::printf("%s\n", failures == 0 ? "all ok" : "some checks FAILED");
     return failures == 0 ? 0 : 1;
 }

@@ -33,10 +33,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Presentation.h"
+#include "tests/support/ScreenshotCheck.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-
-#include "tests/support/ViewerChecks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -51,8 +50,11 @@ using Sylvark::UIManger;
 
 namespace {
 
-using eng::test::check;
-using eng::test::notBlank;
+int failures = 0;
+void check(bool ok, const std::string& what) {
+    std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+    if (!ok) ++failures;
+}
 
 struct World {
     PlayerController* hero = nullptr;
@@ -169,6 +171,12 @@ World build(Scene& s) {
     return w;
 }
 
+bool notBlank(Renderer& r, const std::filesystem::path& file) {
+    std::string why;
+    const bool shown = test::screenshotShowsPicture(r, file, &why);
+    check(shown, "screenshot " + file.string() + " " + why);
+    return shown;
+}
 
 } // namespace
 
@@ -285,7 +293,6 @@ int main(int argc, char** argv) {
     }
     (void)heroSeen;
     Prefs::instance().close();
-    const int failures = eng::test::viewerFailures();
     std::printf("%s\n", failures ? "FAILED" : "all checks passed");
     return failures ? 1 : 0;
 }
