@@ -47,12 +47,8 @@ void CountingNumber::ChangeTo(int target, float seconds) {
     duration = seconds;
     time = 0.0f;
     isStartChange = true;
-    switch (changeType) {
-    case ChangeType::Linear: changeText = std::make_unique<LinearType>(startNum, targetNum, duration); break;
-    case ChangeType::Easein: changeText = std::make_unique<EaseinType>(startNum, targetNum, duration); break;
-    case ChangeType::Easeout: changeText = std::make_unique<EaseoutType>(startNum, targetNum, duration); break;
-    default: break;  // an unknown curve keeps the previous one
-    }
+    // An unknown curve keeps the previous one.
+    if (auto curve = MakeChangeType(changeType, startNum, targetNum, duration)) changeText = std::move(curve);
 }
 
 void CountingNumber::show(int value) {

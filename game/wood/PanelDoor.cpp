@@ -1,0 +1,33 @@
+#include "game/wood/PanelDoor.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+
+namespace Sylvark {
+
+void PanelDoor::showPanel(bool shown) {
+    eng::GameObject* p = panel();
+    if (!p) {
+        if (!warned_) eng::Log::warn("{}: no panel in the interface manager; the building cannot open it", name());
+        warned_ = true;
+        return;
+    }
+    p->setActive(shown);
+    if (shown) opened(*p);
+}
+
+void PanelDoor::onCollisionEnter(const eng::Collision& c) {
+    if (!c.gameObject || !c.gameObject->compareTag("Player") || !mayOpen()) return;
+    showPanel(true);
+    entered();
+}
+
+void PanelDoor::onCollisionExit(const eng::Collision& c) {
+    if (!c.gameObject || !c.gameObject->compareTag("Player")) return;
+    showPanel(false);
+    closed();
+    eng::Log::info("离开");
+}
+
+} // namespace Sylvark
