@@ -2,7 +2,7 @@
 
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 #include "game/wood/Purse.h"
 #include "game/wood/SceneLinks.h"
 

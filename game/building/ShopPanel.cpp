@@ -2,7 +2,7 @@
 
 #include "game/building/Shop.h"
 #include "game/core/PlayeData.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 #include "game/wood/Purse.h"
 #include "game/wood/SceneLinks.h"
 

@@ -9,10 +9,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 
-#if __has_include("game/building/Blacksmith.h")
-#include "game/building/Blacksmith.h"
-#define SYLVARK_HAS_BLACKSMITH 1
-#endif
 
 namespace Sylvark {
 
@@ -22,11 +18,8 @@ void EquipmentModel::start() {
         attachedAtStart();
         return;
     }
-    endPos = transform().position();
-#ifdef SYLVARK_HAS_BLACKSMITH
-    if (auto* smith = scene().findObjectOfType<Blacksmith>())
-        if (smith->OutendPos) endPos = smith->OutendPos->position();
-#endif
+    // The forge that made it says where it flies; without one it stays where it appeared.
+    endPos = OutendPos ? OutendPos->position() : transform().position();
     links::setShown(Effects, true);
     forged();
 }

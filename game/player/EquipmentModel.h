@@ -23,6 +23,7 @@ public:
     float TimeUp = 0.4f;
     bool IsGround = false;
     eng::Vec3 endPos{0.0f};
+    eng::Transform* OutendPos = nullptr;  // the blacksmith's output point, set by the blacksmith forging it
     bool IsEquipment = false;
     eng::Handle<eng::GameObject> Player;
     eng::Handle<eng::GameObject> Effects;

@@ -4,7 +4,7 @@
 #include "game/core/MessageName.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 #include "game/wood/LoggingField.h"
 #include "game/wood/Purse.h"
 #include "game/wood/SceneLinks.h"

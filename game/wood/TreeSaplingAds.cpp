@@ -1,6 +1,6 @@
 #include "game/wood/TreeSaplingAds.h"
 
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
