@@ -36,6 +36,8 @@ int LoggingField::Capacity(int type, int level) {
     return purse::saturated(per * (static_cast<long long>(level) + 1));
 }
 
+int LoggingField::UpgradePrice(int level) { return purse::saturated(20 * (static_cast<long long>(level) + 1)); }
+
 int LoggingField::SavedLevel(int type) { return type == 1 ? PlayeData::GetMinLoggingField() : PlayeData::GetLoggingField(); }
 
 const char* LoggingField::CapacitySuffix(int type) {
@@ -90,6 +92,7 @@ void LoggingField::start() {
         }
     targetNum = NumberMax;
     ChangeTo(targetNum, duration);
+    label(currTime);
 }
 
 void LoggingField::refreshCapacity() {
@@ -98,6 +101,7 @@ void LoggingField::refreshCapacity() {
 }
 
 void LoggingField::label(int stock) {
+    shownMax_ = NumberMax;
     if (eng::TextMesh* t = leveltxt.get()) t->setText(std::to_string(stock) + "/" + std::to_string(NumberMax));
 }
 
@@ -125,7 +129,7 @@ void LoggingField::update() {
         if (time >= duration) {
             CurrIndex = targetNum;
             eng::Log::info("树木{}", targetNum);
-            if (eng::TextMesh* t = leveltxt.get()) t->setText(std::to_string(targetNum) + "/" + std::to_string(NumberMax));
+            label(targetNum);
             changeText.reset();
             time = 0.0f;
             isStartChange = false;
@@ -133,7 +137,8 @@ void LoggingField::update() {
         } else {
             const int offset = changeText ? changeText->ChangeText(time) : 0;
             const int stock = purse::saturated(static_cast<long long>(startNum) + offset);
-            if (stock != currTime) {
+            // A new capacity shows at once, not only with the next log.
+            if (stock != currTime || shownMax_ != NumberMax) {
                 currTime = stock;
                 label(currTime);
             }

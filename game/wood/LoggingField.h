@@ -63,7 +63,7 @@ public:
 
     // Capacity of a yard kind at a level; price of its next upgrade.
     static int Capacity(int type, int level);
-    static int UpgradePrice(int level) { return 20 * (level + 1); }
+    static int UpgradePrice(int level);
     static int SavedLevel(int type);
     static const char* CapacitySuffix(int type);
 
@@ -93,6 +93,7 @@ private:
     void collect();
     void refreshCapacity();
     void label(int stock);
+    int shownMax_ = -1;  // the capacity the label shows
     int& slotIndex() { return Type == 1 ? MinLoadTreeIndex : LoadTreeIndex; }
 };
 

@@ -19,8 +19,8 @@ void PanelDoor::showPanel(bool shown) {
 
 void PanelDoor::onCollisionEnter(const eng::Collision& c) {
     if (!c.gameObject || !c.gameObject->compareTag("Player") || !mayOpen()) return;
-    showPanel(true);
     entered();
+    showPanel(true);
 }
 
 void PanelDoor::onCollisionExit(const eng::Collision& c) {

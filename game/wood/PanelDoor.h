@@ -19,7 +19,7 @@ protected:
     virtual eng::GameObject* panel() const = 0;
     virtual bool mayOpen() const { return true; }
     virtual void opened(eng::GameObject& panel) {}
-    virtual void entered() {}
+    virtual void entered() {}  // the hero walked in, before the panel shows
     virtual void closed() {}
     // Shows or hides the panel; a missing panel is reported once.
     void showPanel(bool shown);
