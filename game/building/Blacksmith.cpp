@@ -33,11 +33,11 @@ void Blacksmith::update() {
     if (!p) return;
     if (p->IsArmsUp) {
         p->IsArmsUp = false;
-        orders_.push_back(1);
+        for (; p->ArmsOrders > 0; --p->ArmsOrders) orders_.push_back(1);
     }
     if (p->IsShieldUp) {
         p->IsShieldUp = false;
-        orders_.push_back(2);
+        for (; p->ShieldOrders > 0; --p->ShieldOrders) orders_.push_back(2);
     }
     if (!hammering_ && !orders_.empty()) {
         AttackId = orders_.front();

@@ -28,11 +28,15 @@ void BlacksmithPanel::update() {
 }
 
 void BlacksmithPanel::OnArms() {
-    if (purse::payGold(Price(PlayeData::GetArms()))) IsArmsUp = true;
+    if (!purse::payGold(Price(PlayeData::GetArms()))) return;
+    IsArmsUp = true;
+    ++ArmsOrders;
 }
 
 void BlacksmithPanel::OnShield() {
-    if (purse::payGold(Price(PlayeData::GetShield()))) IsShieldUp = true;
+    if (!purse::payGold(Price(PlayeData::GetShield()))) return;
+    IsShieldUp = true;
+    ++ShieldOrders;
 }
 
 void BlacksmithPanel::OnClose() { gameObject().setActive(false); }

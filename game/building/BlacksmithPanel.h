@@ -22,6 +22,8 @@ public:
     eng::Handle<eng::GameObject> ArmsYes, ShieldYes;
     int ArmsGold = 20, ShieldGold = 20;
     bool IsArmsUp = false, IsShieldUp = false;
+    // Purchases not yet taken by the smith; a double tap pays for, and gets, two pieces.
+    int ArmsOrders = 0, ShieldOrders = 0;
     eng::Handle<eng::ui::Text> ArmsTxt, ShieldTxt, ArmsLevelTxt, ShieldLevelTxt;
 
     // Price of the next upgrade at a weapon or shield level.
