@@ -59,7 +59,8 @@ GameObject* loggingPanel(eng::Scene& s, eng::Transform* canvas) {
     ui::Text* lv = nullptr;
     ui::Button* ads = button(s, c.body, "AdsBut", Vec2(270.0f, 110.0f), Vec3(150.0f, -90.0f, 0), kVideo, "", &lv, 28);
     label(s, "Caption", &ads->transform(), Vec2(260.0f, 36.0f), Vec3(0, 30.0f, 0), 24, kInk, "Free with a video");
-    lv->transform().setLocalPosition(Vec3(0, -18.0f, 0));
+    lv->transform().setLocalPosition(Vec3(40.0f, -18.0f, 0));
+    label(s, "To", &ads->transform(), Vec2(120.0f, 36.0f), Vec3(-40.0f, -18.0f, 0), 22, kInk, "to level");
     p->textHeartCount_1 = lv;
     onClick(ads, p, &Sylvark::LoggingFieldPanel::OnAds);
     return c.root;
@@ -69,7 +70,7 @@ GameObject* shopPanel(eng::Scene& s, eng::Transform* canvas) {
     Card c = card(s, canvas, "ShopPanelTips", "Shop");
     auto* p = c.root->addComponent<Sylvark::ShopPanel>();
     onClick(c.close, p, &Sylvark::ShopPanel::OnClose);
-    GameObject* head = rect(s, "Head", c.body, Vec2(110.0f, 110.0f), Vec3(-230.0f, 110.0f, 0));
+    GameObject* head = rect(s, "Head", c.body, Vec2(96.0f, 96.0f), Vec3(-230.0f, 100.0f, 0));
     p->Head = image(head, eng::colors::white);
     GameObject* badge = rect(s, "ProportionState", c.body, Vec2(64.0f, 64.0f), Vec3(-140.0f, 80.0f, 0));
     p->ProportionState = image(badge, eng::colors::white);
