@@ -15,6 +15,7 @@
 #include "game/building/LevelEnclosingWall.h"
 #include "game/building/TowerCollege.h"
 #include "game/building/TowerCollegePanel.h"
+#include "game/defence/Tower.h"
 #include "game/flow/UIManger.h"
 #include "game/player/Arms.h"
 #include "game/player/Health.h"
@@ -366,6 +367,28 @@ TEST_F(CollegeTest, PurchasesRaiseTheSavedTowerLevelsAndPriceAndFlashTheAnimatio
     EXPECT_EQ(panel->AttackGoldTxt->text, "80");
     EXPECT_EQ(PlayeData::GetGold(), 1000 - 20 - 40 - 60 - 20);
     EXPECT_EQ(home->user->GoldNum(), PlayeData::GetGold());
+}
+
+TEST_F(CollegeTest, TowersTakeTheBoughtLevelsHealthOnlyForTowersBuiltAfterwards) {
+    PlayeData::SetLevel(1);
+    step();
+    setGold(1000);
+    auto tower = [&] {
+        GameObject* g = scene().createObject("Bartizan");
+        g->addComponent<Health>()->type = 3;
+        return g->addComponent<Tower>();
+    };
+    Tower* before = tower();
+    step();
+    const float baseHp = before->getComponent<Health>()->MaxHp;
+    for (int i = 0; i < 3; ++i) panel->OnAttack();
+    panel->OnHp();
+    panel->OnHp();
+    Tower* after = tower();
+    step();
+    EXPECT_FLOAT_EQ(before->getComponent<Health>()->MaxHp, baseHp) << "a standing tower keeps its health";
+    EXPECT_FLOAT_EQ(after->getComponent<Health>()->MaxHp, baseHp + 2 * 700.0f);
+    EXPECT_FLOAT_EQ(Tower::ShotDamage(0, PlayeData::GetLevel(), PlayeData::GetDefenseTowerAttack()), 10.0f + 4.0f + 18.0f);
 }
 
 TEST_F(CollegeTest, BelowThePriceNothingChanges) {
