@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 
 #include <cmath>
+#include <functional>
 #include <string>
 
 namespace content {
@@ -49,18 +50,13 @@ GameObject* loggingPanel(eng::Scene& s, eng::Transform* canvas) {
     p->RateText = row(s, c.body, "RateText", "Capacity", 120.0f);
     p->textHeart_1 = row(s, c.body, "textHeart_1", "Next level", 70.0f);
     ui::Text* price = nullptr;
-    ui::Button* up = button(s, c.body, "UpBut", Vec2(270.0f, 110.0f), Vec3(-150.0f, -90.0f, 0), kBuy, "", &price, 28);
-    label(s, "Caption", &up->transform(), Vec2(260.0f, 36.0f), Vec3(0, 30.0f, 0), 24, kInk, "Upgrade");
-    price->transform().setLocalPosition(Vec3(0, -18.0f, 0));
+    ui::Button* up = priceButton(s, c.body, "UpBut", Vec2(270.0f, 110.0f), Vec3(-150.0f, -90.0f, 0), kBuy, "Upgrade", "gold", &price);
     p->LoggingFieldTxt = price;
     p->UpBut = up;
-    label(s, "Coin", &up->transform(), Vec2(80.0f, 36.0f), Vec3(80.0f, -18.0f, 0), 22, kInk, "gold");
     onClick(up, p, &Sylvark::LoggingFieldPanel::OnLevel);
     ui::Text* lv = nullptr;
-    ui::Button* ads = button(s, c.body, "AdsBut", Vec2(270.0f, 110.0f), Vec3(150.0f, -90.0f, 0), kVideo, "", &lv, 28);
-    label(s, "Caption", &ads->transform(), Vec2(260.0f, 36.0f), Vec3(0, 30.0f, 0), 24, kInk, "Free with a video");
-    lv->transform().setLocalPosition(Vec3(40.0f, -18.0f, 0));
-    label(s, "To", &ads->transform(), Vec2(120.0f, 36.0f), Vec3(-40.0f, -18.0f, 0), 22, kInk, "to level");
+    ui::Button* ads =
+        priceButton(s, c.body, "AdsBut", Vec2(270.0f, 110.0f), Vec3(150.0f, -90.0f, 0), kVideo, "Free with a video", "level", &lv);
     p->textHeartCount_1 = lv;
     onClick(ads, p, &Sylvark::LoggingFieldPanel::OnAds);
     return c.root;
@@ -117,19 +113,14 @@ GameObject* keepPanel(eng::Scene& s, eng::Transform* canvas) {
     label(s, "Hint", c.body, Vec2(580.0f, 60.0f), Vec3(0, 70.0f, 0), 22, kInk,
           "Upgrading opens new pads and moves the fence out.");
     ui::Text* gold = nullptr;
-    ui::Button* up = button(s, c.body, "But", Vec2(270.0f, 120.0f), Vec3(-150.0f, -70.0f, 0), kBuy, "", &gold, 30);
-    label(s, "Caption", &up->transform(), Vec2(260.0f, 36.0f), Vec3(0, 32.0f, 0), 24, kInk, "Upgrade");
-    gold->transform().setLocalPosition(Vec3(0, -16.0f, 0));
-    label(s, "Unit", &up->transform(), Vec2(80.0f, 30.0f), Vec3(95.0f, -16.0f, 0), 18, kInk, "logs");
+    ui::Button* up = priceButton(s, c.body, "But", Vec2(270.0f, 120.0f), Vec3(-150.0f, -70.0f, 0), kBuy, "Upgrade", "logs", &gold);
     p->But = up;
     p->Gold = gold;
     p->Upobj = marker(s, &up->transform(), Vec3(-115.0f, 42.0f, 0));
     onClick(up, p, &Sylvark::KeepPanel::OnUpgrade);
     ui::Text* adsNum = nullptr;
-    ui::Button* ads = button(s, c.body, "AdsBut", Vec2(270.0f, 120.0f), Vec3(150.0f, -70.0f, 0), kVideo, "", &adsNum, 30);
-    label(s, "Caption", &ads->transform(), Vec2(260.0f, 36.0f), Vec3(0, 32.0f, 0), 24, kInk, "Video + fewer logs");
-    adsNum->transform().setLocalPosition(Vec3(0, -16.0f, 0));
-    label(s, "Unit", &ads->transform(), Vec2(80.0f, 30.0f), Vec3(95.0f, -16.0f, 0), 18, kInk, "logs");
+    ui::Button* ads = priceButton(s, c.body, "AdsBut", Vec2(270.0f, 120.0f), Vec3(150.0f, -70.0f, 0), kVideo,
+                                  "Video + fewer logs", "logs", &adsNum);
     p->AdsBut = ads;
     p->AdsNum = adsNum;
     p->AdsUpobj = marker(s, &ads->transform(), Vec3(-115.0f, 42.0f, 0));
@@ -165,37 +156,47 @@ void upgradeRow(eng::Scene& s, eng::Transform* body, const char* name, const cha
     label(s, "LevelCaption", &band->transform(), Vec2(140.0f, 36.0f), Vec3(-200.0f, -24.0f, 0), 22, kInk, "level");
     levelTxt = label(s, "Level", &band->transform(), Vec2(120.0f, 36.0f), Vec3(-100.0f, -24.0f, 0), 28, kInk, "0");
     ui::Text* price = nullptr;
-    ui::Button* b = button(s, &band->transform(), "Buy", Vec2(220.0f, 90.0f), Vec3(165.0f, 0, 0), kBuy, "", &price, 30);
-    label(s, "Unit", &b->transform(), Vec2(80.0f, 30.0f), Vec3(70.0f, -22.0f, 0), 18, kInk, "gold");
-    label(s, "Buy", &b->transform(), Vec2(200.0f, 30.0f), Vec3(0, 24.0f, 0), 22, kInk, "Buy");
-    price->transform().setLocalPosition(Vec3(0, -18.0f, 0));
+    ui::Button* b = priceButton(s, &band->transform(), "Buy", Vec2(220.0f, 90.0f), Vec3(165.0f, 0, 0), kBuy, "Buy", "gold", &price);
     priceTxt = price;
     but = b;
     yes = marker(s, &band->transform(), Vec3(30.0f, 0, 0));
 }
 
-GameObject* blacksmithPanel(eng::Scene& s, eng::Transform* canvas) {
-    Card c = card(s, canvas, "BlacksmithPanelTips", "Blacksmith");
-    auto* p = c.root->addComponent<Sylvark::BlacksmithPanel>();
-    onClick(c.close, p, &Sylvark::BlacksmithPanel::OnClose);
-    upgradeRow(s, c.body, "Arms", "Sharper axe", 80.0f, p->ArmsLevelTxt, p->ArmsTxt, p->ArmsBut, p->ArmsYes);
-    upgradeRow(s, c.body, "Shield", "Stronger shield", -60.0f, p->ShieldLevelTxt, p->ShieldTxt, p->ShieldBut, p->ShieldYes);
-    onClick(p->ArmsBut.get(), p, &Sylvark::BlacksmithPanel::OnArms);
-    onClick(p->ShieldBut.get(), p, &Sylvark::BlacksmithPanel::OnShield);
-    label(s, "Hint", c.body, Vec2(580.0f, 40.0f), Vec3(0, -170.0f, 0), 22, kInk, "The new piece flies out - walk over it.");
+// A card with two priced upgrade rows (the blacksmith's and the tower college's).
+template <class P>
+GameObject* twoUpgrades(eng::Scene& s, eng::Transform* canvas, const char* name, const char* title, const char* hint,
+                        const std::function<void(P&, eng::Transform*)>& rows) {
+    Card c = card(s, canvas, name, title);
+    auto* p = c.root->addComponent<P>();
+    onClick(c.close, p, &P::OnClose);
+    rows(*p, c.body);
+    label(s, "Hint", c.body, Vec2(580.0f, 40.0f), Vec3(0, -170.0f, 0), 22, kInk, hint);
     return c.root;
 }
 
+GameObject* blacksmithPanel(eng::Scene& s, eng::Transform* canvas) {
+    using P = Sylvark::BlacksmithPanel;
+    return twoUpgrades<P>(s, canvas, "BlacksmithPanelTips", "Blacksmith", "The new piece flies out - walk over it.",
+                          [&](P& p, eng::Transform* body) {
+                              upgradeRow(s, body, "Arms", "Sharper axe", 80.0f, p.ArmsLevelTxt, p.ArmsTxt, p.ArmsBut, p.ArmsYes);
+                              upgradeRow(s, body, "Shield", "Stronger shield", -60.0f, p.ShieldLevelTxt, p.ShieldTxt,
+                                         p.ShieldBut, p.ShieldYes);
+                              onClick(p.ArmsBut.get(), &p, &P::OnArms);
+                              onClick(p.ShieldBut.get(), &p, &P::OnShield);
+                          });
+}
+
 GameObject* collegePanel(eng::Scene& s, eng::Transform* canvas) {
-    Card c = card(s, canvas, "TowerCollegePanel", "Tower college");
-    auto* p = c.root->addComponent<Sylvark::TowerCollegePanel>();
-    onClick(c.close, p, &Sylvark::TowerCollegePanel::OnClose);
-    upgradeRow(s, c.body, "Attack", "Tower attack +6", 80.0f, p->AttackTxt, p->AttackGoldTxt, p->AttackBut, p->AttackUpgread);
-    upgradeRow(s, c.body, "Hp", "Tower health +700", -60.0f, p->HpTxt, p->HpGoldTxt, p->HpBut, p->HpUpgread);
-    onClick(p->AttackBut.get(), p, &Sylvark::TowerCollegePanel::OnAttack);
-    onClick(p->HpBut.get(), p, &Sylvark::TowerCollegePanel::OnHp);
-    label(s, "Hint", c.body, Vec2(580.0f, 40.0f), Vec3(0, -170.0f, 0), 22, kInk, "Every watchtower gets the new level.");
-    return c.root;
+    using P = Sylvark::TowerCollegePanel;
+    return twoUpgrades<P>(s, canvas, "TowerCollegePanel", "Tower college", "Every watchtower gets the new level.",
+                          [&](P& p, eng::Transform* body) {
+                              upgradeRow(s, body, "Attack", "Tower attack +6", 80.0f, p.AttackTxt, p.AttackGoldTxt,
+                                         p.AttackBut, p.AttackUpgread);
+                              upgradeRow(s, body, "Hp", "Tower health +700", -60.0f, p.HpTxt, p.HpGoldTxt, p.HpBut,
+                                         p.HpUpgread);
+                              onClick(p.AttackBut.get(), &p, &P::OnAttack);
+                              onClick(p.HpBut.get(), &p, &P::OnHp);
+                          });
 }
 
 GameObject* hospitalPanel(eng::Scene& s, eng::Transform* canvas) {
@@ -205,10 +206,7 @@ GameObject* hospitalPanel(eng::Scene& s, eng::Transform* canvas) {
     label(s, "Hint", c.body, Vec2(580.0f, 90.0f), Vec3(0, 100.0f, 0), 26, kInk,
           "A healing heart heals a third of your health, up to the full.");
     ui::Text* price = nullptr;
-    ui::Button* buy = button(s, c.body, "BuyHp", Vec2(300.0f, 120.0f), Vec3(0, -50.0f, 0), kBuy, "", &price, 32);
-    label(s, "Caption", &buy->transform(), Vec2(280.0f, 36.0f), Vec3(0, 32.0f, 0), 24, kInk, "Buy a heart");
-    price->transform().setLocalPosition(Vec3(0, -16.0f, 0));
-    label(s, "Unit", &buy->transform(), Vec2(80.0f, 30.0f), Vec3(100.0f, -16.0f, 0), 18, kInk, "gold");
+    ui::Button* buy = priceButton(s, c.body, "BuyHp", Vec2(300.0f, 120.0f), Vec3(0, -50.0f, 0), kBuy, "Buy a heart", "gold", &price);
     p->Gold = price;
     p->BuyHp = buy;
     onClick(buy, p, &Sylvark::HospitalPanel::OnBuyHp);

@@ -54,6 +54,16 @@ ui::Button* button(eng::Scene& s, eng::Transform* parent, const std::string& nam
     return b;
 }
 
+ui::Button* priceButton(eng::Scene& s, eng::Transform* parent, const std::string& name, Vec2 size, Vec3 at, eng::Color c,
+                        const std::string& caption, const std::string& unit, ui::Text** value) {
+    ui::Button* b = button(s, parent, name, size, at, c, "", value, 30);
+    const float top = size.y * 0.5f - 26.0f;
+    label(s, "Caption", &b->transform(), Vec2(size.x - 10.0f, 34.0f), Vec3(0, top, 0), 23, palette::ink, caption);
+    if (value && *value) (*value)->transform().setLocalPosition(Vec3(0, -16.0f, 0));
+    label(s, "Unit", &b->transform(), Vec2(90.0f, 30.0f), Vec3(size.x * 0.5f - 48.0f, -16.0f, 0), 18, palette::ink, unit);
+    return b;
+}
+
 Card card(eng::Scene& s, eng::Transform* canvas, const std::string& name, const std::string& title) {
     Card c;
     // The root spans the screen so the card centres on it; only the card takes the pointer.

@@ -42,6 +42,10 @@ Card card(eng::Scene& s, eng::Transform* canvas, const std::string& name, const 
 eng::ui::Button* button(eng::Scene& s, eng::Transform* parent, const std::string& name, eng::Vec2 size, eng::Vec3 at,
                         eng::Color c, const std::string& text, eng::ui::Text** caption = nullptr, int fontSize = 26);
 
+// A large button: a caption on top, a value below it and the value's unit beside it.
+eng::ui::Button* priceButton(eng::Scene& s, eng::Transform* parent, const std::string& name, eng::Vec2 size, eng::Vec3 at,
+                             eng::Color c, const std::string& caption, const std::string& unit, eng::ui::Text** value);
+
 // Calls `method` on `target` when clicked, as long as the target lives.
 template <class T> void onClick(eng::ui::Button* b, T* target, void (T::*method)());
 void addClick(eng::ui::Button* b, std::function<void()> fn);
