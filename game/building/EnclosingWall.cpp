@@ -16,6 +16,12 @@ void EnclosingWall::update() {
     if (GameManger* gm = links::gameManager(); gm && gm->IsWin) scene().destroy(&gameObject());
 }
 
+// A segment still flying here must not aim at a slot that is gone.
+void EnclosingWall::onDestroy() {
+    if (Wall)
+        if (auto* wt = Wall->getComponent<WallTree>(); wt && wt->Tager == &transform()) wt->Tager = nullptr;
+}
+
 void EnclosingWall::onTriggerEnter(eng::Collider& other) {
     if (!other.compareTag("Player")) return;
     if (IsWall) {

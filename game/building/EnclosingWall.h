@@ -17,6 +17,7 @@ public:
     eng::Handle<eng::GameObject> Wall;
 
     void update() override;
+    void onDestroy() override;
     void onTriggerEnter(eng::Collider& other) override;
     void Loadtower(int num);
 };
