@@ -5,7 +5,8 @@
 #include "game/flow/UIManger.h"
 #include "game/player/EquipmentModel.h"
 #include "game/services/ads/IronManager.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/flow/GameManger.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -78,13 +79,13 @@ eng::GameObject* Blacksmith::forge(const char* folder, int (*getLoop)(), void (*
 }
 
 void Blacksmith::LoadArms() {
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     ArmsObj = forge("Sylvark/Arms/", &PlayeData::GetArmsLoop, &PlayeData::SetArmsLoop, gm ? gm->ArmsParent : nullptr,
                     kArmsScale, "武器插屏");
 }
 
 void Blacksmith::LoadShield() {
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     ShieldObj = forge("Sylvark/Shield/", &PlayeData::GetShieldLoop, &PlayeData::SetShieldLoop,
                       gm ? gm->ShieldParent : nullptr, kShieldScale, "盾牌插屏");
 }

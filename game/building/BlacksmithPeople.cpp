@@ -2,7 +2,8 @@
 
 #include "game/building/Blacksmith.h"
 #include "game/core/Alive.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/core/Shown.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -27,7 +28,7 @@ void BlacksmithPeople::update() {
 void BlacksmithPeople::TAttack() {
     eng::Log::info("事件");
     if (Blacksmith* smith = alive(Blacksmith::_instance)) smith->Strike();
-    links::setShown(IronEffect, true);
+    setShown(IronEffect, true);
 }
 
 } // namespace Sylvark

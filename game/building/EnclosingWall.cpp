@@ -2,7 +2,9 @@
 
 #include "game/core/PlayeData.h"
 #include "game/wood/Purse.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/flow/GameManger.h"
+#include "game/player/PlayerController.h"
 #include "game/wood/WallTree.h"
 
 #include "engine/core/GameObject.h"
@@ -13,7 +15,7 @@
 namespace Sylvark {
 
 void EnclosingWall::update() {
-    if (GameManger* gm = links::gameManager(); gm && gm->IsWin) scene().destroy(&gameObject());
+    if (GameManger* gm = alive(GameManger::_instance); gm && gm->IsWin) scene().destroy(&gameObject());
 }
 
 // A segment still flying here must not aim at a slot that is gone.
@@ -29,7 +31,7 @@ void EnclosingWall::onTriggerEnter(eng::Collider& other) {
         return;
     }
     IsWall = true;
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     int left = 0;
     if (gm && gm->IsCopy) {
         if (gm->CopyTreeNum <= 0) return;
@@ -46,11 +48,11 @@ void EnclosingWall::Loadtower(int num) {
     eng::Prefab prefab = eng::Resources::load("Sylvark/Tree/treeg3");
     eng::GameObject* seg = prefab ? scene().instantiate(prefab) : nullptr;
     if (!seg) return;
-    if (PlayerController* h = links::hero())
-        if (eng::Transform* from = links::consumePoint(*h)) seg->transform().setPosition(from->position());
+    if (PlayerController* h = alive(PlayerController::_instance))
+        if (eng::Transform* from = h->ConsumeTree) seg->transform().setPosition(from->position());
     if (eng::Transform* parent = transform().parent()) seg->transform().setParent(parent, true);
     if (auto* wt = seg->getComponent<WallTree>()) wt->Tager = &transform();
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (gm) gm->mAttackTager.push_back(seg);
     Wall = seg;
     if (gm) gm->SetBackTree(num);

@@ -3,7 +3,8 @@
 #include "game/building/Hospital.h"
 #include "game/core/Alive.h"
 #include "game/player/Health.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/player/PlayerController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -26,7 +27,7 @@ void HospitalHp::update() {
 
 void HospitalHp::onTriggerEnter(eng::Collider& other) {
     if (!other.gameObject().compareTag("Player")) return;
-    if (PlayerController* hero = links::hero())
+    if (PlayerController* hero = alive(PlayerController::_instance))
         if (auto* hp = hero->getComponent<Health>()) Heal(*hp);
     scene().destroy(&gameObject(), kLingerSeconds);
 }

@@ -3,7 +3,8 @@
 #include "game/core/PlayeData.h"
 #include "game/player/Health.h"
 #include "game/wood/Purse.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/player/PlayerController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -17,7 +18,7 @@ bool HospitalPanel::IsAddHp = false;
 bool HospitalPanel::IsBuy = false;
 
 void HospitalPanel::update() {
-    if (PlayerController* h = links::hero())
+    if (PlayerController* h = alive(PlayerController::_instance))
         if (auto* hp = h->getComponent<Health>()) IsBuy = !(hp->MaxHp > hp->Hp);
     const int price = Price(PlayeData::GetShield());
     if (Gold) Gold->text = std::to_string(price);

@@ -1,6 +1,7 @@
 #include "game/building/KeepCollider.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 
@@ -14,9 +15,8 @@ void KeepCollider::show(bool shown) {
     UIManger* ui = alive(UIManger::_instance);
     if (eng::GameObject* panel = ui ? ui->KeepPanel.get() : nullptr) {
         panel->setActive(shown);
-    } else if (!warned_) {
-        warned_ = true;
-        eng::Log::warn("keep: no keep panel in the interface manager");
+    } else {
+        reportMissing(warned_, *this, "UIManger.KeepPanel", "opening the keep panel");
     }
     if (GameManger* gm = alive(GameManger::_instance)) gm->IsCameraShare = shown;
 }

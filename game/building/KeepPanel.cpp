@@ -4,7 +4,10 @@
 #include "game/flow/GameManger.h"
 #include "game/services/ads/IronManager.h"
 #include "game/wood/Purse.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/core/Shown.h"
+#include "game/flow/GameManger.h"
+#include "game/presentation/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
@@ -22,7 +25,7 @@ void setButton(const eng::Handle<eng::ui::Button>& b, bool interactable) {
     if (b) b->interactable = interactable;
 }
 void showAt(const std::vector<GameManger::ObjectRef>& list, int index) {
-    if (index >= 0 && index < static_cast<int>(list.size())) links::setShown(list[index], true);
+    if (index >= 0 && index < static_cast<int>(list.size())) setShown(list[index], true);
 }
 } // namespace
 
@@ -36,15 +39,15 @@ void KeepPanel::update() {
         AdsTreeNum = AdsPrice(level);
     }
     if (level >= kMaxLevel) {
-        if (AdsBut) links::setShown(&AdsBut->gameObject(), false);
-        if (But) links::setShown(&But->gameObject(), false);
-        links::setShown(NoUpobj, false);
-        links::setShown(MaxLevel, true);
+        if (AdsBut) setShown(&AdsBut->gameObject(), false);
+        if (But) setShown(&But->gameObject(), false);
+        setShown(NoUpobj, false);
+        setShown(MaxLevel, true);
         return;
     }
-    links::setShown(MaxLevel, false);
-    if (AdsBut) links::setShown(&AdsBut->gameObject(), true);
-    if (But) links::setShown(&But->gameObject(), true);
+    setShown(MaxLevel, false);
+    if (AdsBut) setShown(&AdsBut->gameObject(), true);
+    if (But) setShown(&But->gameObject(), true);
     AdsButSwitch();
     ButSwitch();
     setText(Level, std::to_string(level));
@@ -55,15 +58,15 @@ void KeepPanel::update() {
 
 void KeepPanel::AdsButSwitch() {
     const bool can = PlayeData::GetTree() >= AdsTreeNum && PlayeData::GetMainBasel() <= 1;
-    links::setShown(AdsUpobj, can);
-    links::setShown(NoUpobj, !can);
+    setShown(AdsUpobj, can);
+    setShown(NoUpobj, !can);
     setButton(AdsBut, can);
 }
 
 void KeepPanel::ButSwitch() {
     const bool can = PlayeData::GetTree() >= TreeNum && PlayeData::GetMainBasel() <= 1;
-    links::setShown(Upobj, can);
-    links::setShown(NoUpobj, !can);
+    setShown(Upobj, can);
+    setShown(NoUpobj, !can);
     setButton(But, can);
 }
 
@@ -96,21 +99,21 @@ void KeepPanel::OnClose() { gameObject().setActive(false); }
 void KeepPanel::UpLevel() {
     const int level = PlayeData::GetMainBasel();
     if (level <= 0) PlayeData::SetBuildStage(8);
-    links::setShown(Foundation, true);
-    links::playButton();
+    setShown(Foundation, true);
+    if (auto* audio = alive(AudioManager::_instance)) audio->PlaylButtonClick();
     PlayeData::SetMainBasel(level + 1);
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (!gm) return;
     if (level == 0) {
         for (int i : {11, 12, 13}) showAt(gm->Foundation, i);
-        links::setShown(gm->LevelWall, false);
-        links::setShown(gm->LevelWall_1, true);
-        links::setShown(gm->LevelWall_2, false);
+        setShown(gm->LevelWall, false);
+        setShown(gm->LevelWall_1, true);
+        setShown(gm->LevelWall_2, false);
     } else if (level == 1) {
         for (int i : {7, 8, 9, 10}) showAt(gm->Foundation, i);
-        links::setShown(gm->LevelWall, false);
-        links::setShown(gm->LevelWall_1, true);
-        links::setShown(gm->LevelWall_2, true);
+        setShown(gm->LevelWall, false);
+        setShown(gm->LevelWall_1, true);
+        setShown(gm->LevelWall_2, true);
         PlayeData::SetEnclosingWallData(1);
     }
 }

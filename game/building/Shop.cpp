@@ -2,7 +2,8 @@
 
 #include "game/core/Alive.h"
 #include "game/flow/UIManger.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/core/Shown.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -33,13 +34,13 @@ void Shop::closed() {
 
 void Shop::update() {
     if (!IsShopCountDown) return;
-    links::setShown(objTime, true);
+    setShown(objTime, true);
     if (eng::Animator* a = animator.get()) a->setEnabled(true);
     timer += eng::Time::deltaTime();
     if (eng::TextMesh* t = objTimeTxt.get())
         t->setText(std::to_string(static_cast<int>(std::ceil(std::max(0.0f, duration - timer)))));
     if (timer >= duration) {
-        links::setShown(objTime, false);
+        setShown(objTime, false);
         timer = 0.0f;
         IsShopCountDown = false;
     }

@@ -4,7 +4,10 @@
 #include "game/core/PlayeData.h"
 #include "game/services/ads/IronManager.h"
 #include "game/wood/Purse.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/core/Shown.h"
+#include "game/player/PlayerController.h"
+#include "game/presentation/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
@@ -39,9 +42,9 @@ int ShopPanel::ClassOf(int rate, int current) {
 void ShopPanel::awake() { UpProportion(); }
 
 void ShopPanel::onEnable() {
-    links::setShown(ADSobj, false);
-    links::setShown(Close_1, false);
-    links::setShown(Nextobj, true);
+    setShown(ADSobj, false);
+    setShown(Close_1, false);
+    setShown(Nextobj, true);
     Shop::RefreshProportionNum = 1;
     ProportionType = 0;
     IsProportion = false;
@@ -101,8 +104,8 @@ void ShopPanel::OnRefreshProportion() {
     UpProportion();
     RangeProportion();
     if (Shop::RefreshProportionNum == 3) {
-        links::setShown(ADSobj, true);
-        links::setShown(Nextobj, false);
+        setShown(ADSobj, true);
+        setShown(Nextobj, false);
     }
 }
 
@@ -113,8 +116,8 @@ void ShopPanel::OnAds() {
     iron->showVideo([self] {
         ShopPanel* p = self.get();
         if (!p) return;
-        links::setShown(p->ADSobj, false);
-        links::setShown(p->Close_1, true);
+        setShown(p->ADSobj, false);
+        setShown(p->Close_1, true);
         p->Proportion = eng::Random::range(3, 8);
         setText(p->ProportionTxt, "FOR " + std::to_string(p->Proportion));
         p->ProportionType = 3;
@@ -129,8 +132,8 @@ void ShopPanel::sell(int logs, int gold) {
     gameObject().setActive(false);
     Shop::StartCountDown();
     Shop::RefreshProportionNum = 0;
-    if (PlayerController* h = links::hero()) h->UpBackTree();
-    links::playButton();
+    if (PlayerController* h = alive(PlayerController::_instance)) h->UpBackTree();
+    if (auto* audio = alive(AudioManager::_instance)) audio->PlaylButtonClick();
 }
 
 void ShopPanel::OnBuyGold() {

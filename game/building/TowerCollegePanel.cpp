@@ -3,7 +3,7 @@
 #include "game/building/PriceRow.h"
 #include "game/core/PlayeData.h"
 #include "game/wood/Purse.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

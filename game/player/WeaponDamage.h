@@ -31,6 +31,8 @@ public:
 private:
     void hitEnemy(eng::Collider& other);
     bool throwPickup(eng::Transform& treeObject);
+    bool fuseReported_ = false;
+    bool effectReported_ = false;
 };
 
 } // namespace Sylvark

@@ -9,7 +9,8 @@
 #include "game/wood/LoggingFieldPanel.h"
 #include "game/wood/LoggingFieldTree.h"
 #include "game/wood/Purse.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/player/PlayerController.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -178,7 +179,7 @@ void LoggingField::collect() {
         first->setParent(nullptr, true);
         if (log) log->IsCollision = true;
     }
-    if (PlayerController* h = links::hero()) h->BackTreeData();
+    if (PlayerController* h = alive(PlayerController::_instance)) h->BackTreeData();
 }
 
 void LoggingField::sylvarkStart() {

@@ -7,7 +7,8 @@
 #include "game/services/ads/IronManager.h"
 #include "game/wood/LoggingField.h"
 #include "game/wood/Purse.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/presentation/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -69,7 +70,7 @@ void LoggingFieldPanel::UpLevel(int index) {
     else PlayeData::SetLoggingField(level + 1);
     if (index == 0) purse::addGold(-price);
     if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = u->LoggingLevel + 1;
-    links::playButton();
+    if (auto* audio = alive(AudioManager::_instance)) audio->PlaylButtonClick();
     if (PlayeData::GetLoggingField() % 3 == 0) {
         eng::Log::info("铁匠铺插屏");
         if (IronManager* iron = IronManager::Instance()) iron->showChaping();

@@ -1,6 +1,7 @@
 #include "game/wood/LoggingFieldTree.h"
 
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/player/PlayerController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -12,7 +13,7 @@ namespace Sylvark {
 void LoggingFieldTree::findHero() {
     Player = scene().findWithTag("Player");
     target = nullptr;
-    if (PlayerController* h = links::hero()) target = links::head(*h);
+    if (PlayerController* h = alive(PlayerController::_instance)) target = h->head;
 }
 
 void LoggingFieldTree::fixedUpdate() {

@@ -1,5 +1,7 @@
 #include "game/wood/PanelDoor.h"
 
+#include "game/core/MissingLink.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
@@ -9,8 +11,7 @@ namespace Sylvark {
 void PanelDoor::showPanel(bool shown) {
     eng::GameObject* p = panel();
     if (!p) {
-        if (!warned_) eng::Log::warn("{}: no panel in the interface manager; the building cannot open it", name());
-        warned_ = true;
+        reportMissing(warned_, *this, "its panel in the interface manager", "opening the panel");
         return;
     }
     p->setActive(shown);

@@ -50,7 +50,7 @@ protected:
     }
     GameObject* child(GameObject* parent, const char* name) { return scene().createObject(name, &parent->transform()); }
     UIManger* interfaceManager() {
-        if (!ui) ui = scene().createObject("Canvas")->addComponent<UIManger>();
+        ui = home->ui;
         return ui;
     }
     std::optional<MiniHome> home;

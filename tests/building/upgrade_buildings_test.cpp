@@ -46,7 +46,7 @@ protected:
         HospitalPanel::IsAddHp = false;
         TowerCollegePanel::IsUpTowerCollege = false;
         home.emplace(scene());
-        ui = scene().createObject("Canvas")->addComponent<UIManger>();
+        ui = home->ui;
     }
     void TearDown() override {
         eng::Resources::clear();

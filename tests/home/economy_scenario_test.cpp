@@ -51,7 +51,6 @@ protected:
     void launch() {
         scene().instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
         step();
-        ensureHeroMoves(scene());
         gm = GameManger::_instance.get();
         ui = UIManger::_instance.get();
         hero = PlayerController::_instance.get();

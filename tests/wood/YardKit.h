@@ -38,9 +38,8 @@ protected:
         eng::Scene& s = scene();
         home.emplace(s);
         eng::Scene::BuildScope build(s);
-        eng::GameObject* canvas = s.createObject("Canvas");
-        ui = canvas->addComponent<Sylvark::UIManger>();
-        eng::GameObject* p = s.createObject("LoggingFieldTips", &canvas->transform());
+        ui = home->ui;
+        eng::GameObject* p = s.createObject("LoggingFieldTips", &ui->transform());
         panel = p->addComponent<Sylvark::LoggingFieldPanel>();
         upBut = s.createObject("UpBut", &p->transform())->addComponent<eng::ui::Button>();
         panel->UpBut = upBut;

@@ -60,6 +60,15 @@ GameObject* scaffold(eng::Scene& s, eng::Transform* parent, const Vec3& size) {
     return g;
 }
 
+// A tower's hit points, full from the start: a field site repairs its tower while the tower is
+// below full, and that must not start while the site is still being built.
+Sylvark::Health* towerHealth(GameObject& tower, int siteType) {
+    auto* hp = tower.addComponent<Sylvark::Health>();
+    hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
+    hp->Hp = hp->MaxHp;
+    return hp;
+}
+
 eng::PrefabBuilder site(int type) {
     return [type](eng::Scene& s) {
         GameObject* root = s.createObject("Site");
@@ -74,8 +83,8 @@ eng::PrefabBuilder site(int type) {
         Vec3 footprint(2.5f, 2.0f, 2.5f);
         if (auto* box = display->getComponent<eng::BoxCollider>()) footprint = box->size();
         if (type == 0 || type == 1) {
-            auto* hp = display->addComponent<Sylvark::Health>();
-            hp->type = static_cast<float>(type == 0 ? 3 : 4);
+            auto* hp = towerHealth(*display, type);
+            hp->Builder = build;
             hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), type);
         }
         root->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
@@ -124,10 +133,8 @@ eng::PrefabBuilder site(int type) {
 eng::PrefabBuilder finishedTower(int siteType) {
     return [siteType](eng::Scene& s) {
         GameObject* root = s.createObject(siteType == 0 ? "Bartizan1" : "Bartizan3");
-        GameObject* display = buildBuilding(s, &root->transform(), siteType);
-        auto* hp = display->addComponent<Sylvark::Health>();
-        hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
-        hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), siteType);
+        towerHealth(*buildBuilding(s, &root->transform(), siteType), siteType)->BartizanDestroy =
+            content::defence::buildRuin(s, &root->transform(), siteType);
         return root;
     };
 }
