@@ -27,7 +27,8 @@ void LoggingFieldPanel::onDestroy() {
     MessageCenter::Instance()->Remove(MessageName::LOGGHIN_LEVEL_CHANGE, {this, &LoggingFieldPanel::OnLevelChange});
 }
 
-void LoggingFieldPanel::OnLevelChange(const MessageData&) {}
+// A level bought (here or by a video reward after the panel closed) shows at once.
+void LoggingFieldPanel::OnLevelChange(const MessageData&) { refresh(); }
 
 void LoggingFieldPanel::onEnable() {
     if (enabledOnce_) return;
@@ -35,7 +36,9 @@ void LoggingFieldPanel::onEnable() {
     if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = PlayeData::GetLoggingField();
 }
 
-void LoggingFieldPanel::update() {
+void LoggingFieldPanel::update() { refresh(); }
+
+void LoggingFieldPanel::refresh() {
     const int level = LoggingField::SavedLevel(Type);
     RateNum = LoggingField::Capacity(Type, level);
     LoggingFieldGold = LoggingField::UpgradePrice(level);

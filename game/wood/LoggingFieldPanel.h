@@ -38,6 +38,7 @@ public:
     void OnLevelChange(const MessageData& data);
 
 private:
+    void refresh();
     bool enabledOnce_ = false;
 };
 
