@@ -20,7 +20,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/TextMesh.h"
 
-#include <charconv>
 #include <climits>
 #include <string>
 
@@ -85,12 +84,7 @@ void LoggingField::start() {
     Level = PlayeData::GetLoggingField();
     refreshCapacity();
     if (eng::TextMesh* t = leveltxt.get())
-        if (IsInt(t->text())) {
-            const std::string& txt = t->text();
-            long long v = 0;
-            const char* b = txt.data() + (!txt.empty() && txt[0] == '+' ? 1 : 0);
-            if (std::from_chars(b, txt.data() + txt.size(), v).ec == std::errc()) startNum = purse::saturated(v);
-        }
+        if (IsInt(t->text())) startNum = CountingNumber::LabelNumber(t->text(), startNum);
     targetNum = NumberMax;
     ChangeTo(targetNum, duration);
     label(currTime);

@@ -1,6 +1,7 @@
 // Screenshots of the base economy in a real window: every building panel (once affordable,
 // once not) and the keep at each of its levels. Usage: economy_viewer OUT_DIR [WIDTH HEIGHT]
 #include "tests/home/HomePilot.h"
+#include "tests/home/ViewerKit.h"
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
 
@@ -35,15 +36,7 @@ int main(int argc, char** argv) {
     const int w = argc > 3 ? std::stoi(argv[2]) : 1280, h = argc > 3 ? std::stoi(argv[3]) : 720;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);
     fs::create_directories(out);
-    const fs::path data = fs::temp_directory_path() / "sylvark-economy-viewer";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    if (!eng::Prefs::instance().open(data / "prefs.db")) return 1;
-    AdNetwork::install(std::make_shared<ScriptedAdNetwork>());
-    AnalyticsBackend::install(std::make_shared<RecordingAnalytics>());
-    ServiceSettings::setCurrent(ServiceSettings{});
-    ConstApp::Reload();
-    eng::Random::seed(3);
+    if (!hometest::openViewerWorld("sylvark-economy-viewer", 3)) return 1;
     PlayeData::SetFirstLanding(1);
     PlayeData::SetBuildStage(7);
     PlayeData::SetLoggingYardData(1);
