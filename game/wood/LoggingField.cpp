@@ -114,7 +114,12 @@ void LoggingField::OnLevelChange(const MessageData& data) {
 }
 
 void LoggingField::update() {
-    PlayeData::SetTimeNowData(DateTimeText::Format(now()));
+    // The saved time changes once a second; writing the same text again would change nothing.
+    std::string stamp = DateTimeText::Format(now());
+    if (stamp != savedStamp_) {
+        PlayeData::SetTimeNowData(stamp);
+        savedStamp_ = std::move(stamp);
+    }
     if (isStartChange) {
         time += eng::Time::deltaTime();
         if (IsOffLine) {

@@ -94,6 +94,7 @@ private:
     void refreshCapacity();
     void label(int stock);
     int shownMax_ = -1;  // the capacity the label shows
+    std::string savedStamp_;  // the time text this yard wrote last
     int& slotIndex() { return Type == 1 ? MinLoadTreeIndex : LoadTreeIndex; }
 };
 

@@ -116,15 +116,16 @@ GameObject* keepPanel(eng::Scene& s, eng::Transform* canvas) {
     ui::Button* up = priceButton(s, c.body, "But", Vec2(270.0f, 120.0f), Vec3(-150.0f, -70.0f, 0), kBuy, "Upgrade", "logs", &gold);
     p->But = up;
     p->Gold = gold;
-    p->Upobj = marker(s, &up->transform(), Vec3(-115.0f, 42.0f, 0));
+    p->Upobj = marker(s, &up->transform(), Vec3(-118.0f, 78.0f, 0));
     onClick(up, p, &Sylvark::KeepPanel::OnUpgrade);
     ui::Text* adsNum = nullptr;
     ui::Button* ads = priceButton(s, c.body, "AdsBut", Vec2(270.0f, 120.0f), Vec3(150.0f, -70.0f, 0), kVideo,
                                   "Video + fewer logs", "logs", &adsNum);
     p->AdsBut = ads;
     p->AdsNum = adsNum;
-    p->AdsUpobj = marker(s, &ads->transform(), Vec3(-115.0f, 42.0f, 0));
-    p->AdsLevel = label(s, "AdsLevel", &ads->transform(), Vec2(60.0f, 30.0f), Vec3(110.0f, 42.0f, 0), 18, kInk, "");
+    p->AdsUpobj = marker(s, &ads->transform(), Vec3(-118.0f, 78.0f, 0));
+    label(s, "AdsLevelCaption", &ads->transform(), Vec2(90.0f, 30.0f), Vec3(70.0f, 78.0f, 0), 18, kInk, "from level");
+    p->AdsLevel = label(s, "AdsLevel", &ads->transform(), Vec2(40.0f, 30.0f), Vec3(125.0f, 78.0f, 0), 20, kInk, "");
     onClick(ads, p, &Sylvark::KeepPanel::OnAds);
     ui::Text* no = label(s, "NoUpobj", c.body, Vec2(560.0f, 40.0f), Vec3(0, -170.0f, 0), 24, palette::roof,
                          "Not enough logs yet - keep chopping!");
@@ -159,7 +160,7 @@ void upgradeRow(eng::Scene& s, eng::Transform* body, const char* name, const cha
     ui::Button* b = priceButton(s, &band->transform(), "Buy", Vec2(220.0f, 90.0f), Vec3(165.0f, 0, 0), kBuy, "Buy", "gold", &price);
     priceTxt = price;
     but = b;
-    yes = marker(s, &band->transform(), Vec3(30.0f, 0, 0));
+    yes = marker(s, &band->transform(), Vec3(30.0f, 0, 0));  // between the level and the button
 }
 
 // A card with two priced upgrade rows (the blacksmith's and the tower college's).
