@@ -3,7 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
-#include "game/links/BrushFlag.h"
+#include "game/player/AtHome.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
@@ -57,7 +57,7 @@ void CameraShareScript::update() {
         if (ui->pos_1) PlayerAngles = ui->pos_1->position().x;
     }
     if (gm && gm->IsWin) Stretching();
-    if (BrushFlag::IsBrush) {
+    if (AtHome::IsBrush) {
         EnemyFurthest = 0.0f;
         return;
     }

@@ -4,8 +4,8 @@
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
-#include "game/links/BrushFlag.h"
 #include "game/player/Arms.h"
+#include "game/player/AtHome.h"
 #include "game/player/Health.h"
 #include "game/player/Shield.h"
 #include "game/player/WeaponDamage.h"
@@ -302,17 +302,17 @@ void PlayerController::StartLocation(int type) {
     switch (type) {
     case 1:
         eng::Log::info("移动");
-        BrushFlag::IsBrush = false;
+        AtHome::IsBrush = false;
         location = eng::Vec3(0.0f, 0.0f, -200.0f);
         if (gm && gm->GifObj) gm->GifObj->setActive(false);
         break;
     case 3:
-        BrushFlag::IsBrush = true;
+        AtHome::IsBrush = true;
         location = eng::Vec3(-3.5f, 0.0f, -13.7f);
         if (gm && gm->GifObj) gm->GifObj->setActive(true);
         break;
     case 2:
-        BrushFlag::IsBrush = true;
+        AtHome::IsBrush = true;
         location = eng::Vec3(-18.0f, 0.0f, -11.11f);
         break;
     default:

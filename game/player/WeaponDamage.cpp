@@ -3,8 +3,8 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/flow/GameManger.h"
-#include "game/links/BlastFuse.h"
 #include "game/links/TreeLink.h"
+#include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/AudioManager.h"
@@ -26,10 +26,7 @@ void WeaponDamage::hitEnemy(eng::Collider& other) {
     Health* hp = other.gameObject().getComponent<Health>();
     if (!hp) return;
     hp->RefreshHp(AttackNum, 1);
-    if (hp->EnemyType == 3) {
-        if (auto* fuse = other.gameObject().getComponent<BlastFuse>()) fuse->IsPlayerAttack = true;
-        else reportMissing(fuseReported_, *this, "the exploding monster's fuse (BlastMonster)", "lighting it");
-    }
+    BlastFuse::Hit(*hp);
 }
 
 bool WeaponDamage::throwPickup(eng::Transform& treeObject) {

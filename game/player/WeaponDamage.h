@@ -31,7 +31,6 @@ public:
 private:
     void hitEnemy(eng::Collider& other);
     bool throwPickup(eng::Transform& treeObject);
-    bool fuseReported_ = false;
     bool effectReported_ = false;
 };
 

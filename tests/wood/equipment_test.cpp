@@ -2,8 +2,8 @@
 // pick-up that replaces the hero's equipment; and the weapon's hit on a monster.
 #include "tests/home/MiniHome.h"
 
-#include "game/links/BlastFuse.h"
 #include "game/player/Arms.h"
+#include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
 #include "game/player/Shield.h"
 #include "game/player/WeaponDamage.h"
@@ -196,8 +196,8 @@ TEST_F(EquipmentTest, ForgedModelFliesToTheBlacksmithsOutputPointOrSaysOnceItHas
     EXPECT_EQ(eng::Log::count("Shield: EquipmentModel.OutendPos is not set"), 1);
 }
 
-TEST_F(EquipmentTest, WeaponLightsAnExplodingMonstersFuseAndSaysOnceWhenItHasNone) {
-    auto monster = [&](const char* name, bool withFuse) {
+TEST_F(EquipmentTest, WeaponLightsAnExplodingMonstersFuseAndLeavesOtherKindsAlone) {
+    auto monster = [&](const char* name, bool exploding) {
         eng::Scene::BuildScope b(scene());
         GameObject* m = scene().createObject(name);
         m->setTag("Enemy");
@@ -206,12 +206,12 @@ TEST_F(EquipmentTest, WeaponLightsAnExplodingMonstersFuseAndSaysOnceWhenItHasNon
         m->addComponent<eng::BoxCollider>(Vec3(0.8f, 1.8f, 0.8f));
         auto* hp = m->addComponent<Health>();
         hp->type = 2;
-        hp->EnemyType = 3;
+        hp->EnemyType = exploding ? 3.0f : 1.0f;
         hp->Hp = hp->MaxHp = 1000.0f;
-        return withFuse ? m->addComponent<BlastFuse>() : nullptr;
+        return m->addComponent<BlastFuse>();
     };
     BlastFuse* fuse = monster("Blast", true);
-    monster("BlastWithoutFuse", false);
+    BlastFuse* other = monster("Melee", false);
     step();
     for (int swing = 0; swing < 2; ++swing) {
         heroWeapon()->setEnabled(true);
@@ -220,7 +220,7 @@ TEST_F(EquipmentTest, WeaponLightsAnExplodingMonstersFuseAndSaysOnceWhenItHasNon
         step(2);
     }
     EXPECT_TRUE(fuse->IsPlayerAttack);
-    EXPECT_EQ(eng::Log::count("the exploding monster's fuse (BlastMonster) is not set"), 1);
+    EXPECT_FALSE(other->IsPlayerAttack) << "only the exploding kind (EnemyType 3) has a fuse to light";
 }
 
 } // namespace

@@ -60,15 +60,6 @@ GameObject* scaffold(eng::Scene& s, eng::Transform* parent, const Vec3& size) {
     return g;
 }
 
-// A tower's hit points, full from the start: a field site repairs its tower while the tower is
-// below full, and that must not start while the site is still being built.
-Sylvark::Health* towerHealth(GameObject& tower, int siteType) {
-    auto* hp = tower.addComponent<Sylvark::Health>();
-    hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
-    hp->Hp = hp->MaxHp;
-    return hp;
-}
-
 eng::PrefabBuilder site(int type) {
     return [type](eng::Scene& s) {
         GameObject* root = s.createObject("Site");
@@ -83,8 +74,10 @@ eng::PrefabBuilder site(int type) {
         Vec3 footprint(2.5f, 2.0f, 2.5f);
         if (auto* box = display->getComponent<eng::BoxCollider>()) footprint = box->size();
         if (type == 0 || type == 1) {
-            auto* hp = towerHealth(*display, type);
+            auto* hp = display->addComponent<Sylvark::Health>();
+            hp->Hp = hp->MaxHp;  // whole while hidden: a site repairs a tower below full, never one it is building
             hp->Builder = build;
+            hp->type = static_cast<float>(type == 0 ? 3 : 4);
             hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), type);
         }
         root->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
@@ -133,8 +126,11 @@ eng::PrefabBuilder site(int type) {
 eng::PrefabBuilder finishedTower(int siteType) {
     return [siteType](eng::Scene& s) {
         GameObject* root = s.createObject(siteType == 0 ? "Bartizan1" : "Bartizan3");
-        towerHealth(*buildBuilding(s, &root->transform(), siteType), siteType)->BartizanDestroy =
-            content::defence::buildRuin(s, &root->transform(), siteType);
+        GameObject* display = buildBuilding(s, &root->transform(), siteType);
+        auto* hp = display->addComponent<Sylvark::Health>();
+        hp->Hp = hp->MaxHp;
+        hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
+        hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), siteType);
         return root;
     };
 }
