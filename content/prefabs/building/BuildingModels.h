@@ -33,6 +33,10 @@ std::shared_ptr<const eng::Mesh> keepMesh();
 // animations (the keep's level models, the yards' slots and labels, the smith, ...).
 void addBuildingParts(eng::Scene& s, eng::GameObject& building, int type);
 
+// A wall slot at `at` under `parent`: the hero walking in drops one log that becomes a wall
+// segment (the portal door's approach has five; level layouts may place their own).
+eng::GameObject* buildWallSlot(eng::Scene& s, eng::Transform* parent, const eng::Vec3& at);
+
 // A pad of a building type, tagged "Foundation", with its remaining-logs label.
 eng::GameObject* buildPad(eng::Scene& s, eng::Transform* parent, int type, const eng::Vec3& position);
 
