@@ -9,6 +9,7 @@
 #include "game/defence/Tower.h"
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
+#include "game/player/BlastFuse.h"
 
 #include "engine/physics/SphereCollider.h"
 
@@ -196,6 +197,39 @@ TEST_F(DefenceTest, AShellBurstHurtsEveryMonsterInsideOnceAndNothingOutside) {
     EXPECT_FLOAT_EQ(hpOf(outside), 1000.0f);
     EXPECT_TRUE(eng::Log::contains("炮弹攻击Enemy"));
     EXPECT_TRUE(scene().findObjectsOfType<Trajectory>().empty()) << "the shell is gone 1.5 s after landing";
+}
+
+TEST_F(DefenceTest, TowerShotsLightAnExplodingSkeletonsFuse) {
+    arena();
+    Tower* archer = tower(0, Vec3(-2, 0, 0));
+    Tower* cannon = tower(1, Vec3(2, 0, 0));
+    cannon->setEnabled(false);
+    GameObject* bomber = dummy(Vec3(0, 0, 3));
+    GameObject* plain = dummy(Vec3(0.5f, 0, 3.3f));
+    bomber->getComponent<Health>()->EnemyType = 3;
+    auto* fuse = bomber->addComponent<BlastFuse>();
+    auto* unused = plain->addComponent<BlastFuse>();  // not the exploding kind: never lit
+    gm->mEnemyList = {bomber};
+    run(1.6);
+    EXPECT_TRUE(fuse->IsPlayerAttack) << "the archer's arrow lit it";
+    fuse->IsPlayerAttack = false;
+    archer->setEnabled(false);
+    cannon->setEnabled(true);
+    gm->mEnemyList = {plain};
+    run(4.0);  // a shell bursts on the plain one, the bomber beside it
+    EXPECT_TRUE(fuse->IsPlayerAttack) << "the shell's burst lit it";
+    EXPECT_FALSE(unused->IsPlayerAttack);
+}
+
+TEST_F(DefenceTest, ATowerWithoutALaunchPointSaysSoOnceAndHoldsFire) {
+    arena();
+    Tower* t = tower(0, Vec3(0, 0, 0));
+    t->LaunchPoint = nullptr;
+    dummy(Vec3(0, 0, 3));
+    eng::Log::clearCaptured();
+    run(3.5);
+    EXPECT_TRUE(flyingArrows().empty());
+    EXPECT_EQ(eng::Log::count("LaunchPoint is not set; the shot skipped"), 1);
 }
 
 struct HeadingCase {
