@@ -119,7 +119,8 @@ void Trajectory::update() {
 void Trajectory::onTriggerStay(eng::Collider& other) { Touch(other.gameObject()); }
 
 void Trajectory::onCollisionStay(const eng::Collision& c) {
-    if (c.gameObject) Touch(*c.gameObject);
+    // Resting on the ground it landed on is not a new landing.
+    if (c.gameObject && !c.gameObject->compareTag("Ground")) Touch(*c.gameObject);
 }
 
 void Trajectory::Touch(eng::GameObject& g) {
