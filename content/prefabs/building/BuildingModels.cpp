@@ -1,4 +1,5 @@
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/level/LevelContent.h"
 
 #include "content/prefabs/wood/WoodModels.h"
 
@@ -183,6 +184,7 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
     // The portal door lets the hero walk into its arch.
     if (type != 6) g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
+    else level::addHomePortal(s, *g);
     return g;
 }
 

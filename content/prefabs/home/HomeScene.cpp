@@ -3,6 +3,7 @@
 
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/HomeHud.h"
+#include "content/prefabs/level/LevelContent.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
@@ -374,8 +375,10 @@ GameObject* build(eng::Scene& s) {
         GameObject* loginView = s.createObject("LoginView", rt);
         loginView->transform().setLocalPosition(Vec3(0, -3.0f, 5.0f));
         GameObject* loginPitch = s.createObject("LoginPitch", rt);
-        if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>())
+        if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>()) {
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
+            level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam);
+        }
     }
     return root;
 }
