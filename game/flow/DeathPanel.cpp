@@ -72,9 +72,9 @@ void DeathPanel::OnResurrection() {
 }
 
 void DeathPanel::LoadPlayer() {
-    eng::Prefab prefab = eng::Resources::load(kHeroPath);
+    eng::Prefab prefab = eng::Resources::load(HeroPath);
     if (!prefab) {
-        eng::Log::warn("the hero resource {} is missing; no hero comes home", kHeroPath);
+        eng::Log::warn("the hero resource {} is missing; no hero comes home", HeroPath);
         return;
     }
     eng::GameObject* hero = scene().instantiate(prefab);

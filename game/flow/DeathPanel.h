@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <string>
+
 namespace eng {
 class GameObject;
 }
@@ -15,6 +17,7 @@ public:
     static constexpr const char* kHeroPath = "Player";
 
     eng::Handle<eng::GameObject> Cam;  // carries the follow camera
+    std::string HeroPath = kHeroPath;
 
     void OnResurrection();
     void LoadPlayer();

@@ -33,6 +33,13 @@ const char* const LoadEnemyManager::kEnemyPaths[3][4] = {
     {"Sylvark/Enemy/kulou9", "Sylvark/Enemy/kulou10", "Sylvark/Enemy/kulou11", "Sylvark/Enemy/kulou12"},
 };
 
+std::array<std::array<std::string, 4>, 3> LoadEnemyManager::defaultEnemyPaths() {
+    std::array<std::array<std::string, 4>, 3> paths;
+    for (int t = 0; t < 3; ++t)
+        for (int k = 0; k < 4; ++k) paths[t][k] = kEnemyPaths[t][k];
+    return paths;
+}
+
 namespace {
 
 void setShown(const eng::Handle<eng::GameObject>& g, bool shown) {
@@ -245,8 +252,8 @@ void LoadEnemyManager::spawnOne(int tier, int kind, const ObjectRef& pos) {
         prefabsLoaded_ = true;
         for (int t = 0; t < 3; ++t)
             for (int k = 0; k < 4; ++k)
-                if (eng::Resources::exists(kEnemyPaths[t][k])) prefabs_[t][k] = eng::Resources::load(kEnemyPaths[t][k]);
-                else eng::Log::warn("monster resource {} is missing; its monsters are skipped", kEnemyPaths[t][k]);
+                if (eng::Resources::exists(EnemyPaths[t][k])) prefabs_[t][k] = eng::Resources::load(EnemyPaths[t][k]);
+                else eng::Log::warn("monster resource {} is missing; its monsters are skipped", EnemyPaths[t][k]);
     }
     const eng::Prefab& prefab = prefabs_[tier - 1][kind];
     if (!prefab) return;
@@ -271,7 +278,7 @@ void LoadEnemyManager::spawnOne(int tier, int kind, const ObjectRef& pos) {
 void LoadEnemyManager::LoadProcess(float time, int Type) {
     GameManger* gm = alive(GameManger::_instance);
     if (!gm || !gm->ProcessPar) return;
-    eng::Prefab prefab = eng::Resources::load(kProcessPath);
+    eng::Prefab prefab = eng::Resources::load(ProcessPath);
     if (!prefab) return;
     eng::GameObject* marker = scene().instantiate(prefab, gm->ProcessPar);
     if (!marker) return;

@@ -12,6 +12,7 @@
 #include "engine/core/Routine.h"
 
 #include <array>
+#include <string>
 #include <vector>
 
 namespace eng {
@@ -39,6 +40,9 @@ public:
     std::vector<ObjectRef> WinExportl;  // exit portals, hidden: 0 next level, 1 return
     eng::Handle<eng::TextMesh> LevelTxt;
     int Type = 0;  // 1: the home ground is hidden while the level runs
+    // The resources it creates (the game's own unless a scene says otherwise).
+    std::array<std::array<std::string, 4>, 3> EnemyPaths = defaultEnemyPaths();
+    std::string ProcessPath = kProcessPath;
 
     // Per seat: the seconds left of group 1 (entry 0) and group 2 (entry 1) of the current wave
     // (0: no group, or spawned), and their enemy-mix rows.
@@ -84,6 +88,7 @@ public:
     int RunningStreams() const { return runningStreams_; }
 
 private:
+    static std::array<std::array<std::string, 4>, 3> defaultEnemyPaths();
     eng::Routine LoadOneEnemy(std::vector<int> counts, ObjectRef pos);
     eng::Routine LoadTwoEnemy(std::vector<int> counts, ObjectRef pos);
     eng::Routine LoadThreeEnemy(std::vector<int> counts, ObjectRef pos);

@@ -148,7 +148,7 @@ void Portal::LoadLeveScene(int level) {
     if (!gm) return;
     if (gm->LevelObj) scene().destroy(gm->LevelObj.get());
     gm->LevelObj.reset();
-    eng::Prefab prefab = eng::Resources::load(kLevelPath + n);
+    eng::Prefab prefab = eng::Resources::load(LevelPath + n);
     if (!prefab) return;
     eng::GameObject* levelObj = scene().instantiate(prefab, eng::Vec3(0.0f, 0.0f, -190.0f), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     gm->LevelObj = levelObj;

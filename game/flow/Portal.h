@@ -5,6 +5,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <string>
+
 namespace eng {
 class TextMesh;
 }
@@ -23,6 +25,7 @@ public:
     int Type = kHome;
     float timeIndex = 2.0f;  // seconds the hero still has to stand on a home portal
     eng::Handle<eng::TextMesh> leveltxt;
+    std::string LevelPath = kLevelPath;  // level N is LevelPath followed by N
 
     void update() override;
     void onTriggerEnter(eng::Collider& other) override;
