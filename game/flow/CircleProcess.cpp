@@ -46,6 +46,13 @@ void CircleProcess::SensorShowHideState(const eng::GameObject& posW) {
     Isfollow = true;
 }
 
+float CircleProcess::heightLimit() const {
+    // A screen shorter than the layout's would hold the marker above its top edge.
+    const auto* canvas = gameObject().getComponentInParent<eng::ui::Canvas>(true);
+    if (!canvas) return kMaxHeight;
+    return std::min(kMaxHeight, std::max(0.0f, canvas->size().y * 0.5f - kEdgeMargin));
+}
+
 void CircleProcess::update() {
     const int wave = LoadEnemyManager::WaveNumber;
     if ((wave == 1 && AdvanceTips::IsAdvance_1) || (wave == 2 && AdvanceTips::IsAdvance_2)) gameObject().setActive(false);
@@ -61,8 +68,9 @@ void CircleProcess::update() {
         }
         if (Isfollow) {
             transform().setLocalScale(eng::Vec3(1.0f));
+            const float limit = heightLimit();
             transform().setLocalPosition(eng::Vec3(TargetPos.x >= 0.0f ? kSideOffset : -kSideOffset,
-                                                   std::clamp(TargetPos.y, -kMaxHeight, kMaxHeight), TargetPos.z));
+                                                   std::clamp(TargetPos.y, -limit, limit), TargetPos.z));
         } else {
             transform().setLocalScale(eng::Vec3(0.8f));
             transform().setLocalPosition(TargetPos);

@@ -30,6 +30,7 @@ public:
 
     static constexpr float kSideOffset = 200.0f;
     static constexpr float kMaxHeight = 870.0f;
+    static constexpr float kEdgeMargin = 60.0f;  // an off-screen marker stays this far inside the screen
 
     void onEnable() override;
     void update() override;
@@ -38,6 +39,7 @@ public:
     void SensorShowHideState(const eng::GameObject& posW);
 
 private:
+    float heightLimit() const;
     bool offsetSet_ = false;
 };
 

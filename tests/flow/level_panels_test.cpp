@@ -74,7 +74,11 @@ INSTANTIATE_TEST_SUITE_P(Seats, MarkerPlacement,
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Marker, HighOffScreenSeatsAreHeldAtTheTopLimitAndTheArrowPointsTowardsThem) {
-    CircleProcess* c = make(30.0f, Vec3(-30, 60, 60));
+    CircleProcess* c = make(30.0f, Vec3(-30, 150, 60));
+    // A canvas four times the screen's pixels, as tall as a phone's layout.
+    auto* canvas = home->canvas->getComponent<eng::ui::Canvas>();
+    canvas->scaleWithScreenSize = false;
+    canvas->constantScaleFactor = 0.25f;
     step(2);
     ASSERT_TRUE(c->Isfollow);
     EXPECT_EQ(c->transform().localPosition().y, CircleProcess::kMaxHeight);
@@ -82,6 +86,14 @@ TEST_F(Marker, HighOffScreenSeatsAreHeldAtTheTopLimitAndTheArrowPointsTowardsThe
     const float angle = c->ImgAngle->transform().localEulerAngles().z;
     EXPECT_GT(angle, 0.0f) << "turned counter-clockwise, towards a seat on the left";
     EXPECT_LT(angle, 180.0f);
+}
+
+TEST_F(Marker, OnAShortScreenTheHeldMarkerStaysInsideTheTopEdge) {
+    CircleProcess* c = make(30.0f, Vec3(20, 60, 60));
+    step(2);
+    ASSERT_TRUE(c->Isfollow);
+    EXPECT_EQ(c->transform().localPosition().y, 360.0f - CircleProcess::kEdgeMargin);
+    EXPECT_EQ(c->transform().localPosition().x, 200.0f);
 }
 
 TEST_F(LevelTest, MarkersAreMadePerWaitingGroupAndAimedAtTheirSeats) {

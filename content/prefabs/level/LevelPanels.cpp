@@ -96,10 +96,10 @@ const bool reg = (eng::Resources::registerPrefab(Sylvark::LoadEnemyManager::kPro
 
 void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui, GameObject* camera) {
     // Tips and banners.
-    ui.GetIntoTisp = tip(s, canvas, "GetIntoTisp", "Gather logs here and build towers on the pads", 170.0f, 26, kShade);
-    ui.StartTisp = tip(s, canvas, "StartTisp", "The skeletons are coming!", 170.0f, 30, eng::Color(0.45f, 0.1f, 0.08f, 0.85f));
-    ui.Wave.push_back(tip(s, canvas, "Wave2", "Wave 2", 230.0f, 48, eng::Color(0.45f, 0.1f, 0.08f, 0.85f)));
-    ui.Wave.push_back(tip(s, canvas, "WavesCleared", "All waves cleared", 230.0f, 48, eng::Color(0.2f, 0.35f, 0.12f, 0.85f)));
+    ui.GetIntoTisp = tip(s, canvas, "GetIntoTisp", "Gather logs here and build towers on the pads", 255.0f, 26, kShade);
+    ui.StartTisp = tip(s, canvas, "StartTisp", "The skeletons are coming!", 255.0f, 30, eng::Color(0.45f, 0.1f, 0.08f, 0.85f));
+    ui.Wave.push_back(tip(s, canvas, "Wave2", "Wave 2", 250.0f, 48, eng::Color(0.45f, 0.1f, 0.08f, 0.85f)));
+    ui.Wave.push_back(tip(s, canvas, "WavesCleared", "All waves cleared", 250.0f, 48, eng::Color(0.2f, 0.35f, 0.12f, 0.85f)));
 
     GameObject* portalTip = rect(s, "PortalTipsPanel", canvas, Vec2(620.0f, 56.0f), Vec2(0.5f, 0.0f), Vec3(0, 170.0f, 0));
     image(portalTip, kShade);
