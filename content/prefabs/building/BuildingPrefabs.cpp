@@ -1,6 +1,7 @@
 // Construction sites, one per building type: a scaffold that shakes while logs arrive, dust
 // while logs flow, and the finished building hidden inside until the last log.
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/defence/TowerModels.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/BuildController.h"
@@ -75,6 +76,7 @@ eng::PrefabBuilder site(int type) {
         if (type == 0 || type == 1) {
             auto* hp = display->addComponent<Sylvark::Health>();
             hp->type = static_cast<float>(type == 0 ? 3 : 4);
+            hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), type);
         }
         root->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
         // The hero feeds the site by walking up to its walls; spent logs fly from his back into
@@ -125,6 +127,7 @@ eng::PrefabBuilder finishedTower(int siteType) {
         GameObject* display = buildBuilding(s, &root->transform(), siteType);
         auto* hp = display->addComponent<Sylvark::Health>();
         hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
+        hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), siteType);
         return root;
     };
 }

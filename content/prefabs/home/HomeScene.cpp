@@ -339,6 +339,7 @@ GameObject* build(eng::Scene& s) {
             gm->PlayrHpNum = num->gameObject().getComponent<eng::TextMesh>();
     }
     buildAudioManager(s);
+    buildCoinAnimation(s, rt);
 
     GameObject* cam = s.createObject("Main Camera");
     cam->transform().setPosition(Vec3(-18.0f, 9.0f, -22.0f));
