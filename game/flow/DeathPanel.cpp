@@ -6,7 +6,7 @@
 #include "game/flow/UiMain.h"
 #include "game/player/CameraShareScript.h"
 #include "game/player/PlayerController.h"
-#include "game/services/TdScenes.h"
+#include "game/services/analytics/TdScenes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

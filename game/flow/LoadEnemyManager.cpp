@@ -10,7 +10,7 @@
 #include "game/flow/UiMain.h"
 #include "game/player/PlayerController.h"
 #include "game/presentation/AdvanceTips.h"
-#include "game/services/TdScenes.h"
+#include "game/services/analytics/TdScenes.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"

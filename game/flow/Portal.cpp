@@ -7,14 +7,15 @@
 #include "game/player/PlayerController.h"
 #include "game/presentation/AdvanceTips.h"
 #include "game/presentation/AudioManager.h"
-#include "game/services/IronManager.h"
-#include "game/services/TdScenes.h"
+#include "game/services/ads/IronManager.h"
+#include "game/services/analytics/TdScenes.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 
@@ -152,6 +153,10 @@ void Portal::LoadLeveScene(int level) {
     if (!prefab) return;
     eng::GameObject* levelObj = scene().instantiate(prefab, eng::Vec3(0.0f, 0.0f, -190.0f), eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     gm->LevelObj = levelObj;
+    // Monsters walk on the navigation of home and level together (raids come home later); the
+    // home ground is back in view until the run starts and hides it.
+    setShown(gm->GroundLv, true);
+    if (levelObj) eng::NavMesh::build(scene());
 }
 
 } // namespace Sylvark

@@ -4,6 +4,7 @@
 #include "tests/home/HomeTestKit.h"
 
 #include "game/config/DataAssets.h"
+#include "game/config/SpawnGroups.h"
 #include "game/core/Alive.h"
 #include "game/flow/CircleProcess.h"
 #include "game/flow/DeathPanel.h"
@@ -13,13 +14,15 @@
 #include "game/flow/WinPanel.h"
 #include "game/player/Health.h"
 #include "game/presentation/AdvanceTips.h"
-#include "game/services/JsonLinesAnalytics.h"
+#include "game/services/analytics/JsonLinesAnalytics.h"
 
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
+
+#include <glm/glm.hpp>
 
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +77,30 @@ protected:
         d.y = 0.0f;
         const float len = glm::length(d);
         stick(len > 0.3f ? eng::Vec2(d.x, d.z) / len : eng::Vec2(0.0f));
+    }
+
+
+    // The nearest live monster, or null.
+    eng::GameObject* nearestMonster(GameManger& gm) {
+        PlayerController* h = hero();
+        if (!h) return nullptr;
+        eng::GameObject* best = nullptr;
+        float bestD = 1e9f;
+        for (const auto& m : gm.mEnemyList) {
+            if (!m) continue;
+            auto* hp = m->getComponent<Sylvark::Health>();
+            if (hp && hp->Hp <= 0.0f) continue;
+            const float d = glm::distance(m->transform().position(), h->transform().position());
+            if (d < bestD) bestD = d, best = m.get();
+        }
+        return best;
+    }
+
+    // The player's plan in a level: run at the nearest skeleton and keep facing it (the hero
+    // swings on his own at whatever is in front of him); with none about, wait near the start.
+    void fight(GameManger& gm) {
+        if (eng::GameObject* m = nearestMonster(gm)) walkTowards(m->transform().position());
+        else walkTowards(eng::Vec3(0, 0, -196));
     }
 
     Sylvark::Portal* homePortal() {
@@ -135,6 +162,124 @@ TEST_F(LevelScenario, TheHeroWalksIntoThePortalAndLevelOneBegins) {
         markers += t->gameObject().getComponent<Sylvark::CircleProcess>() && t->gameObject().activeInHierarchy();
     EXPECT_EQ(markers, 1) << "level 1 waits on one group at seat 1";
     EXPECT_NE(analyticsText().find("关卡1"), std::string::npos);
+}
+
+
+TEST_F(LevelScenario, LevelOneIsFoughtWonPaidAndLeftThroughTheReturnPortal) {
+    PlayeData::SetGold(100);
+    // A player who has built the whole base has bought a few upgrades at the blacksmith.
+    PlayeData::SetArms(2);
+    PlayeData::SetShield(2);
+    GameManger* gm = launch();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(enterLevel(*gm));
+    auto* run = gm->LevelObj->getComponent<LoadEnemyManager>();
+    ASSERT_NE(run, nullptr);
+    auto* ui = Sylvark::alive(Sylvark::UIManger::_instance);
+    ASSERT_NE(ui, nullptr);
+
+    int maxAlive = 0, frames = 0, goldBefore = 0;
+    bool sawWaveTwo = false;
+    for (; frames < 60 * 240 && !ui->WinPanel->activeSelf() && !ui->DeathPanel->activeSelf(); ++frames) {
+        fight(*gm);
+        goldBefore = PlayeData::GetGold();
+        step();
+        maxAlive = std::max(maxAlive, static_cast<int>(gm->mEnemyList.size()));
+        sawWaveTwo = sawWaveTwo || LoadEnemyManager::WaveNumber == 2;
+        if (std::getenv("LEVEL_DEBUG") && frames % 300 == 0) {
+            const auto p = hero()->transform().position();
+            std::printf("f%d wave %d alive %zu hero %.1f %.1f hp %.0f\n", frames, LoadEnemyManager::WaveNumber,
+                        gm->mEnemyList.size(), p.x, p.z, hero()->getComponent<Sylvark::Health>()->Hp);
+        }
+    }
+    ASSERT_FALSE(ui->DeathPanel->activeSelf()) << "the hero fell at frame " << frames;
+    ASSERT_TRUE(ui->WinPanel->activeSelf()) << "no win after " << frames << " frames; wave " << LoadEnemyManager::WaveNumber;
+    EXPECT_TRUE(sawWaveTwo);
+    EXPECT_GE(maxAlive, 3) << "the first wave came together";
+    EXPECT_TRUE(run->OnIsWin);
+    EXPECT_EQ(PlayeData::GetLevel(), 2);
+    EXPECT_EQ(PlayeData::GetLevelFail(), 0);
+    EXPECT_EQ(PlayeData::GetGold() - goldBefore, 55) << "the win panel pays 55";
+    EXPECT_GT(goldBefore, 100) << "the fallen skeletons' coins were picked up";
+    stick(eng::Vec2(0.0f));
+
+    // Continue, then walk through the return portal.
+    auto* win = ui->WinPanel->getComponent<Sylvark::WinPanel>();
+    ASSERT_NE(win, nullptr);
+    EXPECT_EQ(win->Reward, 55);
+    eng::ui::Button* cont = ui->WinPanel->getComponentInChildren<eng::ui::Button>();
+    ASSERT_NE(cont, nullptr);
+    ASSERT_TRUE(click(cont->gameObject()));
+    EXPECT_FALSE(ui->WinPanel->activeSelf());
+    ASSERT_EQ(run->WinExportl.size(), 2u);
+    EXPECT_TRUE(run->WinExportl[0]->activeSelf() && run->WinExportl[1]->activeSelf()) << "both exit portals open";
+    const eng::Vec3 exit = run->WinExportl[1]->transform().position();
+    for (int f = 0; f < 60 * 20 && gm->IsCopy; ++f) {
+        walkTowards(exit);
+        step();
+    }
+    stick(eng::Vec2(0.0f));
+    step(2);
+    EXPECT_FALSE(gm->IsCopy) << "home again";
+    EXPECT_LT(glm::distance(hero()->transform().position(), eng::Vec3(-3.5f, 0.0f, -13.7f)), 1.0f);
+
+    const std::string text = analyticsText();
+    EXPECT_NE(text.find("\"begin\""), std::string::npos) << text;
+    EXPECT_NE(text.find("关卡1"), std::string::npos);
+    EXPECT_NE(text.find("\"completed\""), std::string::npos) << text;
+}
+
+TEST_F(LevelScenario, TheHeroDiesAndTheNextAttemptMeetsHalfTheMonsters) {
+    PlayeData::SetLevel(10);
+    GameManger* gm = launch();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(enterLevel(*gm));
+    auto* ui = Sylvark::alive(Sylvark::UIManger::_instance);
+    ASSERT_NE(ui, nullptr);
+    const Sylvark::Item* row = Sylvark::DataAssets::LevelRecord(10);
+    ASSERT_NE(row, nullptr);
+    const Sylvark::Enemy* first = Sylvark::DataAssets::EnemyRecord(row->Birth_1_1);
+    ASSERT_NE(first, nullptr);
+
+    // The hero stands still at the start; the skeletons come to him.
+    for (int f = 0; f < 60 * 240 && !ui->DeathPanel->activeSelf(); ++f) {
+        walkTowards(eng::Vec3(0, 0, -200));
+        step();
+    }
+    stick(eng::Vec2(0.0f));
+    ASSERT_TRUE(ui->DeathPanel->activeSelf());
+    EXPECT_EQ(PlayeData::GetLevelFail(), 10);
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+
+    eng::ui::Button* back = ui->DeathPanel->getComponentInChildren<eng::ui::Button>();
+    ASSERT_NE(back, nullptr);
+    ASSERT_TRUE(click(back->gameObject()));
+    step();
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(gm->IsCopy);
+    EXPECT_TRUE(gm->mEnemyList.empty());
+    EXPECT_FALSE(gm->LevelObj);
+    ASSERT_NE(hero(), nullptr);
+    EXPECT_LT(glm::distance(hero()->transform().position(), eng::Vec3(-3.5f, 0.0f, -13.7f)), 1.0f) << "a new hero at home";
+    EXPECT_EQ(PlayeData::GetLevel(), 10);
+    EXPECT_NE(analyticsText().find("\"failed\""), std::string::npos);
+
+    // The next attempt runs in retry mode: the first group brings half its monsters.
+    ASSERT_TRUE(enterLevel(*gm));
+    auto* run = gm->LevelObj->getComponent<LoadEnemyManager>();
+    ASSERT_NE(run, nullptr);
+    for (int f = 0; f < 60 * 40 && run->EnemyTotal == 0; ++f) {
+        walkTowards(eng::Vec3(0, 0, -200));
+        step();
+    }
+    EXPECT_TRUE(run->IsLevelFail);
+    int halved = 0;
+    for (const Sylvark::EnemyCount& c : Sylvark::EnemyCounts()) {
+        const int n = first->*c.count;
+        halved += n > 1 ? n / 2 : n;
+    }
+    EXPECT_EQ(run->EnemyTotal, halved);
+    EXPECT_LT(run->EnemyTotal, static_cast<int>(Sylvark::MonsterTotal(*first)));
 }
 
 } // namespace

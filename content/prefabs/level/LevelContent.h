@@ -1,7 +1,7 @@
 #pragma once
 // The level runs' content: the thirty level arenas ("Sylvark/Level/Level1" … "Level30"), the
 // countdown marker ("Sylvark/UI/ProcessBut"), the result and tip panels of the screen
-// interface, and the portals (the home portal door and the exit portals of a level).
+// interface, and the exit portals of a level.
 #include "engine/core/Math.h"
 
 namespace eng {
@@ -31,10 +31,6 @@ int padCount(int level);
 // The wave-skip panel, the portal tip, the level tips and wave banners, the win and death
 // panels, under `canvas`, handed to the interface manager; `camera` carries the follow camera.
 void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui, eng::GameObject* camera);
-
-// Makes a built portal door the home portal: the glowing arch the hero walks into, with the
-// stored level above it.
-void addHomePortal(eng::Scene& s, eng::GameObject& door);
 
 // An exit portal (Portal type 2 return, 3 next level): a holder, hidden, with the portal inside.
 eng::GameObject* buildExitPortal(eng::Scene& s, eng::Transform* parent, int type, const eng::Vec3& at);
