@@ -64,6 +64,9 @@ protected:
         if (!home) return nullptr;
         scene().instantiate(home);
         step();
+        // Past the login screen, as a player starts.
+        if (auto* ui = Sylvark::alive(Sylvark::UIManger::_instance); ui && ui->LoginPanel)
+            if (auto* play = ui->LoginPanel->getComponentInChildren<eng::ui::Button>()) click(play->gameObject());
         return Sylvark::alive(GameManger::_instance);
     }
     static void stick(eng::Vec2 v) { eng::Input::instance().injectGamepadStick(v); }

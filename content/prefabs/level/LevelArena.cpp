@@ -149,8 +149,8 @@ void clutter(eng::Scene& s, eng::Transform* parent, const Tone& tone, int level,
         {Mesh::cylinder(0.45f, 0.3f, 8), Vec3(0, 1.5f, 0), Vec3(0), Vec3(1), palette::iron},
     });
     auto flame = merge({{Mesh::cone(0.35f, 0.8f, 6), Vec3(0, 2.0f, 0), Vec3(0), Vec3(1), tone.glow}});
-    for (float x : {-4.5f, 4.5f})
-        for (float z : {-4.0f, 10.0f, 22.0f}) {
+    for (float x : {-9.5f, 9.5f})
+        for (float z : {-16.0f, 2.0f, 20.0f}) {
             GameObject* b = meshObject(s, "Brazier", &root->transform(), brazier, Vec3(x, 0, z));
             GameObject* f = meshObject(s, "Flame", &b->transform(), flame);
             f->getComponent<eng::MeshRenderer>()->material().unlit = true;

@@ -20,10 +20,12 @@ namespace content::level {
 inline const eng::Vec3 kOrigin{0.0f, 0.0f, -190.0f};
 inline const eng::Vec3 kHeroStart{0.0f, 0.0f, -10.0f};  // the hero's level start, world (0, 0, -200)
 inline const eng::Vec3 kSeats[3] = {{0.0f, 0.0f, 32.0f}, {-34.0f, 0.0f, 4.0f}, {34.0f, 0.0f, 4.0f}};
-inline const eng::Vec3 kAdvanceTips{-6.0f, 0.0f, -13.0f};
+inline const eng::Vec3 kAdvanceTips{-3.0f, 0.0f, -16.0f};
 inline const eng::Vec3 kExitPortals[2] = {{-7.0f, 0.0f, -20.0f}, {7.0f, 0.0f, -20.0f}};  // next level, return
-inline const eng::Vec3 kPads[8] = {{-8, 0, 4},   {8, 0, 4},   {-15, 0, -5}, {15, 0, -5},
-                                   {-5, 0, 15},  {5, 0, 15},  {-19, 0, 9},  {19, 0, 9}};
+// Two columns along the lane the skeletons take to the start, nearest first: towers there reach
+// the fight around the hero and the monsters walking in.
+inline const eng::Vec3 kPads[8] = {{-4.5f, 0, -10}, {4.5f, 0, -10}, {-4.5f, 0, -2}, {4.5f, 0, -2},
+                                   {-4.5f, 0, 6},   {4.5f, 0, 6},   {-4.5f, 0, 14}, {4.5f, 0, 14}};
 
 // Tower pads a level offers: 4 up to level 10, 6 up to 20, 8 beyond.
 int padCount(int level);
