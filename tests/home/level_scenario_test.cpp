@@ -5,6 +5,8 @@
 
 #include "game/config/DataAssets.h"
 #include "game/config/SpawnGroups.h"
+#include "game/building/BuildController.h"
+#include "game/building/Foundation.h"
 #include "game/core/Alive.h"
 #include "game/flow/CircleProcess.h"
 #include "game/flow/DeathPanel.h"
@@ -104,6 +106,10 @@ protected:
     void fight(GameManger& gm) {
         if (eng::GameObject* m = nearestMonster(gm)) walkTowards(m->transform().position());
         else walkTowards(eng::Vec3(0, 0, -196));
+    }
+
+    static LoadEnemyManager* run(GameManger& gm) {
+        return gm.LevelObj ? gm.LevelObj->getComponent<LoadEnemyManager>() : nullptr;
     }
 
     Sylvark::Portal* homePortal() {
@@ -283,6 +289,59 @@ TEST_F(LevelScenario, TheHeroDiesAndTheNextAttemptMeetsHalfTheMonsters) {
     }
     EXPECT_EQ(run->EnemyTotal, halved);
     EXPECT_LT(run->EnemyTotal, static_cast<int>(Sylvark::MonsterTotal(*first)));
+}
+
+
+TEST_F(LevelScenario, ATowerBoughtWithLevelLogsFightsAndIsGoneAfterTheWin) {
+    PlayeData::SetArms(2);
+    PlayeData::SetShield(2);
+    GameManger* gm = launch();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(enterLevel(*gm));
+    auto* ui = Sylvark::alive(Sylvark::UIManger::_instance);
+    ASSERT_NE(ui, nullptr);
+    gm->CopyTreeNum = 40;  // logs gathered in the level (the trees here are the hero's to chop)
+
+    // Onto the nearest tower pad, then buy an archer tower from its panel.
+    Sylvark::Foundation* pad = nullptr;
+    for (auto* f : gm->LevelObj->getComponentsInChildren<Sylvark::Foundation>())
+        if (!pad || glm::distance(f->transform().position(), hero()->transform().position()) <
+                        glm::distance(pad->transform().position(), hero()->transform().position()))
+            pad = f;
+    ASSERT_NE(pad, nullptr);
+    const eng::Vec3 padAt = pad->transform().position();
+    for (int f = 0; f < 60 * 10 && !ui->FoundationPanel->activeSelf(); ++f) {
+        walkTowards(padAt);
+        step();
+    }
+    stick(eng::Vec2(0.0f));
+    step();
+    ASSERT_TRUE(ui->FoundationPanel->activeSelf()) << "the pad opens the tower panel";
+    eng::ui::Button* archer = ui->FoundationPanel->getComponentInChildren<eng::ui::Button>();
+    ASSERT_NE(archer, nullptr);
+    ASSERT_TRUE(click(archer->gameObject()));
+    ASSERT_NE(scene().findObjectOfType<Sylvark::BuildController>(), nullptr) << "a tower site stands on the pad";
+    // Into the site: the logs fly from his back one by one.
+    for (int f = 0; f < 60 * 10 && gm->mAttackTager.size() < 2; ++f) {
+        walkTowards(padAt);
+        step();
+    }
+    stick(eng::Vec2(0.0f));
+    ASSERT_EQ(gm->mAttackTager.size(), 2u) << "the finished tower is something monsters may attack";
+    eng::Handle<eng::GameObject> tower = gm->mAttackTager[1];
+    EXPECT_EQ(gm->CopyTreeNum, 20) << "the first tower costs 20 logs";
+    EXPECT_EQ(gm->BuildNum, 30);
+
+    for (int f = 0; f < 60 * 240 && !run(*gm)->OnIsWin && !ui->DeathPanel->activeSelf(); ++f) {
+        fight(*gm);
+        step();
+    }
+    ASSERT_TRUE(run(*gm)->OnIsWin);
+    step(2);
+    EXPECT_FALSE(tower) << "towers built in the level go with the win";
+    EXPECT_TRUE(gm->LevelObj->getComponentsInChildren<Sylvark::Foundation>().empty()) << "and so do its pads";
+    ASSERT_EQ(gm->mAttackTager.size(), 1u);
+    EXPECT_TRUE(gm->mAttackTager[0]->compareTag("Player"));
 }
 
 } // namespace
