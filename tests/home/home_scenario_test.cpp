@@ -21,28 +21,13 @@
 namespace hometest {
 namespace {
 
-class HomeScenario : public StoreTest {
+class HomeScenario : public ScenarioTest {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        log = dir.path() / "analytics.jsonl";
-        AnalyticsBackend::install(std::make_shared<JsonLinesAnalytics>(log));
-    }
     eng::GameObject* launch() {
-        eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
-        if (!home) return nullptr;
-        eng::GameObject* root = scene().instantiate(home);
-        step();
-        ensureHeroMoves(scene());
+        eng::GameObject* root = instantiateHome();
+        if (root) ensureHeroMoves(scene());
         return root;
     }
-    std::string analyticsText() {
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::filesystem::path log;
 };
 
 TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {

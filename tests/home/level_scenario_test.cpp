@@ -39,12 +39,10 @@ using Sylvark::LoadEnemyManager;
 using Sylvark::PlayeData;
 using Sylvark::PlayerController;
 
-class LevelScenario : public StoreTest {
+class LevelScenario : public ScenarioTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
-        log = dir.path() / "analytics.jsonl";
-        AnalyticsBackend::install(std::make_shared<JsonLinesAnalytics>(log));
+        ScenarioTest::SetUp();
         LoadEnemyManager::WaveNumber = 0;
         LoadEnemyManager::IsLoadEnemy = false;
         Sylvark::AdvanceTips::IsAdvance_1 = Sylvark::AdvanceTips::IsAdvance_2 = false;
@@ -59,13 +57,10 @@ protected:
     void TearDown() override {
         stick(eng::Vec2(0.0f));
         eng::Time::setTimeScale(1.0f);
-        StoreTest::TearDown();
+        ScenarioTest::TearDown();
     }
     GameManger* launch() {
-        eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
-        if (!home) return nullptr;
-        scene().instantiate(home);
-        step();
+        if (!instantiateHome()) return nullptr;
         // Past the login screen, as a player starts.
         if (auto* ui = Sylvark::alive(Sylvark::UIManger::_instance); ui && ui->LoginPanel)
             if (auto* play = ui->LoginPanel->getComponentInChildren<eng::ui::Button>()) click(play->gameObject());
@@ -108,6 +103,16 @@ protected:
         else walkTowards(eng::Vec3(0, 0, -196));
     }
 
+    // Lines of analytics.jsonl that report `mission` in `state` (begin, completed, failed).
+    int missionLines(const std::string& state, const std::string& mission) const {
+        std::istringstream in(analyticsText());
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find("\"mission\"") != std::string::npos && line.find("\"" + state + "\"") != std::string::npos &&
+                 line.find("\"" + mission + "\"") != std::string::npos;
+        return n;
+    }
+
     static LoadEnemyManager* run(GameManger& gm) {
         return gm.LevelObj ? gm.LevelObj->getComponent<LoadEnemyManager>() : nullptr;
     }
@@ -144,13 +149,6 @@ protected:
         return true;
     }
 
-    std::string analyticsText() {
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::filesystem::path log;
 };
 
 TEST_F(LevelScenario, TheHeroWalksIntoThePortalAndLevelOneBegins) {
@@ -232,10 +230,8 @@ TEST_F(LevelScenario, LevelOneIsFoughtWonPaidAndLeftThroughTheReturnPortal) {
     EXPECT_FALSE(gm->IsCopy) << "home again";
     EXPECT_LT(glm::distance(hero()->transform().position(), eng::Vec3(-3.5f, 0.0f, -13.7f)), 1.0f);
 
-    const std::string text = analyticsText();
-    EXPECT_NE(text.find("\"begin\""), std::string::npos) << text;
-    EXPECT_NE(text.find("关卡1"), std::string::npos);
-    EXPECT_NE(text.find("\"completed\""), std::string::npos) << text;
+    EXPECT_EQ(missionLines("begin", "关卡1"), 1) << analyticsText();
+    EXPECT_EQ(missionLines("completed", "关卡1"), 1) << analyticsText();
 }
 
 TEST_F(LevelScenario, TheHeroDiesAndTheNextAttemptMeetsHalfTheMonsters) {
@@ -271,7 +267,7 @@ TEST_F(LevelScenario, TheHeroDiesAndTheNextAttemptMeetsHalfTheMonsters) {
     ASSERT_NE(hero(), nullptr);
     EXPECT_LT(glm::distance(hero()->transform().position(), eng::Vec3(-3.5f, 0.0f, -13.7f)), 1.0f) << "a new hero at home";
     EXPECT_EQ(PlayeData::GetLevel(), 10);
-    EXPECT_NE(analyticsText().find("\"failed\""), std::string::npos);
+    EXPECT_EQ(missionLines("failed", "关卡10"), 1) << analyticsText();
 
     // The next attempt runs in retry mode: the first group brings half its monsters.
     ASSERT_TRUE(enterLevel(*gm));

@@ -3,6 +3,7 @@
 
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/HomeHud.h"
+#include "content/prefabs/home/Scatter.h"
 #include "content/prefabs/level/LevelContent.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
@@ -46,16 +47,6 @@ using eng::Mesh;
 using eng::Vec3;
 using namespace content;
 using namespace content::home;
-
-// The scene's own scatter, so the forest is the same in every run whatever the game's seed.
-struct Scatter {
-    std::uint32_t state;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
 
 GameObject* ground(eng::Scene& s, eng::Transform* parent) {
     auto mesh = merge({

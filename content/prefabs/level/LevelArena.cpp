@@ -6,6 +6,7 @@
 #include "content/prefabs/level/LevelContent.h"
 
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/home/Scatter.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
@@ -46,15 +47,6 @@ Tone toneOf(int level) {
     if (level <= 20) return {eng::rgb(0x6B5044), eng::rgb(0x80604F), eng::rgb(0x8B6E5E), eng::rgb(0x5A4237), eng::rgb(0xF06A2C)};
     return {eng::rgb(0x4B4356), eng::rgb(0x5E5468), eng::rgb(0x6E6577), eng::rgb(0x3E3747), eng::rgb(0xB070F0)};
 }
-
-struct Scatter {
-    std::uint32_t state;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
 
 constexpr float kHalfWidth = 40.0f;
 constexpr float kBack = -30.0f, kFront = 40.0f;
