@@ -57,7 +57,14 @@ void CircleProcess::update() {
     const int wave = LoadEnemyManager::WaveNumber;
     if ((wave == 1 && AdvanceTips::IsAdvance_1) || (wave == 2 && AdvanceTips::IsAdvance_2)) gameObject().setActive(false);
 
+    if (!Target && hadTarget_) {
+        // The level it counted down for is gone (the hero came home after a death).
+        gameObject().setActive(false);
+        isPlay = false;
+        return;
+    }
     if (Target) {
+        hadTarget_ = true;
         SensorShowHideState(*Target);
         if (eng::Camera* cam = eng::Camera::main()) {
             TargetPos = cam->worldToScreenPoint(Target->transform().position()) + originOff;

@@ -41,6 +41,7 @@ public:
 private:
     float heightLimit() const;
     bool offsetSet_ = false;
+    bool hadTarget_ = false;
 };
 
 } // namespace Sylvark

@@ -34,6 +34,15 @@ TEST_F(Marker, FillsOverTheWaitAndHidesWhenItEnds) {
     EXPECT_EQ(c->timer, 0.0f);
 }
 
+TEST_F(Marker, AMarkerWhoseSeatIsGoneHides) {
+    CircleProcess* c = make(30.0f, Vec3(0, 0, 10));
+    step(2);
+    ASSERT_TRUE(c->gameObject().activeSelf());
+    scene().destroy(seat);  // the level went with the hero's death
+    step(2);
+    EXPECT_FALSE(c->gameObject().activeSelf());
+}
+
 struct PlaceCase {
     const char* name;
     Vec3 seat;
