@@ -5,6 +5,7 @@
 #include "content/prefabs/home/HomeHud.h"
 #include "content/prefabs/home/Scatter.h"
 #include "content/prefabs/level/LevelContent.h"
+#include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
@@ -236,6 +237,7 @@ GameObject* build(eng::Scene& s) {
     // Platform systems the home base runs on; installed with the scene, never inside a frame.
     eng::InputSystem::ensure(s);
     eng::PhysicsWorld::of(s);
+    content::monsters::preparePhysics(s);
     eng::AnimationSystem::ensure(s);
     eng::TweenSystem::ensure(s);
     eng::ui::UiSystem::ensure(s);

@@ -15,6 +15,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -55,7 +56,7 @@ const Behaviour kBehaviour[kKinds] = {meleeCorpse, rangedCorpse, meleeCorpse, me
 
 // How far from its aim a kind's agent stands (the aim is MonsterPattern's kApproach short of
 // the target, so both together stay below the attack range).
-constexpr float kStopping[kKinds] = {0.6f, 5.5f, 0.6f, 0.6f};
+constexpr float kStopping[kKinds] = {0.1f, 5.5f, 0.1f, 0.1f};
 
 struct TierLook {
     float size;
@@ -77,7 +78,7 @@ void add(Mesh& m, const Mesh& prim, Vec3 at, Vec3 euler, Vec3 scale, eng::Color 
              c);
 }
 
-GameObject* part(eng::Scene& s, const char* name, eng::Transform* parent, std::shared_ptr<Mesh> mesh, Vec3 at) {
+GameObject* part(eng::Scene& s, const char* name, eng::Transform* parent, std::shared_ptr<const Mesh> mesh, Vec3 at) {
     return meshObject(s, name, parent, std::move(mesh), at);
 }
 
@@ -164,6 +165,29 @@ std::shared_ptr<Mesh> weaponMesh(int tier, int kind) {
     return m;
 }
 
+// The meshes of one template, built once and shared by all its skeletons.
+struct Meshes {
+    std::shared_ptr<const Mesh> head, torso, arm, leg, weapon, barFrame, barFill;
+};
+const Meshes& meshesOf(int tier, int kind) {
+    static Meshes table[kTiers][kKinds];
+    Meshes& m = table[tier][kind];
+    if (!m.head) {
+        m.head = headMesh(tier, kind);
+        m.torso = torsoMesh(tier, kind);
+        m.arm = limbMesh(tier, 0.55f);
+        m.leg = limbMesh(tier, 0.8f);
+        m.weapon = weaponMesh(tier, kind);
+        auto frame = std::make_shared<Mesh>();
+        add(*frame, Mesh::box(Vec3(0.84f, 0.12f, 0.06f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), content::palette::ink);
+        m.barFrame = frame;
+        auto fill = std::make_shared<Mesh>();
+        add(*fill, Mesh::box(Vec3(0.8f, 0.09f, 0.08f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), eng::rgb(0xD8402F));
+        m.barFill = fill;
+    }
+    return m;
+}
+
 GameObject* burst(eng::Scene& s, const char* name, eng::Transform* parent, eng::Color c, int count, float y) {
     GameObject* g = s.createObject(name, parent);
     g->transform().setLocalPosition(Vec3(0, y, 0));
@@ -182,6 +206,7 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     const TierLook& look = kTier[tier];
     GameObject* root = s.createObject("kulou" + std::to_string(tier * kKinds + kind + 1));
     root->setTag("Enemy");
+    root->setLayer(kMonsterLayer);
     auto* body = root->addComponent<eng::Rigidbody>();
     body->setKinematic(true);
     body->setUseGravity(false);
@@ -198,21 +223,25 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     agent->setStoppingDistance(kStopping[kind]);
     agent->setAcceleration(12.0f);
     agent->setAngularSpeed(360.0f);
+    // The cheapest avoidance: a wave is a loose crowd, and a level's peak of 150 and more
+    // skeletons must fit a small part of the frame.
+    agent->setAvoidanceQuality(0);
     auto* obstacle = root->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Cylinder, Vec3(0.7f * look.size, h, 0.7f * look.size),
                                                               Vec3(0, h * 0.5f, 0));
     obstacle->setEnabled(false);
     root->addComponent<eng::Animator>(skeletonController(kind));
 
+    const Meshes& mesh = meshesOf(tier, kind);
     GameObject* pose = s.createObject("Body", &root->transform());
     pose->transform().setLocalScale(Vec3(look.size));
-    part(s, "Ribs", &pose->transform(), torsoMesh(tier, kind), Vec3(0));
-    part(s, "Head", &pose->transform(), headMesh(tier, kind), Vec3(0, 1.42f, 0));
-    GameObject* armR = part(s, "ArmR", &pose->transform(), limbMesh(tier, 0.55f), Vec3(0.27f, 1.34f, 0));
-    GameObject* armL = part(s, "ArmL", &pose->transform(), limbMesh(tier, 0.55f), Vec3(-0.27f, 1.34f, 0));
-    part(s, "LegL", &pose->transform(), limbMesh(tier, 0.8f), Vec3(-0.11f, 0.82f, 0));
-    part(s, "LegR", &pose->transform(), limbMesh(tier, 0.8f), Vec3(0.11f, 0.82f, 0));
+    part(s, "Ribs", &pose->transform(), mesh.torso, Vec3(0));
+    part(s, "Head", &pose->transform(), mesh.head, Vec3(0, 1.42f, 0));
+    GameObject* armR = part(s, "ArmR", &pose->transform(), mesh.arm, Vec3(0.27f, 1.34f, 0));
+    GameObject* armL = part(s, "ArmL", &pose->transform(), mesh.arm, Vec3(-0.27f, 1.34f, 0));
+    part(s, "LegL", &pose->transform(), mesh.leg, Vec3(-0.11f, 0.82f, 0));
+    part(s, "LegR", &pose->transform(), mesh.leg, Vec3(0.11f, 0.82f, 0));
     // The bow is held in the left hand, everything else in the right.
-    part(s, "Weapon", kind == kLongRange ? &armL->transform() : &armR->transform(), weaponMesh(tier, kind), Vec3(0, -0.57f, 0.02f));
+    part(s, "Weapon", kind == kLongRange ? &armL->transform() : &armR->transform(), mesh.weapon, Vec3(0, -0.57f, 0.02f));
 
     GameObject* launch = s.createObject("LaunchPoint", &root->transform());
     launch->transform().setLocalPosition(Vec3(0, 1.25f * look.size, 0.5f));
@@ -220,12 +249,8 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     // The bar: a frame and a fill scaled along x from its left end.
     GameObject* bar = s.createObject("HpBar", &root->transform());
     bar->transform().setLocalPosition(Vec3(-0.4f, h + 0.3f, 0));
-    auto frame = std::make_shared<Mesh>();
-    add(*frame, Mesh::box(Vec3(0.84f, 0.12f, 0.06f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), content::palette::ink);
-    part(s, "Frame", &bar->transform(), frame, Vec3(0));
-    auto fill = std::make_shared<Mesh>();
-    add(*fill, Mesh::box(Vec3(0.8f, 0.09f, 0.08f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), eng::rgb(0xD8402F));
-    health->healthBar = part(s, "Fill", &bar->transform(), fill, Vec3(0));
+    part(s, "Frame", &bar->transform(), mesh.barFrame, Vec3(0));
+    health->healthBar = part(s, "Fill", &bar->transform(), mesh.barFill, Vec3(0));
 
     health->BeHitEfect = burst(s, "BeHit", &root->transform(), content::palette::cream, 10, 1.0f * look.size)->getComponent<eng::ParticleSystem>();
     health->DropEfect = burst(s, "Drop", &root->transform(), content::palette::gold, 14, 0.4f)->getComponent<eng::ParticleSystem>();
@@ -247,6 +272,8 @@ const bool registered = [] {
 }();
 
 } // namespace
+
+void preparePhysics(eng::Scene& scene) { eng::PhysicsWorld::of(scene).ignoreLayerCollision(kMonsterLayer, kMonsterLayer, true); }
 
 std::string kulouPath(int tier, int kind) { return "Sylvark/Enemy/kulou" + std::to_string((tier - 1) * kKinds + kind + 1); }
 

@@ -13,11 +13,21 @@
 
 #include <string>
 
+namespace eng {
+class Scene;
+}
+
 namespace content::monsters {
 
 enum Kind { kMelee = 0, kLongRange = 1, kBlast = 2, kBackStab = 3 };
 inline constexpr int kKinds = 4;
 inline constexpr int kTiers = 3;
+
+// Skeleton bodies are on this layer, which does not collide with itself: a crowd of skeletons
+// would otherwise spend the physics step on contacts between them that nothing reads.
+inline constexpr int kMonsterLayer = 9;
+// Sets that up in a scene's physics world (any scene monsters fight in).
+void preparePhysics(eng::Scene& scene);
 
 // Tier 1 … 3, kind as above.
 std::string kulouPath(int tier, int kind);
