@@ -198,7 +198,7 @@ TEST_F(LevelTest, DeathMarksTheLevelAndThePanelBringsANewHeroHome) {
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
     EXPECT_FALSE(home->ui->DeathPanel->activeSelf());
     EXPECT_TRUE(home->gm->mEnemyList.empty());
-    EXPECT_TRUE(level->root->destroyed() || !home->gm->LevelObj);
+    EXPECT_FALSE(home->gm->LevelObj) << "the level is gone";
     EXPECT_TRUE(home->ground->activeSelf());
     EXPECT_FALSE(home->gm->IsCopy);
     EXPECT_EQ(PlayeData::GetTree(), 7) << "the level logs come home and are counted in";
@@ -324,9 +324,13 @@ TEST_F(Portals, TheReturnPortalBringsTheHeroAndHisLevelLogsHome) {
     home->gm->CopyTreeNum = 7;
     home->gm->BuildNum = 40;
     home->ground->setActive(false);
-    eng::Scene::BuildScope b(scene());
-    auto* back = scene().createObject("Portal", &level->exits[1]->transform())->addComponent<Portal>();
-    back->Type = Portal::kReturn;
+    Portal* back = nullptr;
+    {
+        eng::Scene::BuildScope b(scene());
+        back = scene().createObject("Portal", &level->exits[1]->transform())->addComponent<Portal>();
+        back->Type = Portal::kReturn;
+    }
+    const eng::Handle<GameObject> exit = level->exits[1], levelRoot = level->root;
     back->onTriggerEnter(*heroCollider);
     step();
     EXPECT_FALSE(home->gm->IsCopy);
@@ -335,8 +339,8 @@ TEST_F(Portals, TheReturnPortalBringsTheHeroAndHisLevelLogsHome) {
     EXPECT_EQ(home->gm->BuildNum, 20);
     EXPECT_TRUE(home->ground->activeSelf());
     EXPECT_EQ(home->hero->transform().position(), Vec3(-18.0f, 0.0f, -11.11f)) << "home (the early-base spot)";
-    EXPECT_TRUE(level->exits[1]->destroyed());
-    EXPECT_FALSE(level->root->destroyed()) << "the level stays until the next one";
+    EXPECT_FALSE(exit) << "the portal's holder goes";
+    EXPECT_TRUE(levelRoot) << "the level stays until the next one";
 }
 
 TEST_F(Portals, TheNextLevelPortalReplacesTheLevelUnlessTheLastIsBehind) {
@@ -344,22 +348,35 @@ TEST_F(Portals, TheNextLevelPortalReplacesTheLevelUnlessTheLastIsBehind) {
     home->gm->LevelObj = level->root;
     PlayeData::SetLevel(5);
     PlayeData::SetTree(9);
-    eng::Scene::BuildScope b(scene());
-    auto* next = scene().createObject("Portal", &level->exits[0]->transform())->addComponent<Portal>();
-    next->Type = Portal::kNextLevel;
-    next->LevelPath = "Test/Level/Level";
+    Portal* next = nullptr;
+    {
+        eng::Scene::BuildScope b(scene());
+        next = scene().createObject("Portal", &level->exits[0]->transform())->addComponent<Portal>();
+        next->Type = Portal::kNextLevel;
+        next->LevelPath = "Test/Level/Level";
+    }
+    const eng::Handle<GameObject> oldLevel = level->root;
     next->onTriggerEnter(*heroCollider);
     step();
     ASSERT_TRUE(home->gm->LevelObj);
     EXPECT_EQ(home->gm->LevelObj->name(), "Level5");
-    EXPECT_TRUE(level->root->destroyed());
+    EXPECT_FALSE(oldLevel);
     EXPECT_TRUE(home->gm->IsCopy);
     EXPECT_EQ(PlayeData::GetTree(), 9) << "logs stay as they are";
     EXPECT_EQ(analytics->count("begin 关卡5"), 1);
 
+    // After the last level the next-level portal of a won level leads nowhere.
     PlayeData::SetLevel(31);
     GameObject* current = home->gm->LevelObj.get();
-    next->onTriggerEnter(*heroCollider);
+    Portal* last = nullptr;
+    {
+        eng::Scene::BuildScope b(scene());
+        GameObject* holder = scene().createObject("NextLevelPortal", &current->transform());
+        last = scene().createObject("Portal", &holder->transform())->addComponent<Portal>();
+        last->Type = Portal::kNextLevel;
+        last->LevelPath = "Test/Level/Level";
+    }
+    last->onTriggerEnter(*heroCollider);
     step();
     EXPECT_EQ(home->gm->LevelObj.get(), current);
     EXPECT_EQ(analytics->countPrefix("begin"), 1);

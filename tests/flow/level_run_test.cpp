@@ -178,13 +178,13 @@ TEST_F(LevelRun, SetUpCutsTheAttackListToTheHeroAndClearsHomePickups) {
     home.emplace(scene());
     GameObject* tower = scene().createObject("HomeTower");
     home->gm->mAttackTager.emplace_back(tower);
-    GameObject* pickup = scene().createObject("log", home->gm->TreesylvarkPar);
+    eng::Handle<GameObject> pickup = scene().createObject("log", home->gm->TreesylvarkPar);
     step();
     level.emplace(scene());
     step(2);
     ASSERT_EQ(home->gm->mAttackTager.size(), 1u);
     EXPECT_EQ(home->gm->mAttackTager[0].get(), home->heroObj);
-    EXPECT_TRUE(pickup->destroyed() || home->gm->TreesylvarkPar->children().empty());
+    EXPECT_FALSE(pickup) << "pickups left lying at home are cleared";
     EXPECT_FALSE(tower->destroyed()) << "home towers are only dropped from the list";
 }
 
@@ -333,6 +333,7 @@ TEST_F(LevelRun, WinningRaisesTheLevelClearsTheFailMarkAndRemovesLevelTowers) {
     GameObject* holder = scene().createObject("Towers", &level->root->transform());
     GameObject* tower = scene().createObject("Bartizan", &holder->transform());
     tower->setTag("ArrowTower");
+    eng::Handle<GameObject> towerHandle = tower;
     home->gm->mAttackTager.emplace_back(tower);
     home->ui->FoundationPanel->setActive(true);
     run(2.5);
@@ -350,7 +351,7 @@ TEST_F(LevelRun, WinningRaisesTheLevelClearsTheFailMarkAndRemovesLevelTowers) {
     EXPECT_EQ(level->run->LevelTxt->text(), "5");
     EXPECT_EQ(analytics->count("completed 关卡4"), 1);
     EXPECT_TRUE(eng::Log::contains("胜利"));
-    EXPECT_TRUE(holder->destroyed() || tower->destroyed()) << "towers of the level are gone";
+    EXPECT_FALSE(towerHandle) << "towers of the level are gone";
     EXPECT_FALSE(home->heroObj->destroyed()) << "the hero stays";
     ASSERT_EQ(home->gm->mAttackTager.size(), 1u) << "destroyed entries leave the list";
     run(1.0);
