@@ -20,6 +20,7 @@
 #include "engine/render/TextMesh.h"
 
 #include <string>
+#include <utility>
 
 namespace Sylvark {
 
@@ -51,7 +52,8 @@ void playBattleMusic() {
 void Portal::update() {
     if (Type != kHome || !leveltxt) return;
     const int level = PlayeData::GetLevel();
-    leveltxt->setText(std::to_string(level == 0 ? 1 : level));
+    std::string shown = std::to_string(level == 0 ? 1 : level);
+    if (leveltxt->text() != shown) leveltxt->setText(std::move(shown));
 }
 
 void Portal::onTriggerEnter(eng::Collider& other) {
