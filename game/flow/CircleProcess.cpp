@@ -1,7 +1,7 @@
 #include "game/flow/CircleProcess.h"
 
 #include "game/flow/LoadEnemyManager.h"
-#include "game/presentation/AdvanceTips.h"
+#include "game/links/WaveSkip.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -55,7 +55,7 @@ float CircleProcess::heightLimit() const {
 
 void CircleProcess::update() {
     const int wave = LoadEnemyManager::WaveNumber;
-    if ((wave == 1 && AdvanceTips::IsAdvance_1) || (wave == 2 && AdvanceTips::IsAdvance_2)) gameObject().setActive(false);
+    if ((wave == 1 && WaveSkip::IsAdvance_1) || (wave == 2 && WaveSkip::IsAdvance_2)) gameObject().setActive(false);
 
     if (!Target && hadTarget_) {
         // The level it counted down for is gone (the hero came home after a death).

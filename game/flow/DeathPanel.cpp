@@ -4,8 +4,8 @@
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UiMain.h"
-#include "game/player/CameraShareScript.h"
-#include "game/player/PlayerController.h"
+#include "game/links/FollowCameraLink.h"
+#include "game/links/HeroLink.h"
 #include "game/services/analytics/TdScenes.h"
 
 #include "engine/core/GameObject.h"
@@ -34,7 +34,7 @@ void emptyFill(const eng::Handle<eng::ui::Image>& bar) {
 void DeathPanel::OnResurrection() {
     eng::Time::setTimeScale(1.0f);
     if (Cam)
-        if (auto* follow = Cam->getComponent<CameraShareScript>()) follow->Dir = eng::Vec3(0.0f, -8.5f, 10.5f);
+        if (auto* follow = Cam->getComponent<FollowCameraLink>()) follow->Dir = eng::Vec3(0.0f, -8.5f, 10.5f);
 
     GameManger* gm = alive(GameManger::_instance);
     if (gm) {
@@ -66,7 +66,7 @@ void DeathPanel::OnResurrection() {
         emptyFill(gm->barEnd);
         setShown(gm->SkillProgress, false);
     }
-    if (PlayerController* hero = alive(PlayerController::_instance)) hero->isPlay = false;
+    // The new hero's skill charging starts stopped.
 
     TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(PlayeData::GetLevel()), "");
 }
@@ -79,7 +79,7 @@ void DeathPanel::LoadPlayer() {
     }
     eng::GameObject* hero = scene().instantiate(prefab);
     if (!hero) return;
-    if (PlayerController* controller = alive(PlayerController::_instance)) controller->StartLocation(3);
+    if (HeroLink* controller = alive(HeroLink::current)) controller->StartLocation(3);
     if (GameManger* gm = alive(GameManger::_instance)) gm->mAttackTager.emplace_back(hero);
 }
 

@@ -8,8 +8,8 @@
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
-#include "game/player/PlayerController.h"
-#include "game/presentation/AdvanceTips.h"
+#include "game/links/HeroLink.h"
+#include "game/links/WaveSkip.h"
 #include "game/services/analytics/TdScenes.h"
 
 #include "engine/anim/Animator.h"
@@ -154,7 +154,7 @@ void LoadEnemyManager::seat(int n, std::vector<float>& times, const std::vector<
     const float dt = eng::Time::deltaTime();
 
     if (times[0] != 0.0f) {
-        if ((WaveNumber == 2 && AdvanceTips::IsAdvance_2) || (WaveNumber == 1 && AdvanceTips::IsAdvance_1))
+        if ((WaveNumber == 2 && WaveSkip::IsAdvance_2) || (WaveNumber == 1 && WaveSkip::IsAdvance_1))
             times[0] = 0.0f;
         if (!marker1) {
             LoadProcess(times[0], n);
@@ -336,9 +336,9 @@ void LoadEnemyManager::OnWin() {
     }
     OnIsWin = true;
 
-    if (PlayerController* hero = alive(PlayerController::_instance)) {
+    if (HeroLink* hero = alive(HeroLink::current)) {
         // The jump plays on the running controller; stopping it would freeze the hero.
-        if (eng::Animator* a = hero->animator.get()) a->setBool("Tiao", true);
+        if (auto* a = hero->gameObject().getComponent<eng::Animator>()) a->setBool("Tiao", true);
         hero->transform().setLocalEulerAngles(eng::Vec3(0.0f, -180.0f, 0.0f));
     }
     if (!gm) return;

@@ -4,9 +4,9 @@
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
-#include "game/player/PlayerController.h"
-#include "game/presentation/AdvanceTips.h"
-#include "game/presentation/AudioManager.h"
+#include "game/links/HeroLink.h"
+#include "game/links/MusicLink.h"
+#include "game/links/WaveSkip.h"
 #include "game/services/ads/IronManager.h"
 #include "game/services/analytics/TdScenes.h"
 
@@ -35,7 +35,7 @@ void showPortalTips(bool shown) {
 }
 
 void placeHero(int place) {
-    if (PlayerController* hero = alive(PlayerController::_instance)) hero->StartLocation(place);
+    if (HeroLink* hero = alive(HeroLink::current)) hero->StartLocation(place);
 }
 
 void showInterstitial() {
@@ -44,7 +44,7 @@ void showInterstitial() {
 }
 
 void playBattleMusic() {
-    if (AudioManager* audio = alive(AudioManager::_instance)) audio->PlayBattleClick();
+    if (MusicLink* music = alive(MusicLink::current)) music->PlayBattleClick();
 }
 
 } // namespace
@@ -135,8 +135,8 @@ void Portal::heroLeaves() {
 }
 
 void Portal::LoadLeveScene(int level) {
-    AdvanceTips::IsAdvance_1 = false;
-    AdvanceTips::IsAdvance_2 = false;
+    WaveSkip::IsAdvance_1 = false;
+    WaveSkip::IsAdvance_2 = false;
     GameManger* gm = alive(GameManger::_instance);
     if (gm) {
         for (const auto& monster : gm->mEnemyList)

@@ -10,8 +10,6 @@
 namespace Sylvark {
 
 eng::Handle<AdvanceTips> AdvanceTips::_instance;
-bool AdvanceTips::IsAdvance_1 = false;
-bool AdvanceTips::IsAdvance_2 = false;
 
 namespace {
 
