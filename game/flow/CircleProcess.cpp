@@ -1,5 +1,6 @@
 #include "game/flow/CircleProcess.h"
 
+#include "game/core/MissingLink.h"
 #include "game/flow/LoadEnemyManager.h"
 #include "game/links/WaveSkip.h"
 
@@ -88,6 +89,7 @@ void CircleProcess::update() {
         timer += eng::Time::deltaTime();
         const float t = duration > 0.0f ? timer / duration : 1.0f;
         if (processTrans) processTrans->setFillAmount(std::clamp(t, 0.0f, 1.0f));
+        else reportMissing(missingFill_, *this, "processTrans", "the radial fill");
         if (timer >= duration) {
             gameObject().setActive(false);
             isPlay = false;

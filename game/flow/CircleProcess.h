@@ -42,6 +42,7 @@ private:
     float heightLimit() const;
     bool offsetSet_ = false;
     bool hadTarget_ = false;
+    bool missingFill_ = false;
 };
 
 } // namespace Sylvark

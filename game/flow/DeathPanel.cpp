@@ -1,6 +1,7 @@
 #include "game/flow/DeathPanel.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UiMain.h"
@@ -33,8 +34,8 @@ void emptyFill(const eng::Handle<eng::ui::Image>& bar) {
 
 void DeathPanel::OnResurrection() {
     eng::Time::setTimeScale(1.0f);
-    if (Cam)
-        if (auto* follow = Cam->getComponent<FollowCameraLink>()) follow->Dir = eng::Vec3(0.0f, -8.5f, 10.5f);
+    if (auto* follow = Cam ? Cam->getComponent<FollowCameraLink>() : nullptr) follow->Dir = eng::Vec3(0.0f, -8.5f, 10.5f);
+    else reportMissing(missingCam_, *this, "Cam (the follow camera)", "resetting the camera offset");
 
     GameManger* gm = alive(GameManger::_instance);
     if (gm) {

@@ -21,6 +21,9 @@ public:
 
     void OnResurrection();
     void LoadPlayer();
+
+private:
+    bool missingCam_ = false;
 };
 
 } // namespace Sylvark

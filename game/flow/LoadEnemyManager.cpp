@@ -3,6 +3,7 @@
 #include "game/config/DataAssets.h"
 #include "game/config/SpawnGroups.h"
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/CircleProcess.h"
 #include "game/flow/GameManger.h"
@@ -63,6 +64,7 @@ void LoadEnemyManager::start() {
     if (gm) gm->WinExportlDor = WinExportl;
     level_ = PlayeData::GetLevel();
     if (LevelTxt) LevelTxt->setText("关卡" + std::to_string(level_));
+    else reportMissing(missingTitle_, *this, "LevelTxt", "the level title");
     IsLevelFail = PlayeData::GetLevelFail() == level_;
     SetLevelData(level_ - 1);
     ResetLevel();
@@ -258,7 +260,7 @@ void LoadEnemyManager::spawnOne(int tier, int kind, const ObjectRef& pos) {
     const eng::Prefab& prefab = prefabs_[tier - 1][kind];
     if (!prefab) return;
     if (!pos) {
-        eng::Log::warn("level {}: a spawn seat is missing; monster skipped", level_);
+        reportMissing(missingSeat_, *this, "a spawn seat (BeWeird)", "the monsters of that seat");
         return;
     }
     eng::GameObject* monster = nullptr;
@@ -277,7 +279,10 @@ void LoadEnemyManager::spawnOne(int tier, int kind, const ObjectRef& pos) {
 
 void LoadEnemyManager::LoadProcess(float time, int Type) {
     GameManger* gm = alive(GameManger::_instance);
-    if (!gm || !gm->ProcessPar) return;
+    if (!gm || !gm->ProcessPar) {
+        reportMissing(missingMarkerParent_, *this, "the game manager's ProcessPar", "countdown markers");
+        return;
+    }
     eng::Prefab prefab = eng::Resources::load(ProcessPath);
     if (!prefab) return;
     eng::GameObject* marker = scene().instantiate(prefab, gm->ProcessPar);

@@ -98,6 +98,7 @@ private:
     bool allTimersZero() const;
     int level_ = 1;
     int runningStreams_ = 0;
+    bool missingSeat_ = false, missingMarkerParent_ = false, missingTitle_ = false;
     std::array<std::array<eng::Prefab, 4>, 3> prefabs_;
     bool prefabsLoaded_ = false;
 };

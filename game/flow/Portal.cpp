@@ -1,6 +1,7 @@
 #include "game/flow/Portal.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
@@ -50,7 +51,11 @@ void playBattleMusic() {
 } // namespace
 
 void Portal::update() {
-    if (Type != kHome || !leveltxt) return;
+    if (Type != kHome) return;
+    if (!leveltxt) {
+        reportMissing(missingLabel_, *this, "leveltxt", "showing the stored level");
+        return;
+    }
     const int level = PlayeData::GetLevel();
     std::string shown = std::to_string(level == 0 ? 1 : level);
     if (leveltxt->text() != shown) leveltxt->setText(std::move(shown));

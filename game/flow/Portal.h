@@ -40,6 +40,7 @@ private:
     void heroStays();
     void heroLeaves();
     void enterLevel();
+    bool missingLabel_ = false;
 };
 
 } // namespace Sylvark

@@ -1,6 +1,7 @@
 #include "game/flow/WinPanel.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
@@ -16,6 +17,7 @@ namespace Sylvark {
 void WinPanel::onEnable() {
     Reward = RewardFor(PlayeData::GetLevel());
     if (Gold) Gold->text = std::to_string(Reward);
+    else reportMissing(missingGold_, *this, "Gold", "showing the reward");
     UserData* user = alive(UserData::_instance);
     const int gold = (user ? user->GoldNum : PlayeData::GetGold()) + Reward;
     if (user) user->GoldNum = gold;
@@ -24,6 +26,7 @@ void WinPanel::onEnable() {
 
 void WinPanel::OnClose() {
     if (mCamera) mCamera->fieldOfView = 60.0f;
+    else reportMissing(missingCamera_, *this, "mCamera", "restoring the field of view");
     gameObject().setActive(false);
     GameManger* gm = alive(GameManger::_instance);
     if (!gm) return;

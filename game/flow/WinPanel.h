@@ -24,6 +24,9 @@ public:
 
     void onEnable() override;
     void OnClose();
+
+private:
+    bool missingGold_ = false, missingCamera_ = false;
 };
 
 } // namespace Sylvark

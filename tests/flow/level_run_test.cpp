@@ -188,6 +188,21 @@ TEST_F(LevelRun, SetUpCutsTheAttackListToTheHeroAndClearsHomePickups) {
     EXPECT_FALSE(tower->destroyed()) << "home towers are only dropped from the list";
 }
 
+TEST_F(LevelRun, AMissingSeatIsReportedOnceAndOnlyItsMonstersAreSkipped) {
+    Item row;
+    row.Time_1_1 = 1, row.Birth_1_1 = 1, row.Time_2_1 = 1, row.Birth_2_1 = 1;
+    tables(row, {mix({3, 0, 0, 0})});
+    home.emplace(scene());
+    step();
+    level.emplace(scene());
+    level->run->BeWeird[1] = nullptr;  // the scene never set seat 2
+    run(5.0);
+    EXPECT_EQ(monsters().size(), 3u) << "seat 1's group still comes";
+    int reports = 0;
+    for (const std::string& line : eng::Log::captured()) reports += line.find("a spawn seat (BeWeird) is not set") != std::string::npos;
+    EXPECT_EQ(reports, 1);
+}
+
 // --- the wave-skip offer ------------------------------------------------------------------
 
 class WaveSkip : public LevelTest {
