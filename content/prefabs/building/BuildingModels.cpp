@@ -47,6 +47,8 @@ Part roofPart(float w, float d, float y, eng::Color c) {
     return {Mesh::cone(0.5f, 1.0f, 4), Vec3(0, y, 0), Vec3(0, 45, 0), Vec3(w * 1.45f, 1.6f, d * 1.45f), c};
 }
 
+} // namespace
+
 std::shared_ptr<const Mesh> keepMesh() {
     static const auto m = merge({
         box(Vec3(5.2f, 0.5f, 5.2f), Vec3(0, 0.25f, 0), pl::stoneDark),
@@ -62,6 +64,8 @@ std::shared_ptr<const Mesh> keepMesh() {
     });
     return m;
 }
+
+namespace {
 
 std::shared_ptr<const Mesh> yardMesh(float s) {
     auto m = std::make_shared<Mesh>(*merge({
@@ -174,7 +178,7 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     const char* name = "Building";
     switch (type) {
     case 0: case 1: return content::defence::buildWatchtower(s, parent, type);
-    case 2: mesh = keepMesh(); footprint = Vec3(5.2f, 5.0f, 5.2f); name = "Keep"; break;
+    case 2: footprint = Vec3(5.2f, 5.0f, 5.2f); name = "Keep"; break;
     case 3: mesh = yardMesh(1.0f); footprint = Vec3(5.0f, 2.4f, 3.6f); name = "LoggingField"; break;
     case 4: mesh = shopMesh(); footprint = Vec3(4.0f, 2.6f, 3.0f); name = "Shop"; break;
     case 5: mesh = smithMesh(); footprint = Vec3(4.4f, 2.8f, 3.6f); name = "Blacksmith"; break;
@@ -185,7 +189,7 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     default: mesh = merge({box(Vec3(2.0f), Vec3(0, 1, 0), pl::plank)}); break;
     }
     eng::GameObject* g = s.createObject(name, parent);
-    g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
+    if (mesh) g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
     // The portal door lets the hero walk into its arch.
     if (type != 6) g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
     else {
@@ -193,6 +197,7 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
         eng::GameObject* p = buildPortalVolume(s, &g->transform(), Sylvark::Portal::kHome, pl::portal);
         p->getComponent<Sylvark::Portal>()->leveltxt = buildPortalLabel(s, &g->transform(), "1", 6.0f, pl::gold);
     }
+    addBuildingParts(s, *g, type);
     return g;
 }
 

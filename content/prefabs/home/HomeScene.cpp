@@ -2,11 +2,13 @@
 #include "content/prefabs/home/HomeScene.h"
 
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/building/EconomyPanels.h"
 #include "content/prefabs/home/HomeHud.h"
 #include "content/prefabs/home/Scatter.h"
 #include "content/prefabs/level/LevelContent.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
+#include "content/prefabs/wood/TreeAdsModels.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
@@ -198,9 +200,12 @@ GameObject* build(eng::Scene& s) {
     gm->LevelWall = fence(s, rt, "LevelWall", 45.0f);
     gm->LevelWall_1 = fence(s, rt, "LevelWall_1", 50.0f);
     gm->LevelWall_2 = fence(s, rt, "LevelWall_2", 55.0f);
+    addEnclosingWallRise(*gm->LevelWall_2);
     gm->MainScene = scenery(s, rt);
     gm->Guide = guideMarks(s, rt);
     GameObject* treeAds = s.createObject("TreeVideoAdsObj", rt);
+    treeAds->transform().setLocalPosition(Vec3(-7.0f, 0, -6.0f));
+    buildTreeAds(s, *treeAds);
     treeAds->setActive(false);
     gm->TreeVideoAdsObj = treeAds;
     GameObject* gif = s.createObject("GifObj", rt);
@@ -317,6 +322,7 @@ GameObject* build(eng::Scene& s) {
         if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>()) {
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
             level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam);
+            buildEconomyPanels(s, &hud.canvas->transform(), *ui);
         }
     }
     return root;
