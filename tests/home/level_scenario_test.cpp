@@ -288,7 +288,7 @@ TEST_F(LevelScenario, TheHeroDiesAndTheNextAttemptMeetsHalfTheMonsters) {
 }
 
 
-TEST_F(LevelScenario, ATowerBoughtWithLevelLogsFightsAndIsGoneAfterTheWin) {
+TEST_F(LevelScenario, ATowerAndAWallBuiltWithLevelLogsFightAndAreGoneAfterTheWin) {
     PlayeData::SetArms(2);
     PlayeData::SetShield(2);
     GameManger* gm = launch();
@@ -328,6 +328,15 @@ TEST_F(LevelScenario, ATowerBoughtWithLevelLogsFightsAndIsGoneAfterTheWin) {
     EXPECT_EQ(gm->CopyTreeNum, 20) << "the first tower costs 20 logs";
     EXPECT_EQ(gm->BuildNum, 30);
 
+    // Through the wall slots across the lane: one log raises a segment.
+    for (int f = 0; f < 60 * 8 && gm->mAttackTager.size() < 3; ++f) {
+        walkTowards(eng::Vec3(0.0f, 0.0f, -190.0f));
+        step();
+    }
+    ASSERT_GE(gm->mAttackTager.size(), 3u) << "a wall segment stands in the lane";
+    eng::Handle<eng::GameObject> wall = gm->mAttackTager[2];
+    EXPECT_TRUE(wall->compareTag("wallOne")) << wall->tag();
+
     for (int f = 0; f < 60 * 240 && !run(*gm)->OnIsWin && !ui->DeathPanel->activeSelf(); ++f) {
         fight(*gm);
         step();
@@ -335,6 +344,7 @@ TEST_F(LevelScenario, ATowerBoughtWithLevelLogsFightsAndIsGoneAfterTheWin) {
     ASSERT_TRUE(run(*gm)->OnIsWin);
     step(2);
     EXPECT_FALSE(tower) << "towers built in the level go with the win";
+    EXPECT_FALSE(wall) << "and walls";
     EXPECT_TRUE(gm->LevelObj->getComponentsInChildren<Sylvark::Foundation>().empty()) << "and so do its pads";
     ASSERT_EQ(gm->mAttackTager.size(), 1u);
     EXPECT_TRUE(gm->mAttackTager[0]->compareTag("Player"));

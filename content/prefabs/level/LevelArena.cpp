@@ -220,6 +220,9 @@ GameObject* buildLevel(eng::Scene& s, int level) {
         if (eng::TextMesh* label = f->NumTxt.get()) label->setText("Tower");
     }
 
+    GameObject* walls = s.createObject("WallSlots", rt);
+    for (int i = 0; i < 5; ++i) buildWallSlot(s, &walls->transform(), Vec3(static_cast<float>(i - 2) * 1.2f, 0, kWallRowZ));
+
     // Trees to gather tower logs from, fewer in later levels.
     GameObject* forest = s.createObject("Trees", rt);
     const int trees = 10 - (level - 1) / 10 * 2;

@@ -27,6 +27,10 @@ inline const eng::Vec3 kExitPortals[2] = {{-7.0f, 0.0f, -20.0f}, {7.0f, 0.0f, -2
 inline const eng::Vec3 kPads[8] = {{-4.5f, 0, -10}, {4.5f, 0, -10}, {-4.5f, 0, -2}, {4.5f, 0, -2},
                                    {-4.5f, 0, 6},   {4.5f, 0, 6},   {-4.5f, 0, 14}, {4.5f, 0, 14}};
 
+// Wall slots across the lane between the two nearest rows of pads: walking in with level logs
+// raises a segment the skeletons must break.
+inline constexpr float kWallRowZ = -6.0f;
+
 // Tower pads a level offers: 4 up to level 10, 6 up to 20, 8 beyond.
 int padCount(int level);
 
