@@ -32,6 +32,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Presentation.h"
+#include "tests/support/ScreenshotCheck.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -49,17 +50,10 @@ void check(bool ok, const std::string& what) {
 }
 
 bool shot(Renderer& r, const std::filesystem::path& file) {
-    Image img = r.capture();
-    std::set<unsigned> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) {
-            Rgba c = img.at(x, y);
-            colours.insert(static_cast<unsigned>(c.r) << 16 | static_cast<unsigned>(c.g) << 8 | c.b);
-        }
     std::string why;
-    const bool written = r.screenshot(file, &why);
-    check(written, "screenshot " + file.string() + " " + why);
-    return written && colours.size() > 100;
+    const bool shown = test::screenshotShowsPicture(r, file, &why);
+    check(shown, "screenshot " + file.string() + " " + why);
+    return shown;
 }
 
 template <class T> int count(Scene& s) {
@@ -129,17 +123,22 @@ int main(int argc, char** argv) {
 
         // 2. The fight: hero, an archer and a cannon tower, skeletons of every tier.
         content::arena::Settings st;
-        st.pads = 2;
+        st.pads = 3;
         st.padRadius = 4.5f;
         auto arena = content::arena::build(scene, st);
         content::arena::buildNavigation(scene);
-        for (int i = 0; i < 2; ++i) {
+        // An archer tower front right, a cannon tower front left; the third pad stays empty.
+        for (int i : {0, 2}) {
             GameObject* t = scene.instantiate(Resources::load(i == 0 ? "Sylvark/Architecture/Bartizan1" : "Sylvark/Architecture/Bartizan3"),
                                               arena.pads[static_cast<size_t>(i)]);
             gm->mAttackTager.push_back(&t->getComponentInChildren<Sylvark::Tower>()->gameObject());
         }
-        cam->transform().setPosition(Vec3(0, 13, -14));
-        cam->transform().setEulerAngles(Vec3(42, 0, 0));
+        // Close behind and above the hero, like the game's follow camera.
+        auto follow = [&] {
+            cam->transform().setPosition(arena.hero->transform().position() + Vec3(0, 9.5f, -9.5f));
+            cam->transform().setEulerAngles(Vec3(42, 0, 0));
+        };
+        follow();
         const int kinds[9][2] = {{1, 0}, {2, 1}, {3, 0}, {1, 1}, {2, 0}, {3, 1}, {1, 0}, {2, 0}, {3, 0}};
         Input& in = Input::instance();
         auto steer = [&] {
@@ -167,6 +166,7 @@ int main(int argc, char** argv) {
             }
             steer();
             frames(1);
+            follow();
             const int arrows = count<Sylvark::ArcherArrow>(scene), arcs = count<Sylvark::Trajectory>(scene);
             int attacking = 0;
             for (auto* c : scene.findObjectsOfType<Sylvark::Corpse>()) attacking += c->currentState == Sylvark::Corpse::FSMState::Attack;
@@ -174,15 +174,15 @@ int main(int argc, char** argv) {
                 sawFight = shot(renderer, out / "combat_2_fight.png");
                 check(sawFight, "skeletons of every tier fight the hero");
             }
-            if (!sawArrow && arrows > 0 && spawned >= 4) {
+            if (!sawArrow && arrows > 0) {
                 sawArrow = shot(renderer, out / "combat_3_tower_arrow.png");
                 check(sawArrow, "the archer tower's arrow in flight");
             }
-            if (!sawShell && arcs > 0 && spawned >= 5) {
+            if (!sawShell && arcs > 0) {
                 for (auto* t : scene.findObjectsOfType<Sylvark::Trajectory>())
                     if (t->type == 2) {
                         sawShell = shot(renderer, out / "combat_4_shell.png");
-                        check(sawShell, "a shell or skeleton arrow in the air");
+                        check(sawShell, "a cannon shell in the air");
                         break;
                     }
             }
@@ -195,16 +195,21 @@ int main(int argc, char** argv) {
         int lying = 0;
         for (auto* c : scene.findObjectsOfType<Sylvark::CoinProp>()) lying += !c->IsMove;
         gm->IsWin = true;
-        frames(9);
+        for (int f = 0; f < 9; ++f) {
+            frames(1);
+            follow();
+        }
         check(shot(renderer, out / "combat_5_coins_fly.png"), "coins flying to the hero after the win");
         check(lying > 0, "coins were lying before the win");
         frames(120);
         check(scene.findObjectsOfType<Sylvark::CoinProp>().empty(), "every coin reached the hero");
 
-        // 4. A coin burst from a tower to the hero.
-        Sylvark::CoinAnimation::Play(0, arena.pads[0]->position() + Vec3(0, 5, 0), arena.hero->transform().position() + Vec3(0, 2, 0), 12,
-                                     false);
-        frames(14);
+        // 4. A coin burst thrown up to the hero from the ground beside him.
+        const Vec3 hero = arena.hero->transform().position();
+        cam->transform().setPosition(hero + Vec3(0.0f, 6.5f, -6.5f));
+        cam->transform().setEulerAngles(Vec3(38, 0, 0));
+        Sylvark::CoinAnimation::Play(0, hero + Vec3(3.0f, 0.5f, 3.0f), hero + Vec3(0, 2.0f, 0), 12, false);
+        frames(20);
         check(shot(renderer, out / "combat_6_coin_burst.png"), "a burst of coins");
         frames(120);
     }

@@ -192,6 +192,24 @@ TEST_F(CorpseTest, KnockBackHoldsTheStateMachineButNotTheTargetChoice) {
     EXPECT_EQ(corpseOf(m)->currentState, Corpse::FSMState::Chase);
 }
 
+TEST_F(CorpseTest, AKnockBackIsTakenOverByTheAgentNotUndone) {
+    arena();
+    post("ArrowTower", Vec3(0, 0, -10), 1e6f);
+    GameObject* m = skeleton(1, kMelee, Vec3(0, 0, 8));
+    run(1.0);
+    ASSERT_EQ(corpseOf(m)->currentState, Corpse::FSMState::Chase);
+    const Vec3 before = m->transform().position();
+    const Vec3 back = -m->transform().forward();
+    hp(m)->RefreshHp(1.0f, 1);  // the hero's weapon
+    run(0.1);
+    const Vec3 pushed = m->transform().position();
+    EXPECT_GT(glm::dot(pushed - before, back), 0.5f) << "slid back while the knock-back lasted";
+    step();
+    EXPECT_LT(glm::length(m->transform().position() - pushed), 0.2f) << "the agent walks on from where it was pushed";
+    run(2.0);
+    EXPECT_LT(m->transform().position().z, pushed.z - 2.0f) << "and resumes the chase";
+}
+
 TEST_F(CorpseTest, ADeadSkeletonStopsLeavesTheListAndIsRemoved) {
     arena();
     post("ArrowTower", Vec3(0, 0, -8));

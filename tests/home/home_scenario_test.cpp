@@ -28,6 +28,14 @@ protected:
     eng::GameObject* launch() {
         return instantiateHome();
     }
+    // A later launch with an archer tower saved on slot TopLeft and a cannon on MiddleRight.
+    Sylvark::GameManger* launchWithSlotTowers() {
+        Sylvark::PlayeData::SetFirstLanding(1);
+        Sylvark::PlayeData::SetBuildStage(8);
+        Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
+        Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
+        return launch() ? Sylvark::GameManger::_instance.get() : nullptr;
+    }
 };
 
 TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {
@@ -85,12 +93,7 @@ namespace {
 
 // A watchtower built on a home slot in an earlier session stands there again at launch.
 TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
-    Sylvark::PlayeData::SetFirstLanding(1);
-    Sylvark::PlayeData::SetBuildStage(8);
-    Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
-    Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
-    ASSERT_NE(launch(), nullptr);
-    auto* gm = Sylvark::GameManger::_instance.get();
+    auto* gm = launchWithSlotTowers();
     ASSERT_NE(gm, nullptr);
     struct Case {
         eng::Transform* anchor;
@@ -111,12 +114,7 @@ TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
 // Towers restored on home slots at launch defend the base: the archer tower shoots pooled
 // arrows at a skeleton that comes near, the cannon tower lobs shells.
 TEST_F(HomeScenario, RestoredHomeSlotTowersShootAtSkeletons) {
-    Sylvark::PlayeData::SetFirstLanding(1);
-    Sylvark::PlayeData::SetBuildStage(8);
-    Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
-    Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
-    ASSERT_NE(launch(), nullptr);
-    auto* gm = Sylvark::GameManger::_instance.get();
+    auto* gm = launchWithSlotTowers();
     ASSERT_NE(gm, nullptr);
     struct Case {
         eng::Transform* anchor;

@@ -212,7 +212,9 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     body->setUseGravity(false);
     body->setConstraints(eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY);
     const float h = 1.75f * look.size;
-    root->addComponent<eng::CapsuleCollider>(0.32f * look.size, h, eng::CapsuleCollider::Axis::Y, Vec3(0, h * 0.5f, 0));
+    // The body stands just clear of the ground: a resting contact per skeleton would cost the
+    // physics step for nothing (the agent carries it, not the ground).
+    root->addComponent<eng::CapsuleCollider>(0.32f * look.size, h - 0.15f, eng::CapsuleCollider::Axis::Y, Vec3(0, h * 0.5f + 0.075f, 0));
     auto* health = root->addComponent<Sylvark::Health>();
     health->type = 2;
     health->EnemyType = static_cast<float>(kind == kBlast ? 3 : 0);
