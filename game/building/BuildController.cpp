@@ -138,9 +138,41 @@ bool BuildController::takeLog() {
     const int logs = PlayeData::GetTree();
     if (logs <= 0) return false;
     PlayeData::SetTree(logs - 1);
+    // Paid the moment it leaves the hero's back, in the same commit as the count it came from,
+    // so a quit with logs in flight loses none of them.
+    if (!IsBuild) {
+        const std::string site = siteName();
+        PlayeData::SiteProgress progress;
+        if (!site.empty()) {
+            if (!PlayeData::GetSiteProgress(site, progress)) progress.remaining = Num;
+            ++progress.paid;
+            --progress.remaining;
+            PlayeData::SetSiteProgress(site, progress);
+        }
+    }
     if (UserData* user = alive(UserData::_instance)) user->TreeNum = logs - 1;
     Loadtower(logs - 1);
     return true;
+}
+
+std::string BuildController::siteName() const {
+    if (Foundation)
+        if (auto* pad = Foundation->getComponent<Sylvark::Foundation>()) return pad->SiteName();
+    return {};
+}
+
+void BuildController::showRemaining() {
+    if (Foundation)
+        if (auto* pad = Foundation->getComponent<Sylvark::Foundation>())
+            if (pad->NumTxt) pad->NumTxt->setText(std::to_string(std::max(Num, 0)));
+}
+
+void BuildController::ResumePaid(int paid, int remaining) {
+    if (IsBuild) return;
+    Number = std::max(paid, 0);
+    Num = remaining;
+    showRemaining();
+    if (Num <= 0) complete();
 }
 
 void BuildController::update() {
@@ -197,13 +229,12 @@ void BuildController::receiveLog(eng::Collider& log) {
 
     if (IsBuild) return;
     --Num;
-    if (Foundation)
-        if (auto* pad = Foundation->getComponent<Sylvark::Foundation>())
-            if (pad->NumTxt) pad->NumTxt->setText(std::to_string(std::max(Num, 0)));
+    showRemaining();
     if (Num <= 0) complete();
 }
 
 void BuildController::complete() {
+    PlayeData::ClearSiteProgress(siteName());
     BuildStage(Type);
     links::setShown(Displayobj, true);
     IsBuild = true;
