@@ -128,6 +128,46 @@ TEST(DataAssetFiles, TextThatIsNotJsonIsRefused) {
     EXPECT_NE(error.ToString().find("LevelDispose.json: not valid JSON"), std::string::npos) << error.ToString();
 }
 
+TEST(DataAssetFiles, AssetNestedDeeperThanTheLimitIsRefusedWithoutBuildingIt) {
+    const std::string deep = R"({"type": "ItemManager", "dataArray": )" + std::string(47000, '[') +
+                             std::string(47000, ']') + "}";
+    ItemManager out;
+    DataError error;
+    EXPECT_FALSE(ItemManager::FromJson(deep, "LevelDispose.json", out, error));
+    EXPECT_NE(error.ToString().find("nested deeper than 64 levels"), std::string::npos) << error.ToString();
+}
+
+struct DepthCase {
+    const char* name;
+    std::string text;
+    bool ok;
+};
+
+class JsonDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(JsonDepth, OnlyRealNestingCountsTowardsTheLimit) {
+    eng::JsonParseResult r = eng::parseJson(GetParam().text);
+    EXPECT_EQ(r.ok, GetParam().ok) << r.error;
+    if (!r.ok) {
+        EXPECT_NE(r.error.find("nested deeper than"), std::string::npos) << r.error;
+    }
+}
+
+std::string nested(int depth, const std::string& inner = "") {
+    return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonDepth,
+    ::testing::Values(DepthCase{"AtTheLimit", nested(eng::kMaxJsonDepth), true},
+                      DepthCase{"OneBeyond", nested(eng::kMaxJsonDepth + 1), false},
+                      DepthCase{"ObjectsCountToo", std::string(40, '[') + R"({"a":{"b":)" + nested(23) + "}}" +
+                                                       std::string(40, ']'), false},
+                      DepthCase{"BracketsInTextDoNotCount", "[\"" + std::string(500, '[') + "\"]", true},
+                      DepthCase{"EscapedQuoteKeepsTheTextOpen", "[\"\\\"" + std::string(500, '{') + "\"]", true},
+                      DepthCase{"SideBySideListsDoNotAddUp", "[" + nested(60) + "," + nested(60) + "]", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct CrossCase {
     const char* name;
     std::function<void(ItemManager&)> edit;
