@@ -43,6 +43,9 @@ constexpr int kCatchUpPasses = 8;
 // Frames commit back to back only in unpaced runs (--fast); there the helper cannot catch up
 // without holding commits back for one copy, which it does once the log is this long.
 constexpr int kHoldCommitsFrames = 8000;
+// Should the helper still fall far behind (starved of the processor), or when it could not
+// start, the main thread copies the log itself, syncing as it does.
+constexpr int kInlineCheckpointFrames = 16000;
 
 // While saving keeps failing, one reminder every this many attempts (ten seconds of frames).
 constexpr long kFailureReminderEvery = 600;
@@ -172,6 +175,8 @@ public:
         sqlite3_close_v2(db_);
     }
     bool running() const { return db_ != nullptr; }
+    // Held by every commit, and by the helper only for a copy that holds commits back.
+    std::mutex& writeTurn() { return writeTurn_; }
     // Main thread, after a commit: cheap when a copy is already asked for.
     void request() {
         if (requested_.exchange(true, std::memory_order_acq_rel)) return;
@@ -201,6 +206,7 @@ private:
                 lastError.clear();
                 if (rc != SQLITE_OK || copied >= logFrames) break;
                 if (logFrames >= kHoldCommitsFrames) {
+                    std::lock_guard turn(writeTurn_);
                     sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
                     break;
                 }
@@ -212,6 +218,7 @@ private:
     fs::path file_;
     sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    std::mutex writeTurn_;
     std::condition_variable wake_;
     bool stop_ = false;
     std::atomic<bool> requested_{false};
@@ -226,8 +233,8 @@ int Prefs::onWalCommit(void* self, sqlite3* db, const char* name, int frames) {
     // Once per step of growth: while a reader keeps the log from starting over, copying it
     // again at every commit would only spin on the disk.
     next = frames + kCheckpointFrames;
-    if (prefs->checkpointer_) prefs->checkpointer_->request();
-    else sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);  // syncing: no helper
+    if (prefs->checkpointer_ && frames < kInlineCheckpointFrames) prefs->checkpointer_->request();
+    else prefs->copyDue_ = true;
     return SQLITE_OK;
 }
 
@@ -709,29 +716,46 @@ void Prefs::commit() {
     if (fileLost_ && !reopenAfterLoss()) return;
 
     std::string error;
-    if (!writePending(error)) {
+    bool written = false;
+    if (checkpointer_) {
+        std::lock_guard turn(checkpointer_->writeTurn());
+        written = writePending(error);
+    } else {
+        written = writePending(error);
+    }
+    if (!written) {
         reportFailure(error);
         return;
     }
     if (failures_ > 0) Log::info("prefs: saved to {} again after {} failed attempt(s)", path_.string(), failures_);
+    if (copyDue_) {
+        copyDue_ = false;
+        copyLogHere(SQLITE_CHECKPOINT_PASSIVE);
+    }
     failures_ = 0;
     lastError_.clear();
     clearPending();
+}
+
+int Prefs::copyLogHere(int mode) {
+    // This connection never syncs on a frame; a copy it makes must, or a power loss right after
+    // the log starts over could lose what was copied.
+    if (checkpointer_) run(db_, "PRAGMA synchronous=NORMAL");
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+    if (checkpointer_) run(db_, "PRAGMA synchronous=OFF");
+    return rc;
 }
 
 void Prefs::sync() {
     commit();
     if (!db_ || dirty()) return;
     // The helper thread may be copying the log at this moment; a full checkpoint that waits for
-    // it is the only way to return with everything in the file itself. Frames never sync on
-    // this connection; this copy must.
-    run(db_, "PRAGMA synchronous=NORMAL");
+    // it is the only way to return with everything in the file itself.
     int rc = SQLITE_BUSY;
     for (int attempt = 0; attempt < 500 && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
-        rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        rc = copyLogHere(SQLITE_CHECKPOINT_FULL);
         if ((rc & 0xff) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (checkpointer_) run(db_, "PRAGMA synchronous=OFF");
     if (rc != SQLITE_OK) Log::warn("prefs: syncing {} failed ({})", path_.string(), describe(db_, rc));
 }
 

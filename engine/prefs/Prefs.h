@@ -96,6 +96,7 @@ private:
     void finalizeStatements();
     void closeConnection();
     void reportFailure(const std::string& error);
+    int copyLogHere(int mode);  // a checkpoint on this thread, syncing
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -107,6 +108,7 @@ private:
 
     std::unique_ptr<Checkpointer> checkpointer_;
     int nextCheckpointAt_ = 0;
+    bool copyDue_ = false;  // the log is to be copied on this thread after the commit
 
     std::filesystem::path path_;
     // The file was lost while the game ran (removed, replaced, or could not be re-made);

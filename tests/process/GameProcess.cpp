@@ -13,6 +13,7 @@
 #include <chrono>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -21,7 +22,9 @@ namespace fs = std::filesystem;
 
 namespace proctest {
 
-GameProcess::GameProcess(const std::vector<std::string>& args, const fs::path& outputFile) : outputFile_(outputFile) {
+GameProcess::GameProcess(const std::vector<std::string>& args, const fs::path& outputFile,
+                         const std::vector<std::string>& env)
+    : outputFile_(outputFile) {
     std::string exe = SYLVARK_GAME_PATH;
     std::vector<std::string> copy = args;
     std::vector<char*> argv{exe.data()};
@@ -32,7 +35,18 @@ GameProcess::GameProcess(const std::vector<std::string>& args, const fs::path& o
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    std::vector<std::string> envCopy = env;
+    std::vector<char*> envp;
+    for (char** e = environ; *e; ++e) {
+        std::string_view entry(*e);
+        bool replaced = false;
+        for (const auto& mine : envCopy)
+            replaced |= entry.substr(0, entry.find('=') + 1) == std::string_view(mine).substr(0, mine.find('=') + 1);
+        if (!replaced) envp.push_back(*e);
+    }
+    for (auto& e : envCopy) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    if (posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
 
@@ -72,8 +86,9 @@ GameRun GameProcess::finish(double timeoutSeconds) {
     }
 }
 
-GameRun runGame(const std::vector<std::string>& args, const fs::path& scratch, double timeoutSeconds) {
-    GameProcess game(args, scratch / "game-output.txt");
+GameRun runGame(const std::vector<std::string>& args, const fs::path& scratch, double timeoutSeconds,
+               const std::vector<std::string>& env) {
+    GameProcess game(args, scratch / "game-output.txt", env);
     return game.finish(timeoutSeconds);
 }
 

@@ -17,8 +17,10 @@ struct GameRun {
 
 class GameProcess {
 public:
-    // Starts the game with ARGS; its output goes to a file read by finish().
-    GameProcess(const std::vector<std::string>& args, const std::filesystem::path& outputFile);
+    // Starts the game with ARGS (and ENV entries "NAME=value" added to this process's own);
+    // its output goes to a file read by finish().
+    GameProcess(const std::vector<std::string>& args, const std::filesystem::path& outputFile,
+                const std::vector<std::string>& env = {});
     ~GameProcess();
     GameProcess(const GameProcess&) = delete;
     GameProcess& operator=(const GameProcess&) = delete;
@@ -37,7 +39,8 @@ private:
 };
 
 // Runs the game to its end.
-GameRun runGame(const std::vector<std::string>& args, const std::filesystem::path& scratch, double timeoutSeconds = 120.0);
+GameRun runGame(const std::vector<std::string>& args, const std::filesystem::path& scratch, double timeoutSeconds = 120.0,
+              const std::vector<std::string>& env = {});
 
 // Every key of a store file, read as another program would (read-only, while the game may
 // still be writing it); nothing when it cannot be read.
