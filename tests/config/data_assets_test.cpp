@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"NegativeTime", true, [](eng::Json& d) { d["dataArray"][9]["Time_2_2_1"] = -5; }, 10, "Time_2_2_1", "whole number"},
         BadAsset{"FloatForBirth", true, [](eng::Json& d) { d["dataArray"][1]["Birth_1_1"] = 1.5; }, 2, "Birth_1_1", "integer"},
         BadAsset{"OutOfRange", true, [](eng::Json& d) { d["dataArray"][0]["Level"] = 3000000000LL; }, 1, "Level", "32-bit"},
+        BadAsset{"HugeEnemyNum", true, [](eng::Json& d) { d["dataArray"][0]["EnemyNum"] = 2147483647; }, 1, "EnemyNum", "more than 100000"},
+        BadAsset{"HugeCountOfAKind", false, [](eng::Json& d) { d["dataArray"][2]["Melee_2"] = 2147483647; }, 3, "Melee_2", "more than 10000"},
         BadAsset{"NegativeEnemyNum", true, [](eng::Json& d) { d["dataArray"][4]["EnemyNum"] = -1; }, 5, "EnemyNum", "negative"},
         BadAsset{"WrongType", true, [](eng::Json& d) { d["type"] = "EnemyManager"; }, 0, "type", "ItemManager"},
         BadAsset{"NoArray", true, [](eng::Json& d) { d["dataArray"] = eng::Json::object(); }, 0, "dataArray", "not an array"},
@@ -204,6 +206,21 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"TwentyNineLevels", [](ItemManager& l) { l.dataArray.pop_back(); }, false, 0, "dataArray"},
         CrossCase{"MoreThanThirtyLevels", [](ItemManager& l) { l.dataArray.push_back(l.dataArray.back()); }, true, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataAssetFiles, LevelSpawningMoreThanTheCapFailsThoughEachCountFits) {
+    ItemManager levels;
+    EnemyManager enemies;
+    smallTables(levels, enemies);
+    Enemy crowd{4};
+    for (const EnemyCount& c : EnemyCounts()) crowd.*c.count = kMaxMonstersOfAKind;
+    enemies.dataArray.push_back(crowd);
+    levels.dataArray[4].Birth_1_1 = 4;
+    DataError error;
+    ASSERT_TRUE(enemies.Validate("EnemyDispose.json", error)) << error.ToString();
+    EXPECT_FALSE(DataAssets::Validate(levels, enemies, "LevelDispose.json", error));
+    EXPECT_EQ(error.row, 5);
+    EXPECT_NE(error.ToString().find("spawns 120003 monsters, more than 100000"), std::string::npos) << error.ToString();
+}
 
 TEST(DataAssetFiles, EnemyNumThatDiffersFromTheSpawnsIsAWarning) {
     ItemManager levels;

@@ -115,6 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"SharedStringOutOfRange",
                {{"xl/sharedStrings.xml", "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"}},
                "shared string"},
+        Damage{"NoSharedStringsPart", {{"xl/sharedStrings.xml", std::nullopt}},
+               "names a shared string, but the package has no part xl/sharedStrings.xml"},
+        Damage{"DeclaredTooBigBeforeAnyCellIsRead",
+               {{"xl/worksheets/sheet1.xml",
+                 "<worksheet><dimension ref=\"A1:C1000000\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                 "</sheetData></worksheet>"}},
+               "declares A1:C1000000 (1000000 rows by 3 columns), more than"},
         Damage{"BadCellReference",
                {{"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"1A\"><v>1</v></c></row></sheetData></worksheet>"}},
                "bad cell reference"},
