@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,19 +119,6 @@ std::string walkReplay(float x, float y, int stop, int end) {
     r << "SYLVARK-REPLAY 1\nseed 1\nfps 60\nscreen 1280 720\n1 dt 0.016666668\n";
     r << "30 stick " << x << " " << y << "\n" << stop << " stick 0 0\nend " << end << "\n";
     return r.str();
-}
-
-ScratchDir::ScratchDir() {
-    std::string tmpl = (fs::temp_directory_path() / "sylvark-process-XXXXXX").string();
-    if (mkdtemp(tmpl.data())) path_ = tmpl;
-}
-
-ScratchDir::~ScratchDir() {
-    std::error_code ec;
-    for (auto it = fs::recursive_directory_iterator(path_, ec); !ec && it != fs::recursive_directory_iterator(); ++it)
-        if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
 }
 
 } // namespace proctest

@@ -49,15 +49,4 @@ std::optional<std::map<std::string, std::string>> readStore(const std::filesyste
 // A replay: from frame 30 the stick points (x, y) until STOP, then the hero stands until END.
 std::string walkReplay(float x, float y, int stop, int end);
 
-// A fresh folder under the temp directory, removed (made writable first) at the end.
-class ScratchDir {
-public:
-    ScratchDir();
-    ~ScratchDir();
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
 } // namespace proctest

@@ -1,5 +1,6 @@
 // The game started where its folders are not what it expects.
 #include "tests/process/GameProcess.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ size_t lineCount(const std::string& text, const std::string& part) {
 }
 
 TEST(HostileFolders, UncreatableDataFolderPlaysInMemoryWithOneClearLine) {
-    ScratchDir dir;
+    eng::test::TempDir dir;
     std::ofstream(dir.path() / "a-file") << "x";
     const fs::path data = dir.path() / "a-file" / "data";
     GameRun run = runGame({"--headless", "--fast", "--frames", "120", "--data-dir", data.string(), "--set-pref",
@@ -39,7 +40,7 @@ TEST(HostileFolders, UncreatableDataFolderPlaysInMemoryWithOneClearLine) {
 
 // A content folder like the shipped one, with one data asset replaced by a FIFO nobody writes.
 TEST(HostileFolders, FifoWhereADataAssetShouldBeFailsFastNamingIt) {
-    ScratchDir dir;
+    eng::test::TempDir dir;
     const fs::path shipped = SYLVARK_CONTENT_PATH;
     const fs::path content = dir.path() / "content";
     fs::create_directories(content / "Sylvark" / "DataAssets");

@@ -1,5 +1,6 @@
 // Logs paid into an unfinished construction site survive the game being killed at any moment.
 #include "tests/process/GameProcess.h"
+#include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ std::pair<int, int> keepProgress(const std::map<std::string, std::string>& keys)
 }
 
 TEST(SiteProgressKill, HalfPaidSiteResumesAfterSigkillWithNoLogLost) {
-    ScratchDir dir;
+    eng::test::TempDir dir;
     const auto data = dir.path() / "data";
     const auto store = data / "prefs.sqlite";
     const auto replay = dir.path() / "walk.txt";
