@@ -12,7 +12,8 @@ void setDataDir(const std::filesystem::path& dir);
 // REASON when given, else in a log line.
 bool ensureDataDir(std::string* reason = nullptr);
 
-// The content folder: $SYLVARK_CONTENT, else the source tree's content/ known at build time.
+// The content folder: $SYLVARK_CONTENT, else share/sylvark in the nearest folder above the
+// executable that has one (the install prefix, or the build tree).
 std::filesystem::path contentDir();
 void setContentDir(const std::filesystem::path& dir);
 
