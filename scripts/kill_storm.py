@@ -45,7 +45,9 @@ end 4000
 
 
 def read_store(path):
-    uri = "file:" + path + "?mode=ro"
+    # Read-write, as the game's next launch opens it: after a kill the log's index may need
+    # rebuilding, which a read-only connection cannot do. The values are not changed.
+    uri = "file:" + path + "?mode=rw"
     db = sqlite3.connect(uri, uri=True, timeout=5)
     try:
         rows = db.execute("SELECT key, coalesce(int_value, text_value) FROM prefs").fetchall()
@@ -133,6 +135,9 @@ def main():
         try:
             keys = read_store(store)
         except Exception as e:  # noqa: BLE001
+            if fresh and "no such table" in str(e):
+                expected = None  # killed while the first store was being made: start over
+                continue
             unreadable += 1
             print(f"round {rounds}: store unreadable after the kill: {e}", file=sys.stderr)
             expected = None

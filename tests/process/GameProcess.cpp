@@ -94,7 +94,9 @@ GameRun runGame(const std::vector<std::string>& args, const fs::path& scratch, d
 std::optional<std::map<std::string, std::string>> readStore(const fs::path& file) {
     sqlite3* db = nullptr;
     std::map<std::string, std::string> out;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
+    // Read-write, as the game's next launch opens it: after a kill the log's index may need
+    // rebuilding, which a read-only connection cannot do. The values are not changed.
+    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
     if (ok) {
         sqlite3_busy_timeout(db, 2000);
         sqlite3_stmt* stmt = nullptr;

@@ -42,8 +42,8 @@ private:
 GameRun runGame(const std::vector<std::string>& args, const std::filesystem::path& scratch, double timeoutSeconds = 120.0,
               const std::vector<std::string>& env = {});
 
-// Every key of a store file, read as another program would (read-only, while the game may
-// still be writing it); nothing when it cannot be read.
+// Every key of a store file, read as another program would (while the game may still be
+// writing it); nothing when it cannot be read.
 std::optional<std::map<std::string, std::string>> readStore(const std::filesystem::path& file);
 
 // A replay: from frame 30 the stick points (x, y) until STOP, then the hero stands until END.
