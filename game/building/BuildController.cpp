@@ -137,18 +137,20 @@ bool BuildController::takeLog() {
     }
     const int logs = PlayeData::GetTree();
     if (logs <= 0) return false;
+    const std::string site = IsBuild ? std::string() : siteName();
+    // A second site on the same pad, once the first finished the building: what it took would
+    // be paid into nothing.
+    if (!IsBuild && site.empty() && !savedSite_.empty()) return false;
     PlayeData::SetTree(logs - 1);
     // Paid the moment it leaves the hero's back, in the same commit as the count it came from,
     // so a quit with logs in flight loses none of them.
-    if (!IsBuild) {
-        const std::string site = siteName();
+    if (!site.empty()) {
         PlayeData::SiteProgress progress;
-        if (!site.empty()) {
-            if (!PlayeData::GetSiteProgress(site, progress)) progress.remaining = Num;
-            ++progress.paid;
-            --progress.remaining;
-            PlayeData::SetSiteProgress(site, progress);
-        }
+        if (!PlayeData::GetSiteProgress(site, progress)) progress.remaining = Num;
+        ++progress.paid;
+        --progress.remaining;
+        PlayeData::SetSiteProgress(site, progress);
+        savedSite_ = site;
     }
     if (UserData* user = alive(UserData::_instance)) user->TreeNum = logs - 1;
     Loadtower(logs - 1);
@@ -156,7 +158,8 @@ bool BuildController::takeLog() {
 }
 
 std::string BuildController::siteName() const {
-    if (Foundation)
+    // A pad on its way out belongs to a finished building.
+    if (Foundation && !Foundation->destroyed())
         if (auto* pad = Foundation->getComponent<Sylvark::Foundation>()) return pad->SiteName();
     return {};
 }

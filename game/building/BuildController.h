@@ -68,6 +68,7 @@ private:
     float displayHp(float* maxHp) const;
 
     eng::Handle<eng::Animator> animator_;
+    std::string savedSite_;  // the name this site's paid logs were saved under
 };
 
 } // namespace Sylvark
