@@ -266,7 +266,7 @@ bool readSharedStrings(const PartReader& parts, SharedStrings& shared, std::stri
 }
 
 bool readCells(const pugi::xml_document& sheet, const std::string& part, const SharedStrings& sharedStrings,
-               std::vector<Cell>& cells, std::string& error) {
+               const Limits& limits, std::vector<Cell>& cells, std::string& error) {
     const std::vector<std::string>& shared = sharedStrings.items;
     std::size_t rowSpan = 0, columnSpan = 0;
     const pugi::xml_node data = child(child(sheet, "worksheet"), "sheetData");
@@ -282,8 +282,8 @@ bool readCells(const pugi::xml_document& sheet, const std::string& part, const S
             }
             r = static_cast<int>(v - 1);
         }
-        if (r >= kMaxRows) {
-            error = part + ": more than " + std::to_string(kMaxRows) + " rows";
+        if (r >= limits.maxRows) {
+            error = part + ": more than " + std::to_string(limits.maxRows) + " rows";
             return false;
         }
         nextRow = r + 1;
@@ -341,9 +341,9 @@ bool readCells(const pugi::xml_document& sheet, const std::string& part, const S
             // be too big, not once every cell has been collected.
             rowSpan = std::max(rowSpan, static_cast<std::size_t>(r) + 1);
             columnSpan = std::max(columnSpan, static_cast<std::size_t>(col) + 1);
-            if (cells.size() >= kMaxCells || rowSpan * columnSpan > kMaxCells) {
+            if (cells.size() >= limits.maxCells || rowSpan * columnSpan > limits.maxCells) {
                 error = part + ": the worksheet spans at least " + std::to_string(rowSpan) + " rows by " +
-                        std::to_string(columnSpan) + " columns, more than " + std::to_string(kMaxCells) + " cells";
+                        std::to_string(columnSpan) + " columns, more than " + std::to_string(limits.maxCells) + " cells";
                 return false;
             }
             cells.push_back({r, col, std::move(text)});
@@ -356,7 +356,7 @@ bool readCells(const pugi::xml_document& sheet, const std::string& part, const S
 // cells by every producer that writes it), checked before the sheet is parsed: a sheet that
 // says it is too big is refused without building anything. Sheets without one are checked
 // cell by cell.
-bool dimensionFits(std::string_view xml, const std::string& part, std::string& error) {
+bool dimensionFits(std::string_view xml, const std::string& part, const Limits& limits, std::string& error) {
     const std::size_t data = xml.find("sheetData");
     const std::size_t at = xml.substr(0, data).find("<dimension");
     if (at == std::string_view::npos) return true;
@@ -375,10 +375,37 @@ bool dimensionFits(std::string_view xml, const std::string& part, std::string& e
     std::size_t digits = last.find_first_of("0123456789");
     long long rows = 0;
     if (digits == std::string_view::npos || !parseIndex(last.substr(digits), rows)) return true;
-    if (rows > kMaxRows || static_cast<std::size_t>(rows) * static_cast<std::size_t>(column + 1) > kMaxCells) {
+    if (rows > limits.maxRows || static_cast<std::size_t>(rows) * static_cast<std::size_t>(column + 1) > limits.maxCells) {
         error = part + ": the worksheet declares " + std::string(range) + " (" + std::to_string(rows) + " rows by " +
-                std::to_string(column + 1) + " columns), more than " + std::to_string(kMaxCells) + " cells";
+                std::to_string(column + 1) + " columns), more than " +
+                (rows > limits.maxRows ? std::to_string(limits.maxRows) + " rows" : std::to_string(limits.maxCells) + " cells");
         return false;
+    }
+    return true;
+}
+
+// Rows and cells counted from the sheet's text by their element names, before the far larger
+// parsed form is built: a sheet with more of them than asked for is refused from its bytes.
+bool elementCountsFit(std::string_view xml, const std::string& part, const Limits& limits, std::string& error) {
+    std::size_t rows = 0, cells = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < xml.size() && xml[end] != ' ' && xml[end] != '>' && xml[end] != '/' && xml[end] != '\t' &&
+               xml[end] != '\n' && xml[end] != '\r')
+            ++end;
+        std::string_view name = xml.substr(at + 1, end - at - 1);
+        if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        if (name == "row") ++rows;
+        else if (name == "c") ++cells;
+        else continue;
+        if (rows > static_cast<std::size_t>(limits.maxRows)) {
+            error = part + ": more than " + std::to_string(limits.maxRows) + " rows";
+            return false;
+        }
+        if (cells > limits.maxCells) {
+            error = part + ": more than " + std::to_string(limits.maxCells) + " cells";
+            return false;
+        }
     }
     return true;
 }
@@ -462,7 +489,7 @@ std::string columnName(int column) {
 
 std::string cellName(int row, int column) { return columnName(column) + std::to_string(row + 1); }
 
-Result readFirstSheet(const PartReader& parts) {
+Result readFirstSheet(const PartReader& parts, const Limits& limits) {
     std::string error;
 
     std::vector<Relationship> packageRels;
@@ -525,7 +552,8 @@ Result readFirstSheet(const PartReader& parts) {
     const PartStatus sst = parts(sheetPart, bytes, error);
     if (sst == PartStatus::Failed) return fail(error);
     if (sst == PartStatus::Missing) return fail("the package has no " + sheetPart + " (the first worksheet)");
-    if (!dimensionFits(bytes, sheetPart, error)) return fail(error);
+    if (!dimensionFits(bytes, sheetPart, limits, error) || !elementCountsFit(bytes, sheetPart, limits, error))
+        return fail(error);
     pugi::xml_document sheet;
     if (!parseXml(bytes, sheetPart, sheet, error)) return fail(error);
     bytes.clear();
@@ -533,7 +561,7 @@ Result readFirstSheet(const PartReader& parts) {
     if (!child(sheet, "worksheet")) return fail(sheetPart + ": not a worksheet");
 
     std::vector<Cell> cells;
-    if (!readCells(sheet, sheetPart, shared, cells, error)) return fail(error);
+    if (!readCells(sheet, sheetPart, shared, limits, cells, error)) return fail(error);
 
     Result result;
     Table& t = result.table;
@@ -542,28 +570,28 @@ Result readFirstSheet(const PartReader& parts) {
         t.rowCount = std::max(t.rowCount, c.row + 1);
         t.columnCount = std::max(t.columnCount, c.column + 1);
     }
-    if (static_cast<std::size_t>(t.rowCount) * static_cast<std::size_t>(t.columnCount) > kMaxCells)
+    if (static_cast<std::size_t>(t.rowCount) * static_cast<std::size_t>(t.columnCount) > limits.maxCells)
         return fail(sheetPart + ": the worksheet spans " + std::to_string(t.rowCount) + " rows by " +
-                    std::to_string(t.columnCount) + " columns, more than " + std::to_string(kMaxCells) + " cells");
+                    std::to_string(t.columnCount) + " columns, more than " + std::to_string(limits.maxCells) + " cells");
     t.rows.assign(static_cast<std::size_t>(t.rowCount), std::vector<std::string>(static_cast<std::size_t>(t.columnCount)));
     for (Cell& c : cells) t.rows[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = std::move(c.text);
     result.ok = true;
     return result;
 }
 
-Result readFirstSheet(const void* data, std::size_t size) {
+Result readFirstSheet(const void* data, std::size_t size, const Limits& limits) {
     if (size > kMaxFileBytes) return fail("larger than " + std::to_string(kMaxFileBytes) + " bytes");
     ZipParts zip(data, size);
     if (!zip.isOpen()) return fail(zip.openError());
-    return readFirstSheet([&zip](const std::string& name, std::string& bytes, std::string& error) {
-        return zip.read(name, bytes, error);
-    });
+    return readFirstSheet(
+        [&zip](const std::string& name, std::string& bytes, std::string& error) { return zip.read(name, bytes, error); },
+        limits);
 }
 
-Result readFirstSheet(const std::filesystem::path& file) {
+Result readFirstSheet(const std::filesystem::path& file, const Limits& limits) {
     std::string bytes, error;
     if (!readWholeFile(file, kMaxFileBytes, bytes, error)) return fail(error);
-    Result r = readFirstSheet(bytes.data(), bytes.size());
+    Result r = readFirstSheet(bytes.data(), bytes.size(), limits);
     if (!r.ok) r.error = file.string() + ": " + r.error;
     return r;
 }

@@ -138,6 +138,23 @@ INSTANTIATE_TEST_SUITE_P(
                "bad worksheet target"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(XlsxReader, SheetBeyondTheCallersLimitsIsRefusedBeforeItIsBuilt) {
+    TempDir dir;
+    const auto file = dir / "five.xlsx";
+    writeXlsx(file, {{"Data", {{N(1), N(2)}, {N(3), N(4)}, {N(5), N(6)}, {N(7), N(8)}, {N(9), N(10)}}}});
+    ASSERT_TRUE(xlsx::readFirstSheet(file).ok);
+    struct Case {
+        xlsx::Limits limits;
+        const char* expected;
+    };
+    for (const Case& c : {Case{{3, 100}, "more than 3 rows"}, Case{{10, 4}, "more than 4 cells"}}) {
+        const xlsx::Result r = xlsx::readFirstSheet(file, c.limits);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(xlsx::readFirstSheet(file, {5, 10}).ok) << "exactly at the limits";
+}
+
 TEST(XlsxReader, RejectsWhatIsNotAPackage) {
     TempDir dir;
     writeFile(dir / "text.xlsx", "Level,EnemyNum\n1,7\n");
