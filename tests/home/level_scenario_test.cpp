@@ -26,6 +26,7 @@
 
 #include <glm/glm.hpp>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -96,12 +97,26 @@ protected:
         return best;
     }
 
-    // The player's plan in a level: run at the nearest skeleton and keep facing it (the hero
-    // swings on his own at whatever is in front of him); with none about, wait near the start.
+    // The player's plan in a level: walk up to the nearest skeleton, then let go of the stick
+    // while it is within reach ahead and let the hero swing on his own (standing swings are
+    // twice as quick as running ones, and each knocks the skeleton out of its reach); with
+    // none about, wait near the start.
     void fight(GameManger& gm) {
-        if (eng::GameObject* m = nearestMonster(gm)) walkTowards(m->transform().position());
-        else walkTowards(eng::Vec3(0, 0, -196));
+        eng::GameObject* m = nearestMonster(gm);
+        if (!m) {
+            walkTowards(eng::Vec3(0, 0, -196));
+            return;
+        }
+        const eng::Transform& h = hero()->transform();
+        eng::Vec3 to = m->transform().position() - h.position();
+        to.y = 0.0f;
+        const float d = glm::length(to);
+        const bool ahead = d > 1e-3f && glm::dot(to / d, h.forward()) > std::cos(glm::radians(kFaceWithin));
+        if (d < kReach && ahead) stick(eng::Vec2(0.0f));
+        else walkTowards(m->transform().position());
     }
+    static constexpr float kReach = 1.8f;       // the target fan reaches 2 from the eye
+    static constexpr float kFaceWithin = 45.0f;  // degrees either side of his facing
 
     // Lines of analytics.jsonl that report `mission` in `state` (begin, completed, failed).
     int missionLines(const std::string& state, const std::string& mission) const {
@@ -174,9 +189,9 @@ TEST_F(LevelScenario, TheHeroWalksIntoThePortalAndLevelOneBegins) {
 
 TEST_F(LevelScenario, LevelOneIsFoughtWonPaidAndLeftThroughTheReturnPortal) {
     PlayeData::SetGold(100);
-    // A player who has built the whole base has bought a few upgrades at the blacksmith.
-    PlayeData::SetArms(2);
-    PlayeData::SetShield(2);
+    // The hero as he starts: the built-in axe and no shield (weapon and shield level 0).
+    ASSERT_EQ(PlayeData::GetArms(), 0);
+    ASSERT_EQ(PlayeData::GetShield(), 0);
     GameManger* gm = launch();
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(enterLevel(*gm));
@@ -289,8 +304,6 @@ TEST_F(LevelScenario, TheHeroDiesAndTheNextAttemptMeetsHalfTheMonsters) {
 
 
 TEST_F(LevelScenario, ATowerAndAWallBuiltWithLevelLogsFightAndAreGoneAfterTheWin) {
-    PlayeData::SetArms(2);
-    PlayeData::SetShield(2);
     GameManger* gm = launch();
     ASSERT_NE(gm, nullptr);
     ASSERT_TRUE(enterLevel(*gm));

@@ -109,9 +109,7 @@ GameObject* buildArms(eng::Scene& s, int n) {
     auto* arms = root->addComponent<Sylvark::Arms>();
 
     GameObject* hit = s.createObject("Hit", &root->transform());
-    auto* box = hit->addComponent<eng::BoxCollider>(Vec3(1.4f, 1.4f, 1.9f) * kTiers[n - 1].size, Vec3(0, 0.2f, 0.95f));
-    box->setTrigger(true);
-    box->setEnabled(false);
+    addSwingVolume(*hit, kTiers[n - 1].size);
     auto* weapon = hit->addComponent<Sylvark::WeaponDamage>();
     auto fx = [&](const char* name, eng::Color c) {
         GameObject* g = s.createObject(name, &hit->transform());

@@ -22,6 +22,9 @@ constexpr float kSwingLength = 1.2f;
 constexpr float kWindUp = 0.45f;
 constexpr float kStrike = 0.7f;
 constexpr float kSwingEnd = 0.9f;
+// The hit volume comes on once the arm, coming down from -155 to -15 degrees, holds the axe
+// upright (-90): raised behind his head it would strike whoever stands at his back.
+constexpr float kAxeUpright = kWindUp + (kStrike - kWindUp) * (155.0f - 90.0f) / (155.0f - 15.0f);
 
 std::shared_ptr<AnimationClip> idle() {
     auto c = std::make_shared<AnimationClip>("idle", 1.6f, true);
@@ -45,7 +48,7 @@ std::shared_ptr<AnimationClip> run() {
 }
 
 void swingEvents(AnimationClip& c) {
-    c.event(kWindUp, "Attack1start", "start");
+    c.event(kAxeUpright, "Attack1start", "start");
     c.event(kSwingEnd, "Attackend", "end");
 }
 

@@ -32,6 +32,20 @@ void setLayerDeep(eng::GameObject& g, int layer) {
 }
 
 namespace {
+// The shoulders stand this far either side of the hero's midline.
+constexpr float kShoulderX = 0.37f;
+} // namespace
+
+eng::BoxCollider* addSwingVolume(eng::GameObject& holder, float scale) {
+    // 3.2 wide: the fan finds a skeleton up to 65 degrees aside, 1.8 m off the midline at its
+    // 2 m reach; 1.9 deep ahead of the hand.
+    auto* box = holder.addComponent<eng::BoxCollider>(eng::Vec3(3.2f, 1.4f, 1.9f) * scale, eng::Vec3(-kShoulderX, 0.2f, 0.95f));
+    box->setTrigger(true);
+    box->setEnabled(false);
+    return box;
+}
+
+namespace {
 
 using eng::GameObject;
 using eng::Mesh;
@@ -141,8 +155,8 @@ GameObject* buildHero(eng::Scene& s) {
     GameObject* pose = s.createObject("Body", &root->transform());
     part(s, "Torso", &pose->transform(), torsoMesh(), Vec3(0));
     part(s, "Head", &pose->transform(), headMesh(), Vec3(0, 1.5f, 0));
-    GameObject* armR = part(s, "ArmR", &pose->transform(), armMesh(), Vec3(0.37f, 1.38f, 0));
-    GameObject* armL = part(s, "ArmL", &pose->transform(), armMesh(), Vec3(-0.37f, 1.38f, 0));
+    GameObject* armR = part(s, "ArmR", &pose->transform(), armMesh(), Vec3(kShoulderX, 1.38f, 0));
+    GameObject* armL = part(s, "ArmL", &pose->transform(), armMesh(), Vec3(-kShoulderX, 1.38f, 0));
     part(s, "LegL", &pose->transform(), legMesh(), Vec3(-0.14f, 0.8f, 0));
     part(s, "LegR", &pose->transform(), legMesh(), Vec3(0.14f, 0.8f, 0));
 
@@ -152,9 +166,7 @@ GameObject* buildHero(eng::Scene& s) {
     // The built-in weapon: the axe and its hit volume, a trigger in front of the hand that
     // sweeps through the space ahead of the hero as the arm comes down.
     GameObject* axe = point(s, "Axe", &armsSlot->transform(), Vec3(0));
-    auto* hitBox = axe->addComponent<eng::BoxCollider>(Vec3(1.4f, 1.4f, 1.9f), Vec3(0, 0.2f, 0.95f));
-    hitBox->setTrigger(true);
-    hitBox->setEnabled(false);
+    eng::BoxCollider* hitBox = addSwingVolume(*axe);
     auto* weapon = axe->addComponent<Sylvark::WeaponDamage>();
     part(s, "AxeModel", &axe->transform(), axeMesh(), Vec3(0));
     GameObject* attackFx = point(s, "AttackEffect", &axe->transform(), Vec3(0, 0.15f, 0.7f));

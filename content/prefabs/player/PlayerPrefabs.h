@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 
 namespace eng {
+class BoxCollider;
 class GameObject;
 class Scene;
 class Transform;
@@ -21,6 +22,12 @@ inline constexpr int kHeroLayer = 10;
 // Idle, Run, Attack, RunAttack, Skill, Victory and Death, driven by the hero's bool parameters;
 // the swing clips raise Attack1start("start") and Attackend("end").
 eng::ControllerPtr heroController();
+
+// A weapon's hit volume on `holder` (a point in the hero's right hand): a trigger box, off until
+// a swing, that the arm sweeps through the space ahead of the hero. It is centred on his
+// midline, not on the hand, and as wide as his target fan reaches at striking distance, so
+// whatever the fan finds on either flank is struck. `scale` grows it with bigger weapons.
+eng::BoxCollider* addSwingVolume(eng::GameObject& holder, float scale = 1.0f);
 
 // Sets the layer of an object and all its descendants.
 void setLayerDeep(eng::GameObject& g, int layer);
