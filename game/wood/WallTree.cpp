@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/ParticleSystem.h"
 
@@ -29,6 +30,8 @@ void WallTree::update() {
     transform().setPosition(pos + (goal - pos) * eng::clamp01(eng::Time::deltaTime() * kFollowRate));
     if (eng::distance(transform().position(), goal) >= 0.1f) return;
     if (auto* box = getComponent<eng::BoxCollider>()) box->setEnabled(true);
+    // In place, it stands in the skeletons' way on the navigation mesh too.
+    if (auto* hole = getComponent<eng::NavMeshObstacle>()) hole->setEnabled(true);
     eng::Log::info("到达");
     IsArrive = true;
     if (CompleteEfect)

@@ -1,6 +1,6 @@
 #pragma once
 // A log that flies to a wall slot and becomes a wall segment there. Its hit points grow with
-// the player level; its box collider stays off until it has arrived.
+// the player level; its box collider and its navigation obstacle stay off until it has arrived.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 

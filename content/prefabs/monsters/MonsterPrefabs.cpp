@@ -265,7 +265,7 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     health->EnemyType = static_cast<float>(kind == kBlast ? 3 : 0);
     auto* agent = root->addComponent<eng::NavMeshAgent>();
     agent->setSpeed(look.speed);
-    agent->setRadius(0.35f * look.size);
+    agent->setRadius(kAgentRadius * look.size);
     agent->setHeight(h);
     agent->setStoppingDistance(kStopping[kind]);
     agent->setAcceleration(12.0f);

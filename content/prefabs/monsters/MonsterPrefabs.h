@@ -46,6 +46,9 @@ eng::ControllerPtr skeletonController(int kind);
 eng::GameObject* buildBlastEffects(eng::Scene& s, eng::Transform* parent, float radius);
 inline constexpr float kBlastRadius = 2.8f;
 
+// A tier-1 skeleton's navigation radius (the bigger tiers scale it by their size).
+inline constexpr float kAgentRadius = 0.35f;
+
 // Seconds of the attack clip and the moment its blow lands.
 inline constexpr float kAttackLength = 1.0f;
 inline constexpr float kBlowAt = 0.55f;

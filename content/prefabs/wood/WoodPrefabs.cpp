@@ -1,5 +1,7 @@
 // Log pickups thrown out by chops, the pile of dropped logs, the flying logs that leave the
-// hero, the wall segment and the reward pictures.
+// hero, the wall segment (solid and carving the navigation mesh once in place) and the reward
+// pictures.
+#include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/player/Health.h"
@@ -11,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -107,8 +110,16 @@ GameObject* wallLog(eng::Scene& s) {
         {eng::Mesh::cone(0.2f, 0.3f, 8), Vec3(0, 2.15f, 0), Vec3(0), Vec3(1), palette::logEnd},
     });
     g->addComponent<eng::MeshRenderer>(wall, eng::colors::white);
-    auto* box = g->addComponent<eng::BoxCollider>(Vec3(1.1f, 2.0f, 0.5f), Vec3(0, 1.0f, 0));
+    const Vec3 size(1.1f, 2.0f, 0.5f), centre(0, 1.0f, 0);
+    auto* box = g->addComponent<eng::BoxCollider>(size, centre);
     box->setEnabled(false);
+    // Once in place it cuts its footprint out of the navigation mesh, so skeletons path round
+    // it (or stop at it) instead of walking through. Carved holes are not widened by the
+    // walkers' radius: the hole is the segment and a skeleton's girth on each side, which also
+    // closes the gaps between the segments of neighbouring slots.
+    auto* hole = g->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Box, size + Vec3(2.0f * monsters::kAgentRadius, 0, 2.0f * monsters::kAgentRadius), centre);
+    hole->setCarving(true);
+    hole->setEnabled(false);
     auto* hp = g->addComponent<Sylvark::Health>();
     hp->type = 5;
     auto* wt = g->addComponent<Sylvark::WallTree>();
