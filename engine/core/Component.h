@@ -3,10 +3,12 @@
 // (see Scene.h); a component overrides the ones it needs.
 #include "engine/core/Handle.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace eng {
@@ -18,6 +20,14 @@ class Collider;
 struct Collision;
 class Routine;
 using RoutineId = unsigned long long;
+
+// The per-frame steps a component type overrides; the scene dispatches each step only to the
+// components that have it.
+namespace steps {
+inline constexpr std::uint8_t kUpdate = 1;
+inline constexpr std::uint8_t kLateUpdate = 2;
+inline constexpr std::uint8_t kFixedUpdate = 4;
+} // namespace steps
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -81,6 +91,15 @@ public:
     template <class T> T* getComponent() const;
     std::weak_ptr<Component> weakSelf() { return weak_from_this(); }
 
+    // The steps of `steps` a type overrides (an override anywhere below Component counts).
+    template <class T> static constexpr std::uint8_t stepsOf() {
+        std::uint8_t s = 0;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) s |= steps::kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) s |= steps::kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) s |= steps::kFixedUpdate;
+        return s;
+    }
+
 protected:
     Component() = default;
 
@@ -88,6 +107,10 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    unsigned long long seq_ = 0;  // creation order in its scene
+    std::uint8_t steps_ = 0;
+    bool dispatched_ = false;     // receives its steps: started, enabled, active, not going
+    std::uint8_t listed_ = 0;     // the step lists (bits of steps_) holding an entry for it
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

@@ -10,8 +10,9 @@ GameObject::~GameObject() = default;
 
 void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
-void GameObject::attach(std::shared_ptr<Component> c) {
+void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps) {
     c->owner_ = this;
+    c->steps_ = steps;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->registerComponent(ref);

@@ -39,7 +39,7 @@ public:
     template <class T, class... Args> T* addComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c));
+        attach(std::move(c), Component::stepsOf<T>());
         return raw;
     }
     template <class T> T* getComponent() const {
@@ -93,7 +93,7 @@ private:
         for (auto* c : getComponents<T>()) out.push_back(c);
         for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren<T>(out, includeInactive);
     }
-    void attach(std::shared_ptr<Component> c);
+    void attach(std::shared_ptr<Component> c, std::uint8_t steps);
     void refreshActive(bool parentActive);
 
     Scene* scene_;
@@ -103,6 +103,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool shedding_ = false;  // has destroyed components waiting to be freed
+    unsigned long long seq_ = 0;  // creation order in its scene
+    size_t sceneIndex_ = 0;       // its slot in the scene's object list
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
 };
