@@ -56,7 +56,8 @@ public:
     void invalidateSync() { syncStale_ = true; }
 
     // --- inspection -----------------------------------------------------------------------
-    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Registered colliders in registration order.
+    std::vector<Collider*> colliders() const;
     size_t touchingPairs() const { return active_.size(); }
     std::vector<DebugSegment> debugLines() const;
     btDiscreteDynamicsWorld* bulletWorld() const;
@@ -109,12 +110,21 @@ private:
     void deliverTo(GameObject& target, Collider& self, Collider& other, const Event& e, bool selfIsA);
     void deliverPendingExits();
     void writeBackBodies();
+    void setAttached(Collider& c, Rigidbody* b);  // keeps the body's list of its colliders
+    void dropCollider(Collider& c);
+    template <class T> static void dropAt(std::vector<T*>& list, size_t& holes, T& item);
+    template <class T> static void appendAt(std::vector<T*>& list, T& item);
+    void dropBody(Rigidbody& b);
 
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> ignoredLayers_{};
-    std::vector<Collider*> colliders_;    // registered, in registration order
+    // Registered, in registration order. A removed entry is nulled at its index and the holes
+    // squeezed out once they are a quarter of the list, so removal is O(1) on average.
+    std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    size_t colliderHoles_ = 0;
+    size_t bodyHoles_ = 0;
     std::vector<Pair> active_;            // touching after the last step, sorted
     std::vector<Pair> current_;
     std::vector<Event> events_;
