@@ -974,6 +974,38 @@ void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<C
     std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->id() < y->id(); });
 }
 
+int PhysicsWorld::overlapBounds(const Vec3& min, const Vec3& max, std::vector<BoundsHit>& out, int layerMask,
+                                QueryTriggerInteraction q) {
+    out.clear();
+    ensureSynced();
+    const bool triggers =
+        q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    // The tree culls with the same boxes a ray test does; each box reported is then the volume's
+    // box at its placement now, which is where a ray would meet it.
+    struct Cb : btBroadphaseAabbCallback {
+        const PhysicsWorld* world;
+        int mask;
+        bool triggers;
+        std::vector<BoundsHit>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (Collider* c = world->queryable(o, mask, triggers)) {
+                btVector3 mn, mx;
+                o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+                out->push_back({c, bt::v(mn), bt::v(mx)});
+            }
+            return true;
+        }
+    } cb;
+    cb.world = this;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.out = &out;
+    impl_->broadphase.aabbTest(bt::v(min), bt::v(max), cb);
+    std::sort(out.begin(), out.end(), [](const BoundsHit& x, const BoundsHit& y) { return x.collider->id() < y.collider->id(); });
+    return static_cast<int>(out.size());
+}
+
 // --- debug --------------------------------------------------------------------------------
 
 std::vector<DebugSegment> PhysicsWorld::debugLines() const {

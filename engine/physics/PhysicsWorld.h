@@ -40,6 +40,8 @@ public:
                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     void overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers,
                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    int overlapBounds(const Vec3& min, const Vec3& max, std::vector<BoundsHit>& out, int layerMask = kAllLayers,
+                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // --- settings -------------------------------------------------------------------------
     Vec3 gravity() const { return gravity_; }
