@@ -1,6 +1,8 @@
 #include "app/GameSetup.h"
 
 #include "app/Runner.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "game/config/DataAssets.h"
@@ -21,6 +23,9 @@ bool loadGameData(std::string& error) {
         error = e.ToString();
         return false;
     }
+    eng::Log::info("content from {}: {} levels, {} enemy mixes", eng::Paths::contentDir().string(),
+                   Sylvark::DataAssets::LevelDispose().dataArray.size(),
+                   Sylvark::DataAssets::EnemyDispose().dataArray.size());
     return true;
 }
 

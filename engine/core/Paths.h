@@ -10,7 +10,8 @@ void setDataDir(const std::filesystem::path& dir);
 // Creates the data directory if needed; false (with a log line) when it cannot be made.
 bool ensureDataDir();
 
-// The content folder: $SYLVARK_CONTENT, else the source tree's content/ known at build time.
+// The content folder: $SYLVARK_CONTENT, else share/sylvark in the nearest folder above the
+// executable that has one (the install prefix, or the build tree).
 std::filesystem::path contentDir();
 void setContentDir(const std::filesystem::path& dir);
 

@@ -6,7 +6,7 @@
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
 #include "game/player/Health.h"
-#include "game/services/TdScenes.h"
+#include "game/services/analytics/TdScenes.h"
 #include "game/wood/SceneLinks.h"
 
 #include "engine/anim/Animator.h"

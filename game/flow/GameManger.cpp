@@ -5,7 +5,7 @@
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
 #include "game/player/PlayerController.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -3,7 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/presentation/AudioManager.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Texture.h"

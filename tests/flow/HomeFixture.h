@@ -12,10 +12,10 @@
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ConstApp.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 #include "game/services/ServiceSettings.h"
-#include "game/services/ShowInterstitialScript.h"
-#include "game/services/ShowRewardedVideoScript.h"
+#include "game/services/ads/ShowInterstitialScript.h"
+#include "game/services/ads/ShowRewardedVideoScript.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

@@ -7,7 +7,7 @@
 
 #include "game/building/BuildController.h"
 #include "game/player/Health.h"
-#include "game/services/JsonLinesAnalytics.h"
+#include "game/services/analytics/JsonLinesAnalytics.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/Tree.h"
 

@@ -9,10 +9,10 @@
 #include "ServicesFixture.h"
 
 #include "content/prefabs/promo/PromoPrefabs.h"
-#include "game/services/GifNet.h"
-#include "game/services/GifPlayer.h"
-#include "game/services/InAppReview.h"
-#include "game/services/IronManager.h"
+#include "game/services/promotion/GifNet.h"
+#include "game/services/promotion/GifPlayer.h"
+#include "game/services/gameinfo/InAppReview.h"
+#include "game/services/ads/IronManager.h"
 #include "game/services/ServiceSettings.h"
 
 #include "engine/core/GameObject.h"

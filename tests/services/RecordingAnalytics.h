@@ -1,6 +1,6 @@
 #pragma once
 // An analytics backend that keeps every report as one readable line.
-#include "game/services/AnalyticsBackend.h"
+#include "game/services/analytics/AnalyticsBackend.h"
 
 #include <string>
 #include <variant>

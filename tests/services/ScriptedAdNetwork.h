@@ -1,7 +1,7 @@
 #pragma once
 // An ad network driven by the test: readiness is set by hand, every call is recorded and any
 // event can be fired on demand.
-#include "game/services/AdNetwork.h"
+#include "game/services/ads/AdNetwork.h"
 
 #include <string>
 #include <vector>

@@ -5,11 +5,11 @@
 #include "RecordingAnalytics.h"
 
 #include "game/services/ConstApp.h"
-#include "game/services/IronManager.h"
+#include "game/services/ads/IronManager.h"
 #include "game/services/ServiceSettings.h"
-#include "game/services/ShowInterstitialScript.h"
-#include "game/services/ShowOfferwallScript.h"
-#include "game/services/ShowRewardedVideoScript.h"
+#include "game/services/ads/ShowInterstitialScript.h"
+#include "game/services/ads/ShowOfferwallScript.h"
+#include "game/services/ads/ShowRewardedVideoScript.h"
 
 #include "tests/support/TestWorld.h"
 

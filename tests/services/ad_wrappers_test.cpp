@@ -1,6 +1,6 @@
 #include "ServicesFixture.h"
 
-#include "game/services/TdScenes.h"
+#include "game/services/analytics/TdScenes.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"

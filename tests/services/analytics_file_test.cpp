@@ -1,7 +1,7 @@
 #include "ServicesFixture.h"
 
-#include "game/services/JsonLinesAnalytics.h"
-#include "game/services/TdScenes.h"
+#include "game/services/analytics/JsonLinesAnalytics.h"
+#include "game/services/analytics/TdScenes.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"

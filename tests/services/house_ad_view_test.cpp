@@ -1,5 +1,5 @@
-#include "game/services/HouseAdNetwork.h"
-#include "game/services/view/HouseAdView.h"
+#include "game/services/ads/HouseAdNetwork.h"
+#include "game/services/ads/view/HouseAdView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"

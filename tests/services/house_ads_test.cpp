@@ -1,7 +1,7 @@
 #include "ServicesFixture.h"
 
-#include "game/services/HouseAdNetwork.h"
-#include "game/services/TdScenes.h"
+#include "game/services/ads/HouseAdNetwork.h"
+#include "game/services/analytics/TdScenes.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Reading the game-info record, reducing "Img" names, and the promotion settings.
-#include "game/services/GifNet.h"
-#include "game/services/IronGameInfo.h"
+#include "game/services/promotion/GifNet.h"
+#include "game/services/gameinfo/IronGameInfo.h"
 #include "game/services/ServiceSettings.h"
 
 #include "engine/core/Log.h"

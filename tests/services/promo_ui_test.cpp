@@ -3,11 +3,11 @@
 #include "ServicesFixture.h"
 
 #include "content/prefabs/promo/PromoPrefabs.h"
-#include "game/services/AboutCo.h"
-#include "game/services/GoogleInAppReview.h"
-#include "game/services/GifNet.h"
-#include "game/services/GifPlayer.h"
-#include "game/services/TouchCo.h"
+#include "game/services/promotion/AboutCo.h"
+#include "game/services/gameinfo/GoogleInAppReview.h"
+#include "game/services/promotion/GifNet.h"
+#include "game/services/promotion/GifPlayer.h"
+#include "game/services/promotion/TouchCo.h"
 #include "tests/media/GifWriter.h"
 
 #include "engine/core/GameObject.h"

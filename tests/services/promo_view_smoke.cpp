@@ -2,9 +2,9 @@
 // lets the game fetch the record and the animations, and writes screenshots of the promotion
 // display while it plays: the two players must show pictures that change between shots.
 #include "content/prefabs/promo/PromoPrefabs.h"
-#include "game/services/GifNet.h"
-#include "game/services/GifPlayer.h"
-#include "game/services/IronManager.h"
+#include "game/services/promotion/GifNet.h"
+#include "game/services/promotion/GifPlayer.h"
+#include "game/services/ads/IronManager.h"
 #include "game/services/ServiceSettings.h"
 
 #include "engine/core/GameObject.h"

@@ -2,7 +2,7 @@
 // version. A tap anywhere on it closes it once it has been open for a second.
 #include "content/prefabs/promo/PromoPrefabs.h"
 
-#include "game/services/AboutCo.h"
+#include "game/services/promotion/AboutCo.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

@@ -3,10 +3,10 @@
 // after nine quick taps.
 #include "content/prefabs/promo/PromoPrefabs.h"
 
-#include "game/services/GifButton.h"
-#include "game/services/GifButton_2.h"
-#include "game/services/GifPlayer.h"
-#include "game/services/TouchCo.h"
+#include "game/services/promotion/GifButton.h"
+#include "game/services/promotion/GifButton_2.h"
+#include "game/services/promotion/GifPlayer.h"
+#include "game/services/promotion/TouchCo.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"

@@ -1,6 +1,6 @@
 // libFuzzer target for the game-info record reader: any text either gives a record within the
 // limits or a reason; never a crash, a leak or undefined behaviour.
-#include "game/services/IronGameInfo.h"
+#include "game/services/gameinfo/IronGameInfo.h"
 
 #include <cstddef>
 #include <cstdint>

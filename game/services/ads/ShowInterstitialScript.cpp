@@ -1,0 +1,104 @@
+#include "game/services/ads/ShowInterstitialScript.h"
+
+#include "game/services/analytics/TdScenes.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+ShowInterstitialScript::CallBackHandler ShowInterstitialScript::IntersShowCallback;
+ShowInterstitialScript::CallBackHandler ShowInterstitialScript::IntersCloseCallback;
+eng::Handle<ShowInterstitialScript> ShowInterstitialScript::instance;
+
+ShowInterstitialScript* ShowInterstitialScript::Instance() {
+    if (instance && !instance->destroyed()) return instance.get();
+    eng::Scene* scene = eng::Scene::current();
+    if (!scene) return nullptr;
+    if (auto* found = scene->findObjectOfType<ShowInterstitialScript>()) {
+        instance = found;
+        return found;
+    }
+    auto* c = scene->createObject("ShowInterstitialScript")->addComponent<ShowInterstitialScript>();
+    instance = c;
+    return c;
+}
+
+void ShowInterstitialScript::awake() {
+    if (!instance || instance->destroyed()) instance = this;
+}
+
+void ShowInterstitialScript::Init() {
+    AdNetwork& n = AdNetwork::current();
+    n.onInterstitialAdReady += &InterstitialAdReadyEvent;
+    n.onInterstitialAdLoadFailed += &InterstitialAdLoadFailedEvent;
+    n.onInterstitialAdShowSucceeded += &InterstitialAdShowSucceededEvent;
+    n.onInterstitialAdShowFailed += &InterstitialAdShowFailedEvent;
+    n.onInterstitialAdClicked += &InterstitialAdClickedEvent;
+    n.onInterstitialAdOpened += &InterstitialAdOpenedEvent;
+    n.onInterstitialAdClosed += &InterstitialAdClosedEvent;
+    LoadInterstitialButtonClicked();
+}
+
+void ShowInterstitialScript::LoadInterstitialButtonClicked() {
+    eng::Log::info("interstitial: load requested");
+    AdNetwork::current().loadInterstitial();
+}
+
+void ShowInterstitialScript::ShowInterstitialButtonClicked(CallBackHandler _IntersShowCallback,
+                                                           CallBackHandler _IntersCloseCallback) {
+    IntersShowCallback = std::move(_IntersShowCallback);
+    IntersCloseCallback = std::move(_IntersCloseCallback);
+    if (AdNetwork::current().isInterstitialReady()) {
+        ShowOK();
+        return;
+    }
+    LoadInterstitialButtonClicked();
+    eng::Log::info("interstitial: not ready, trying again in 6 seconds");
+    startCoroutine(SleepShow());
+}
+
+void ShowInterstitialScript::ShowOK() {
+    if (auto* td = TdScenes::Instance()) td->ShowCharge("插屏");
+    TdScenes::event_custom("插屏", "展示", "1");
+    AdNetwork::current().showInterstitial();
+    // A copy: the callback may start a new request that replaces it.
+    if (auto cb = IntersShowCallback) cb();
+}
+
+eng::Routine ShowInterstitialScript::SleepShow() {
+    co_await eng::seconds(6);
+    if (AdNetwork::current().isInterstitialReady()) {
+        eng::Log::info("interstitial: ready after waiting, showing");
+        ShowOK();
+    } else {
+        eng::Log::info("interstitial: still not ready after waiting, dropped");
+    }
+}
+
+void ShowInterstitialScript::InterstitialAdReadyEvent() { eng::Log::info("interstitial: ready"); }
+
+void ShowInterstitialScript::InterstitialAdLoadFailedEvent(const AdError& error) {
+    eng::Log::info("interstitial: load failed, code {}: {}", error.code, error.description);
+}
+
+void ShowInterstitialScript::InterstitialAdShowSucceededEvent() {
+    eng::Log::info("interstitial: shown");
+    if (auto* i = Instance()) i->LoadInterstitialButtonClicked();
+}
+
+void ShowInterstitialScript::InterstitialAdShowFailedEvent(const AdError& error) {
+    eng::Log::info("interstitial: show failed, code {}: {}", error.code, error.description);
+    if (auto* i = Instance()) i->LoadInterstitialButtonClicked();
+}
+
+void ShowInterstitialScript::InterstitialAdClickedEvent() {
+    eng::Log::info("interstitial: clicked");
+    if (auto cb = IntersCloseCallback) cb();
+}
+
+void ShowInterstitialScript::InterstitialAdOpenedEvent() { eng::Log::info("interstitial: opened"); }
+
+void ShowInterstitialScript::InterstitialAdClosedEvent() {
+    eng::Log::info("interstitial: closed");
+    if (auto cb = IntersCloseCallback) cb();
+}
