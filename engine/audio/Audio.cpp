@@ -26,11 +26,36 @@ struct SilentVoice {
     float volume = 1.0f;
 };
 
+// Voices by id in a flat list: a handful play at a time, and a new sound allocates nothing
+// once the list has grown.
+struct SilentVoices {
+    using Entry = std::pair<unsigned, SilentVoice>;
+    using Iter = std::vector<Entry>::iterator;
+    std::vector<Entry> v;
+    Iter begin() { return v.begin(); }
+    Iter end() { return v.end(); }
+    Iter find(unsigned id) { return std::find_if(v.begin(), v.end(), [id](const Entry& e) { return e.first == id; }); }
+    size_t count(unsigned id) { return find(id) != end() ? 1 : 0; }
+    Iter erase(Iter it) { return v.erase(it); }
+    size_t erase(unsigned id) {
+        auto it = find(id);
+        if (it == end()) return 0;
+        v.erase(it);
+        return 1;
+    }
+    SilentVoice& operator[](unsigned id) {
+        if (auto it = find(id); it != end()) return it->second;
+        return v.emplace_back(id, SilentVoice{}).second;
+    }
+    void clear() { v.clear(); }
+    size_t size() const { return v.size(); }
+};
+
 struct State {
     bool device = false;
     float kindVolume[2] = {1.0f, 1.0f};
     unsigned nextVoice = 1;
-    std::unordered_map<unsigned, SilentVoice> silent;
+    SilentVoices silent;
     // Mixer: which voice owns each channel, and the chunk it started there.
     struct Channel {
         unsigned voice = 0;

@@ -2,6 +2,7 @@
 // Behaviour attached to a scene object. The scene calls the steps in a fixed order each frame
 // (see Scene.h); a component overrides the ones it needs.
 #include "engine/core/Handle.h"
+#include "engine/core/StringHash.h"
 
 #include <cstdint>
 #include <functional>
@@ -117,7 +118,9 @@ private:
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyed_ = false;
     bool pendingStart_ = false;
-    std::unordered_map<std::string, Method> methods_;
+    // Looked up by a string_view without making a string; a call holds the handler through a
+    // shared pointer, so a handler that rebinds itself runs to its end.
+    std::unordered_map<std::string, std::shared_ptr<const Method>, StringHash, std::equal_to<>> methods_;
 };
 
 template <class T>

@@ -77,6 +77,11 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    // Into a caller's buffer (cleared first), which keeps its capacity.
+    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     // Calls a bound method on every component of this object that has it; true if any did.
@@ -90,7 +95,9 @@ private:
     friend class Component;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* c : getComponents<T>()) out.push_back(c);
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren<T>(out, includeInactive);
     }
     void attach(std::shared_ptr<Component> c, std::uint8_t steps);

@@ -84,9 +84,9 @@ void Scene::endBuild() {
     if (--buildDepth_ > 0) return;
     // Wake-ups may build more prefabs; drain until nothing waits.
     while (!pendingAwake_.empty()) {
-        auto batch = std::move(pendingAwake_);
-        pendingAwake_.clear();
-        for (Component* c : batch)
+        ScratchStack<Component*>::Lease batch(componentWalks_);
+        batch->swap(pendingAwake_);
+        for (Component* c : *batch)
             if (!c->destroyed_) activate(*c);
     }
 }
@@ -130,8 +130,11 @@ void Scene::onActiveChanged(GameObject& g, bool nowActive) {
         // Wake-ups of a tree being built wait for the scope to close.
         return;
     }
-    auto comps = g.components_;
-    for (auto& c : comps) {
+    // Components go only at the end of the frame, so plain pointers stay valid while the steps
+    // below add components to the object.
+    ScratchStack<Component*>::Lease comps(componentWalks_);
+    for (auto& c : g.components_) comps->push_back(c.get());
+    for (Component* c : *comps) {
         if (c->destroyed_) continue;
         if (nowActive) {
             if (c->awoken_ || buildDepth_ == 0) activate(*c);
@@ -385,9 +388,9 @@ void Scene::runFixedSteps() {
 
 void Scene::runStartsAndUpdates() {
     while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
+        startBatch_.swap(pendingStart_);
         pendingStart_.clear();
-        for (Component* c : batch) {
+        for (Component* c : startBatch_) {
             c->pendingStart_ = false;
             if (c->destroyed_ || c->started_) continue;
             if (!c->enabledCalled_) continue;  // re-queued when enabled again
@@ -395,6 +398,7 @@ void Scene::runStartsAndUpdates() {
             refreshDispatch(*c);
             c->start();
         }
+        startBatch_.clear();
         // Components enabled by a start step start on the next frame, like any other.
         break;
     }
@@ -415,17 +419,18 @@ void Scene::runRoutinesAndInvokes() {
                                                   (it->due == best->due && it->seq < best->seq)))
                 best = it;
         if (best == invokes_.end()) break;
-        Invoke call = *best;
-        if (call.repeat > 0.0f) {
-            best->due += call.repeat;
+        const std::string& method = *best->method;  // interned: stays put when the list moves
+        Component* c = best->owner.get();
+        const float repeat = best->repeat;
+        if (repeat > 0.0f) {
+            best->due += repeat;
             best->seq = ++invokeSeq_;
         } else {
             invokes_.erase(best);
         }
-        Component* c = call.owner.get();
         if (!c || c->destroyed_) continue;
-        if (!c->callMethod(call.method)) Log::warn("invoke: {} has no method {}", c->name(), call.method);
-        if (call.repeat > 0.0f && time_.timeScale <= 0.0f) break;
+        if (!c->callMethod(method)) Log::warn("invoke: {} has no method {}", c->name(), method);
+        if (repeat > 0.0f && time_.timeScale <= 0.0f) break;
     }
 
     for (size_t i = 0; i < delayedDestroys_.size();) {
@@ -481,7 +486,8 @@ void Scene::scheduleWait(Routine::Handle h, detail::WaitKind kind, double second
 
 void Scene::resumeDue(detail::WaitKind kind) {
     // Collect first: resumed routines add new waits, which must wait for a later pass.
-    std::vector<Wait> due;
+    ScratchStack<Wait>::Lease dueLease(dueWaits_);
+    std::vector<Wait>& due = *dueLease;
     for (size_t i = 0; i < waits_.size();) {
         Wait& w = waits_[i];
         bool ready = false;
@@ -524,12 +530,14 @@ void Scene::stopRoutines(const Component& owner) {
 // --- delayed calls ------------------------------------------------------------------------
 
 void Scene::scheduleInvoke(Component& owner, std::string_view method, float delay, float repeat) {
-    invokes_.push_back(Invoke{Handle<Component>(&owner), &owner, std::string(method), time_.time + std::max(0.0f, delay),
+    auto name = invokeNames_.find(method);
+    if (name == invokeNames_.end()) name = invokeNames_.emplace(method).first;
+    invokes_.push_back(Invoke{Handle<Component>(&owner), &owner, &*name, time_.time + std::max(0.0f, delay),
                               repeat, ++invokeSeq_});
 }
 
 void Scene::cancelInvokes(const Component& owner, std::string_view method) {
-    std::erase_if(invokes_, [&](const Invoke& i) { return i.ownerRaw == &owner && i.method == method; });
+    std::erase_if(invokes_, [&](const Invoke& i) { return i.ownerRaw == &owner && *i.method == method; });
 }
 
 void Scene::cancelInvokes(const Component& owner) {
@@ -538,7 +546,7 @@ void Scene::cancelInvokes(const Component& owner) {
 
 bool Scene::isInvoking(const Component& owner, std::string_view method) const {
     return std::any_of(invokes_.begin(), invokes_.end(),
-                       [&](const Invoke& i) { return i.ownerRaw == &owner && i.method == method; });
+                       [&](const Invoke& i) { return i.ownerRaw == &owner && *i.method == method; });
 }
 
 } // namespace eng

@@ -9,6 +9,7 @@
 //  6. deferred destruction; end-of-frame systems (store commit, rendering)
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -224,7 +226,9 @@ private:
     std::vector<GameObject*> shedding_;          // objects with components to free
     std::vector<GameObject*> destroyOrder_;      // scratch of flushDestroyed
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;         // scratch of the start step
     std::vector<Component*> pendingAwake_;       // inside a build scope
+    ScratchStack<Component*> componentWalks_;    // wake-up batches, activation and messages
     std::vector<GameObject*> pendingDestroy_;
     std::vector<GameObject*> destroyBatch_;      // scratch of flushDestroyed
     int buildDepth_ = 0;
@@ -250,17 +254,20 @@ private:
         std::function<bool()> pred;
     };
     std::vector<Wait> waits_;
+    ScratchStack<Wait> dueWaits_;
 
     struct Invoke {
         Handle<Component> owner;
         const Component* ownerRaw;
-        std::string method;
+        const std::string* method;  // interned in invokeNames_
         double due;
         float repeat;
         unsigned long long seq;
     };
     std::vector<Invoke> invokes_;
     unsigned long long invokeSeq_ = 0;
+    // Every method name ever invoked, once: scheduling a call then makes no string.
+    std::unordered_set<std::string, StringHash, std::equal_to<>> invokeNames_;
     struct DelayedDestroy {
         Handle<GameObject> object;
         double due;

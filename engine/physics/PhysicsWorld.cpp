@@ -314,8 +314,10 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::reattachSubtree(GameObject& root) {
-    std::vector<Rigidbody*> touched;
-    for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
+    std::vector<Rigidbody*>& touched = touchedScratch_;
+    touched.clear();
+    root.getComponentsInChildren<Collider>(subtreeScratch_, true);
+    for (Collider* c : subtreeScratch_) {
         if (!c->registered_ || c->world_ != this) continue;
         Rigidbody* now = findBody(*c);
         if (now == c->attached_) continue;
@@ -667,24 +669,25 @@ void PhysicsWorld::endContactsOf(Collider& c) {
 void PhysicsWorld::flushExitsOf(Collider& c) {
     // Its memory goes at the end of the frame: end its contacts now, not at the next step.
     if (c.registered_) removeCollider(c);
-    std::vector<Pair> mine;
+    // An exit callback may destroy another collider, which comes back here.
+    ScratchStack<Pair>::Lease mine(exitWalks_);
     for (size_t i = 0; i < pendingExits_.size();) {
         if (pendingExits_[i].a == &c || pendingExits_[i].b == &c) {
-            mine.push_back(pendingExits_[i]);
+            mine->push_back(pendingExits_[i]);
             pendingExits_.erase(pendingExits_.begin() + static_cast<long>(i));
         } else {
             ++i;
         }
     }
-    for (const Pair& p : mine) deliver({EventKind::Exit, p});
+    for (const Pair& p : *mine) deliver({EventKind::Exit, p});
 }
 
 void PhysicsWorld::deliverPendingExits() {
     if (pendingExits_.empty()) return;
-    std::vector<Pair> batch;
-    batch.swap(pendingExits_);
-    std::sort(batch.begin(), batch.end());
-    for (const Pair& p : batch) deliver({EventKind::Exit, p});
+    ScratchStack<Pair>::Lease batch(exitWalks_);
+    batch->swap(pendingExits_);
+    std::sort(batch->begin(), batch->end());
+    for (const Pair& p : *batch) deliver({EventKind::Exit, p});
 }
 
 void PhysicsWorld::deliver(const Event& e) {

@@ -5,6 +5,7 @@
 // enter / stay / exit are delivered to the components of both objects in the order of the
 // colliders' creation ids.
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/Physics.h"
 
@@ -134,6 +135,9 @@ private:
     std::vector<ContactPoint> contactStore_;
     std::vector<std::vector<Component*>> recipientStack_;  // one per nesting level of delivery
     std::vector<std::array<ContactPoint, 8>> contactScratch_;
+    ScratchStack<Pair> exitWalks_;
+    std::vector<Collider*> subtreeScratch_;
+    std::vector<Rigidbody*> touchedScratch_;
     int depth_ = 0;
     unsigned long long nextId_ = 1;
     bool syncStale_ = true;

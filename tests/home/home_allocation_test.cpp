@@ -1,46 +1,12 @@
 // Steady frames of the full home scene allocate nothing: every operator new of this test binary
 // is counted, and 600 frames once warm must count zero.
-#include "tests/home/HomePilot.h"
 #include "tests/home/HomeTestKit.h"
 
 #include "engine/core/Resources.h"
+#include "engine/input/Input.h"
+#include "tests/support/CountingAllocator.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-
-// A place for a debugger's breakpoint: where a counted allocation came from.
-[[gnu::noinline]] void countedAllocation() { g_allocations.fetch_add(1, std::memory_order_relaxed); }
-
-void* counted(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) countedAllocation();
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* countedAligned(std::size_t n, std::align_val_t a) {
-    if (g_counting.load(std::memory_order_relaxed)) countedAllocation();
-    const std::size_t al = static_cast<std::size_t>(a);
-    if (void* p = std::aligned_alloc(al, (n + al - 1) / al * al)) return p;
-    throw std::bad_alloc();
-}
-} // namespace
-
-void* operator new(std::size_t n) { return counted(n); }
-void* operator new[](std::size_t n) { return counted(n); }
-void* operator new(std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void* operator new[](std::size_t n, std::align_val_t a) { return countedAligned(n, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { std::free(p); }
+#include <cmath>
 
 namespace hometest {
 namespace {
@@ -55,11 +21,7 @@ protected:
     }
     // Allocations over `frames` frames.
     long long count(int frames) {
-        g_allocations = 0;
-        g_counting = true;
-        step(frames);
-        g_counting = false;
-        return g_allocations.load();
+        return eng::test::allocationsDuring([&] { step(frames); });
     }
 };
 
@@ -67,6 +29,24 @@ TEST_F(HomeAllocations, AFrameAtRestAllocatesNothing) {
     launch();
     step(600);  // warm: pools, scratch buffers and caches have their size
     EXPECT_EQ(count(600), 0);
+}
+
+TEST_F(HomeAllocations, AFrameWithTheHeroWalkingAndLookingAllocatesNothing) {
+    launch();
+    // Round and round in the clearing: joystick reports, the body's swept moves, the target
+    // fan, the animator's run state and the fading-tree ray every frame.
+    float angle = 0.0f;
+    auto walk = [&](int frames) {
+        for (int i = 0; i < frames; ++i, angle += 0.02f) {
+            eng::Input::instance().injectGamepadStick(eng::Vec2(std::cos(angle), std::sin(angle)));
+            step();
+        }
+    };
+    walk(600);
+    const eng::Vec3 before = Sylvark::PlayerController::_instance->transform().position();
+    EXPECT_EQ(eng::test::allocationsDuring([&] { walk(600); }), 0);
+    EXPECT_GT(glm::length(Sylvark::PlayerController::_instance->transform().position() - before), 0.5f)
+        << "the hero walked";
 }
 
 } // namespace
