@@ -24,7 +24,8 @@ void Component::setEnabled(bool on) {
 }
 
 void Component::bindMethod(std::string name, Method fn) {
-    methods_[std::move(name)] = std::make_shared<const Method>(std::move(fn));
+    if (!methods_) methods_ = std::make_unique<MethodTable>();
+    (*methods_)[std::move(name)] = std::make_shared<const Method>(std::move(fn));
 }
 
 void Component::bindMethod(std::string name, std::function<void()> fn) {
@@ -32,14 +33,15 @@ void Component::bindMethod(std::string name, std::function<void()> fn) {
 }
 
 bool Component::callMethod(std::string_view name, std::string_view arg) {
-    auto it = methods_.find(name);
-    if (it == methods_.end()) return false;
+    if (!methods_) return false;
+    auto it = methods_->find(name);
+    if (it == methods_->end()) return false;
     std::shared_ptr<const Method> fn = it->second;  // the handler may rebind itself
     (*fn)(arg);
     return true;
 }
 
-bool Component::hasMethod(std::string_view name) const { return methods_.find(name) != methods_.end(); }
+bool Component::hasMethod(std::string_view name) const { return methods_ && methods_->find(name) != methods_->end(); }
 
 void Component::invoke(std::string_view method, float delay) { scene().scheduleInvoke(*this, method, delay, -1.0f); }
 void Component::invokeRepeating(std::string_view method, float delay, float repeat) {

@@ -120,7 +120,10 @@ private:
     bool pendingStart_ = false;
     // Looked up by a string_view without making a string; a call holds the handler through a
     // shared pointer, so a handler that rebinds itself runs to its end.
-    std::unordered_map<std::string, std::shared_ptr<const Method>, StringHash, std::equal_to<>> methods_;
+    // Made by the first bind: most components bind none, and a small component keeps the
+    // frame's walk over thousands of them in fewer cache lines.
+    using MethodTable = std::unordered_map<std::string, std::shared_ptr<const Method>, StringHash, std::equal_to<>>;
+    std::unique_ptr<MethodTable> methods_;
 };
 
 template <class T>

@@ -423,8 +423,12 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     }
     dropBody(b);
     reattachSubtree(b.gameObject());
-    // Anything still pointing at the body (a collider outside the subtree) lets go.
-    while (!b.colliders_.empty()) rebind(*b.colliders_.back());
+    // Anything still pointing at the body (a collider outside the subtree) lets go, in the
+    // order the colliders joined the world.
+    std::vector<Collider*>& left = subtreeScratch_;
+    left = b.colliders_;
+    std::sort(left.begin(), left.end(), [](const Collider* x, const Collider* y) { return x->worldIndex_ < y->worldIndex_; });
+    for (Collider* c : left) rebind(*c);
 }
 
 void PhysicsWorld::bodyChanged(Rigidbody& b) {
