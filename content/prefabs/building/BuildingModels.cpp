@@ -1,4 +1,5 @@
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/defence/TowerModels.h"
 
 #include "content/prefabs/wood/WoodModels.h"
 
@@ -45,6 +46,8 @@ Part roofPart(float w, float d, float y, eng::Color c) {
     return {Mesh::cone(0.5f, 1.0f, 4), Vec3(0, y, 0), Vec3(0, 45, 0), Vec3(w * 1.45f, 1.6f, d * 1.45f), c};
 }
 
+} // namespace
+
 std::shared_ptr<const Mesh> keepMesh() {
     static const auto m = merge({
         box(Vec3(5.2f, 0.5f, 5.2f), Vec3(0, 0.25f, 0), pl::stoneDark),
@@ -60,6 +63,8 @@ std::shared_ptr<const Mesh> keepMesh() {
     });
     return m;
 }
+
+namespace {
 
 std::shared_ptr<const Mesh> yardMesh(float s) {
     auto m = std::make_shared<Mesh>(*merge({
@@ -138,28 +143,6 @@ std::shared_ptr<const Mesh> doorMesh() {
     return m;
 }
 
-std::shared_ptr<const Mesh> archerTowerMesh() {
-    static const auto m = merge({
-        cyl(0.16f, 4.0f, Vec3(-0.8f, 2.0f, -0.8f), pl::plankDark), cyl(0.16f, 4.0f, Vec3(0.8f, 2.0f, -0.8f), pl::plankDark),
-        cyl(0.16f, 4.0f, Vec3(-0.8f, 2.0f, 0.8f), pl::plankDark), cyl(0.16f, 4.0f, Vec3(0.8f, 2.0f, 0.8f), pl::plankDark),
-        box(Vec3(2.4f, 0.25f, 2.4f), Vec3(0, 4.0f, 0), pl::plank),
-        box(Vec3(2.4f, 0.7f, 0.15f), Vec3(0, 4.45f, -1.15f), pl::plank), box(Vec3(2.4f, 0.7f, 0.15f), Vec3(0, 4.45f, 1.15f), pl::plank),
-        box(Vec3(0.15f, 0.7f, 2.4f), Vec3(-1.15f, 4.45f, 0), pl::plank), box(Vec3(0.15f, 0.7f, 2.4f), Vec3(1.15f, 4.45f, 0), pl::plank),
-        roofPart(2.4f, 2.4f, 5.3f, pl::roof),
-    });
-    return m;
-}
-
-std::shared_ptr<const Mesh> cannonTowerMesh() {
-    static const auto m = merge({
-        cyl(1.3f, 3.6f, Vec3(0, 1.8f, 0), pl::stone, Vec3(0), 10),
-        cyl(1.5f, 0.5f, Vec3(0, 3.85f, 0), pl::stoneDark, Vec3(0), 10),
-        cyl(0.3f, 1.6f, Vec3(0, 4.4f, -0.6f), pl::iron, Vec3(-75, 0, 0)),
-        box(Vec3(0.8f, 0.5f, 0.8f), Vec3(0, 4.3f, 0), pl::plankDark),
-    });
-    return m;
-}
-
 } // namespace
 
 eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) {
@@ -167,9 +150,8 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     Vec3 footprint(4.0f, 3.0f, 4.0f);
     const char* name = "Building";
     switch (type) {
-    case 0: mesh = archerTowerMesh(); footprint = Vec3(2.0f, 4.5f, 2.0f); name = "ArcherTower"; break;
-    case 1: mesh = cannonTowerMesh(); footprint = Vec3(2.6f, 4.0f, 2.6f); name = "CannonTower"; break;
-    case 2: mesh = keepMesh(); footprint = Vec3(5.2f, 5.0f, 5.2f); name = "Keep"; break;
+    case 0: case 1: return content::defence::buildWatchtower(s, parent, type);
+    case 2: footprint = Vec3(5.2f, 5.0f, 5.2f); name = "Keep"; break;
     case 3: mesh = yardMesh(1.0f); footprint = Vec3(5.0f, 2.4f, 3.6f); name = "LoggingField"; break;
     case 4: mesh = shopMesh(); footprint = Vec3(4.0f, 2.6f, 3.0f); name = "Shop"; break;
     case 5: mesh = smithMesh(); footprint = Vec3(4.4f, 2.8f, 3.6f); name = "Blacksmith"; break;
@@ -180,9 +162,10 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     default: mesh = merge({box(Vec3(2.0f), Vec3(0, 1, 0), pl::plank)}); break;
     }
     eng::GameObject* g = s.createObject(name, parent);
-    g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
+    if (mesh) g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
     // The portal door lets the hero walk into its arch.
     if (type != 6) g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
+    addBuildingParts(s, *g, type);
     return g;
 }
 

@@ -2,8 +2,10 @@
 #include "content/prefabs/home/HomeScene.h"
 
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/building/EconomyPanels.h"
 #include "content/prefabs/home/HomeHud.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
+#include "content/prefabs/wood/TreeAdsModels.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
@@ -204,9 +206,12 @@ GameObject* build(eng::Scene& s) {
     gm->LevelWall = fence(s, rt, "LevelWall", 45.0f);
     gm->LevelWall_1 = fence(s, rt, "LevelWall_1", 50.0f);
     gm->LevelWall_2 = fence(s, rt, "LevelWall_2", 55.0f);
+    addEnclosingWallRise(*gm->LevelWall_2);
     gm->MainScene = scenery(s, rt);
     gm->Guide = guideMarks(s, rt);
     GameObject* treeAds = s.createObject("TreeVideoAdsObj", rt);
+    treeAds->transform().setLocalPosition(Vec3(-7.0f, 0, -6.0f));
+    buildTreeAds(s, *treeAds);
     treeAds->setActive(false);
     gm->TreeVideoAdsObj = treeAds;
     GameObject* gif = s.createObject("GifObj", rt);
@@ -283,6 +288,7 @@ GameObject* build(eng::Scene& s) {
             gm->PlayrHpNum = num->gameObject().getComponent<eng::TextMesh>();
     }
     buildAudioManager(s);
+    buildCoinAnimation(s, rt);
 
     GameObject* cam = s.createObject("Main Camera");
     cam->transform().setPosition(Vec3(-18.0f, 9.0f, -22.0f));
@@ -319,8 +325,10 @@ GameObject* build(eng::Scene& s) {
         GameObject* loginView = s.createObject("LoginView", rt);
         loginView->transform().setLocalPosition(Vec3(0, -3.0f, 5.0f));
         GameObject* loginPitch = s.createObject("LoginPitch", rt);
-        if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>())
+        if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>()) {
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
+            buildEconomyPanels(s, &hud.canvas->transform(), *ui);
+        }
     }
     return root;
 }
