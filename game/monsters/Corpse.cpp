@@ -1,11 +1,11 @@
 #include "game/monsters/Corpse.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/defence/Trajectory.h"
 #include "game/flow/GameManger.h"
 #include "game/monsters/MonsterPattern.h"
 #include "game/player/Health.h"
-#include "game/presentation/AudioManager.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -31,6 +31,7 @@ void Corpse::start() {
     agent = getComponent<eng::NavMeshAgent>();
     stopNav = getComponent<eng::NavMeshObstacle>();
     if (agent) agent->setEnabled(true);
+    else reportMissing(reportedAgent_, *this, "its navigation agent", "walking");
     currentState = FSMState::Seek;
     if (Type == 0) {
         AttackNum = monster::LevelScaled(20.0f, 10.0f);
@@ -39,12 +40,15 @@ void Corpse::start() {
         AttackNum = monster::LevelScaled(25.0f, 10.0f);
         HpNumber = monster::LevelScaled(50.0f, 25.0f);
     }
-    if (Health* h = health_.get()) h->Hp = h->total_power = h->MaxHp = HpNumber;
+    monster::SetHitPoints(health_.get(), HpNumber);
 }
 
 void Corpse::update() {
-    if (GameManger* gm = alive(GameManger::_instance))
+    if (eng::GameObject* wall = blocked_.Wall()) {
+        if (nearbyPlayer.get() != wall) nearbyPlayer = wall;
+    } else if (GameManger* gm = alive(GameManger::_instance)) {
         monster::ChooseTarget(transform().position(), gm->mAttackTager, nearbyPlayer);
+    }
     if (Health* h = health_.get(); h && h->Hp <= 0.0f) currentState = FSMState::Dead;
 }
 
@@ -81,9 +85,12 @@ void Corpse::chase() {
     }
     const eng::Vec3 goal = target->transform().position();
     if (glm::distance(transform().position(), goal) < attackRange) {
+        blocked_.Moving();
         currentState = FSMState::Attack;
         return;
     }
+    if (GameManger* gm = alive(GameManger::_instance))
+        blocked_.Step(transform().position(), eng::Time::fixedDeltaTime(), attackRange, gm->mAttackTager);
     monster::Approach(a, transform().position(), goal);
     monster::FaceFlat(transform(), goal);
     setRun(true, false);
@@ -115,8 +122,7 @@ void Corpse::dead() {
         }
         disappearTimer = 0.0f;
         disappeared = false;
-        AudioManager* audio = alive(AudioManager::_instance);
-        if (eng::AudioSource* rattle = DeathAudio.get(); rattle && !(audio && audio->IsCloseAudio)) rattle->play();
+        monster::PlayUnlessMuted(DeathAudio.get());
         return;
     }
     if (disappeared) return;
@@ -134,13 +140,16 @@ void Corpse::OnAttack() { monster::Strike(nearbyPlayer.get(), AttackNum); }
 void Corpse::Attack1() {
     eng::GameObject* target = nearbyPlayer.get();
     if (!target || target->destroyed()) return;
+    if (!LaunchPoint) {
+        reportMissing(reportedLaunch_, *this, "LaunchPoint", "the shot");
+        return;
+    }
     eng::Prefab arrow = eng::Resources::load(kArrowPath);
     if (!arrow) return;
     eng::GameObject* g = scene().instantiate(arrow);
     if (!g) return;
-    eng::Transform* from = LaunchPoint ? LaunchPoint : &transform();
-    g->transform().setPosition(from->position());
-    g->transform().setLocalRotation(from->localRotation());
+    g->transform().setPosition(LaunchPoint->position());
+    g->transform().setLocalRotation(LaunchPoint->localRotation());
     if (auto* t = g->getComponent<Trajectory>()) {
         t->target = target;
         t->targetObj = &gameObject();
