@@ -107,6 +107,15 @@ bool UiSystem::frameOf(GameObject& object, UiFrame& out) {
     return true;
 }
 
+Vec3 UiSystem::layoutPosition(Transform& t) {
+    UiFrame f;
+    if (!frameOf(t.gameObject(), f) || !f.canvas) return t.position();
+    const Vec2 screen = f.toScreenPoint((f.rectMin + f.rectMax) * 0.5f);
+    Vec3 local = f.canvas->screenToLocal(Vec3(screen, 0.0f));
+    local.z = 0.0f;
+    return local;
+}
+
 Graphic* UiSystem::raycast(Scene& scene, Vec2 screen) {
     const auto& nodes = buildNodes(scene);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {

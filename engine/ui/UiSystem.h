@@ -38,6 +38,10 @@ public:
 
     // Where an object under a canvas sits now; false when it is not under an enabled canvas.
     static bool frameOf(GameObject& object, UiFrame& out);
+    // Where an object is seen: for one under an enabled canvas, the middle of its laid-out
+    // rectangle in the canvas's own units (centre origin, z 0), wherever its anchors put it;
+    // otherwise its world position.
+    static Vec3 layoutPosition(Transform& t);
 
     // Draws the canvases, and under them the virtual joystick while a drag steers it.
     void drawScreen(Scene& scene, ScreenPainter& painter) override;

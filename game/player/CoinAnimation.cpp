@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/ui/UiSystem.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,7 +45,8 @@ void CoinAnimation::GetPlay(const eng::Prefab& obj, int index, bool Isrotate, en
         reportMissing(reportedPoints_, *this, !Textpos1 ? "Textpos1" : "the play's target", "the coin play");
         return;
     }
-    begin(obj, Textpos1->position(), to->position(), index, Isrotate);
+    // Points on the screen interface are taken where its layout shows them.
+    begin(obj, eng::ui::UiSystem::layoutPosition(*Textpos1), eng::ui::UiSystem::layoutPosition(*to), index, Isrotate);
     // From now on every play flies at this speed.
     if (Isrotate) mMoveSpeed = 60.0f;
 }

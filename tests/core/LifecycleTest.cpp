@@ -1,5 +1,7 @@
 #include "tests/support/TestWorld.h"
 
+#include "engine/core/EnableEvent.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -345,6 +347,23 @@ TEST(SceneSystems, AddedFromInsideAHookJoinSafelyAndKeepOrder) {
     EXPECT_EQ(late->frames, 1) << "a system added in a pass runs at its end";
     world.step();
     EXPECT_EQ(late->frames, 2);
+}
+
+// A scene event on a panel: its listeners run in order each time the panel is shown, never
+// while it stays hidden.
+TEST_F(LifecycleTest, EnableEventCallsItsListenersEachTimeItsObjectIsShown) {
+    GameObject* panel = world.scene().createObject("Panel");
+    panel->setActive(false);
+    auto* ev = panel->addComponent<EnableEvent>();
+    ev->addListener([] { g_calls.push_back("first"); });
+    ev->addListener([] { g_calls.push_back("second"); });
+    world.step();
+    EXPECT_TRUE(g_calls.empty());
+    panel->setActive(true);
+    EXPECT_EQ(g_calls, (std::vector<std::string>{"first", "second"}));
+    panel->setActive(false);
+    panel->setActive(true);
+    EXPECT_EQ(g_calls.size(), 4u);
 }
 
 } // namespace

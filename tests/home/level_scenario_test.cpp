@@ -14,6 +14,7 @@
 #include "game/flow/Portal.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/WinPanel.h"
+#include "game/player/CoinAnimation.h"
 #include "game/player/Health.h"
 #include "game/presentation/AdvanceTips.h"
 #include "game/services/analytics/JsonLinesAnalytics.h"
@@ -224,6 +225,28 @@ TEST_F(LevelScenario, LevelOneIsFoughtWonPaidAndLeftThroughTheReturnPortal) {
     EXPECT_EQ(PlayeData::GetGold() - goldBefore, 55) << "the win panel pays 55";
     EXPECT_GT(goldBefore, 100) << "the fallen skeletons' coins were picked up";
     stick(eng::Vec2(0.0f));
+
+    // As it pays, coins burst from the panel's coin and fly to the HUD's gold counter.
+    auto* burst = Sylvark::alive(Sylvark::CoinAnimation::Instance);
+    ASSERT_NE(burst, nullptr) << "the home scene has its coin burst";
+    ASSERT_TRUE(burst->Textpos1 && burst->Textpos);
+    EXPECT_TRUE(burst->Textpos1->isChildOf(ui->WinPanel->transform())) << "from the win panel";
+    EXPECT_GT(burst->CoinsInFlight(), 0);
+    const eng::Vec3 from = eng::ui::UiSystem::layoutPosition(*burst->Textpos1);
+    const eng::Vec3 to = eng::ui::UiSystem::layoutPosition(*burst->Textpos);
+    ASSERT_TRUE(burst->go);
+    EXPECT_LT(glm::distance(burst->go->transform().position(), from), 2.0f * burst->startRangeOffect) << "the first coins leave the panel";
+    float nearest = 1e9f;
+    int coinsSeen = burst->Index;
+    for (int f = 0; f < 60 * 5 && burst->CoinsInFlight() > 0; ++f) {
+        step();
+        if (eng::GameObject* coin = burst->go.get()) nearest = std::min(nearest, glm::distance(coin->transform().position(), to));
+        coinsSeen = std::max(coinsSeen, burst->Index);
+    }
+    EXPECT_EQ(burst->CoinsInFlight(), 0) << "every coin arrived";
+    EXPECT_EQ(coinsSeen, 35) << "batches 1 … 5, 6 … 2";
+    EXPECT_LT(nearest, 20.0f) << "they reach the gold counter";
+    EXPECT_EQ(PlayeData::GetGold() - goldBefore, 55) << "the burst pays nothing more";
 
     // Continue, then walk through the return portal.
     auto* win = ui->WinPanel->getComponent<Sylvark::WinPanel>();

@@ -146,4 +146,31 @@ TEST_F(CanvasTest, ScreenAnchorOffsetUsesIntegerHalves) {
 }
 
 } // namespace
+// A UI object is where its anchors put it: a counter anchored to the top-left corner sits at
+// the corner in canvas units whatever its local position says; a plain object is where its
+// transform is.
+TEST_F(CanvasTest, LayoutPositionIsTheMiddleOfTheLaidOutRectangle) {
+    Canvas* hud = canvas("Hud", 0, 0);
+    hud->scaleWithScreenSize = false;
+    Image* chip = image(hud, "Chip", {190, 52}, {20, -20, 0});
+    chip->getComponent<RectTransform>()->setAnchor(Vec2(0.0f, 1.0f));
+    chip->getComponent<RectTransform>()->pivot = Vec2(0.0f, 1.0f);
+    Image* icon = image(hud, "Icon", {36, 36}, {0, 0, 0});
+    icon->transform().setParent(&chip->transform(), false);
+    icon->transform().setLocalPosition(Vec3(-66, 0, 0));
+    // The chip's top-left corner is 20 in and 20 down from the canvas's; its middle is half its
+    // size further; the icon sits 66 left of that middle.
+    const Vec3 chipAt = UiSystem::layoutPosition(chip->transform());
+    EXPECT_NEAR(chipAt.x, -640.0f + 20.0f + 95.0f, 1e-3f);
+    EXPECT_NEAR(chipAt.y, 360.0f - 20.0f - 26.0f, 1e-3f);
+    const Vec3 iconAt = UiSystem::layoutPosition(icon->transform());
+    EXPECT_NEAR(iconAt.x, chipAt.x - 66.0f, 1e-3f);
+    EXPECT_NEAR(iconAt.y, chipAt.y, 1e-3f);
+    setScreen(720, 1280);
+    EXPECT_NEAR(UiSystem::layoutPosition(chip->transform()).x, -360.0f + 20.0f + 95.0f, 1e-3f) << "it follows the window";
+    GameObject* world = scene.createObject("World");
+    world->transform().setPosition(Vec3(3, 4, 5));
+    EXPECT_EQ(UiSystem::layoutPosition(world->transform()), Vec3(3, 4, 5));
+}
+
 } // namespace eng::ui

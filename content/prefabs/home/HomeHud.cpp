@@ -35,13 +35,15 @@ using uiparts::rect;
 using uiparts::text;
 
 // A counter chip in the top-left corner: an icon and a number.
-ui::Text* counter(eng::Scene& s, eng::Transform* parent, const char* name, float y, eng::Color icon, eng::Color rim) {
+ui::Text* counter(eng::Scene& s, eng::Transform* parent, const char* name, float y, eng::Color icon, eng::Color rim,
+                  eng::Transform** iconOut = nullptr) {
     GameObject* chip = rect(s, name, parent, Vec2(190.0f, 52.0f), Vec2(0.0f, 1.0f), Vec3(20.0f, y, 0));
     image(chip, eng::Color(0.23f, 0.14f, 0.08f, 0.72f));
     GameObject* ic = rect(s, "Icon", &chip->transform(), Vec2(36.0f, 36.0f), Vec2(0.5f), Vec3(-66.0f, 0, 0));
     image(ic, rim);
     GameObject* inner = rect(s, "Inner", &ic->transform(), Vec2(24.0f, 24.0f), Vec2(0.5f), Vec3(0));
     image(inner, icon);
+    if (iconOut) *iconOut = &ic->transform();
     return text(s, "Count", &chip->transform(), Vec2(120.0f, 48.0f), Vec3(22.0f, 0, 0), 30, palette::cream, "0",
                 eng::TextAnchor::MiddleLeft);
 }
@@ -142,7 +144,7 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     hud.canvas = canvas;
 
     auto* main = canvas->addComponent<Sylvark::UiMain>();
-    main->textGoldCount = counter(s, &canvas->transform(), "Gold", -20.0f, palette::gold, eng::rgb(0xB8862B));
+    main->textGoldCount = counter(s, &canvas->transform(), "Gold", -20.0f, palette::gold, eng::rgb(0xB8862B), &hud.goldIcon);
     main->textTreeCount = counter(s, &canvas->transform(), "Logs", -82.0f, palette::logEnd, palette::logSide);
 
     GameObject* level = rect(s, "LevelProgress", &canvas->transform(), Vec2(420.0f, 40.0f), Vec2(0.5f, 1.0f),

@@ -4,6 +4,7 @@
 namespace eng {
 class GameObject;
 class Scene;
+class Transform;
 } // namespace eng
 
 namespace Sylvark {
@@ -18,6 +19,7 @@ struct HomeHud {
     eng::GameObject* foundationPanel = nullptr;
     eng::GameObject* loginPanel = nullptr;  // hidden; its button is wired by the scene
     eng::GameObject* loginButton = nullptr;
+    eng::Transform* goldIcon = nullptr;  // the coin beside the gold count
 };
 
 HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm);

@@ -284,7 +284,6 @@ GameObject* build(eng::Scene& s) {
             gm->PlayrHpNum = num->gameObject().getComponent<eng::TextMesh>();
     }
     buildAudioManager(s);
-    buildCoinAnimation(s, rt);
 
     GameObject* cam = s.createObject("Main Camera");
     cam->transform().setPosition(Vec3(-18.0f, 9.0f, -22.0f));
@@ -323,7 +322,7 @@ GameObject* build(eng::Scene& s) {
         GameObject* loginPitch = s.createObject("LoginPitch", rt);
         if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>()) {
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
-            level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam);
+            level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam, hud.goldIcon);
             buildEconomyPanels(s, &hud.canvas->transform(), *ui);
         }
     }

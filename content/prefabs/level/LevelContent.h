@@ -36,7 +36,9 @@ int padCount(int level);
 
 // The wave-skip panel, the portal tip, the level tips and wave banners, the win and death
 // panels, under `canvas`, handed to the interface manager; `camera` carries the follow camera.
-void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui, eng::GameObject* camera);
+// `goldIcon` is where the win panel's reward coins fly to (the HUD's gold counter).
+void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui, eng::GameObject* camera,
+                      eng::Transform* goldIcon);
 
 // An exit portal (Portal type 2 return, 3 next level): a holder, hidden, with the portal inside.
 eng::GameObject* buildExitPortal(eng::Scene& s, eng::Transform* parent, int type, const eng::Vec3& at);

@@ -3,6 +3,7 @@
 #include "content/prefabs/level/LevelContent.h"
 
 #include "content/prefabs/home/UiParts.h"
+#include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/flow/CircleProcess.h"
@@ -11,8 +12,10 @@
 #include "game/flow/UIManger.h"
 #include "game/flow/UiGamesDelay.h"
 #include "game/flow/WinPanel.h"
+#include "game/player/CoinAnimation.h"
 #include "game/presentation/AdvanceTipsPanel.h"
 
+#include "engine/core/EnableEvent.h"
 #include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
@@ -32,6 +35,8 @@ using uiparts::text;
 namespace ui = eng::ui;
 
 constexpr eng::Color kShade{0.23f, 0.14f, 0.08f, 0.82f};
+// Coins of the win panel's burst: batches 1 … 5, 6 … 2 (35 coins).
+constexpr int kRewardCoins = 10;
 
 // A clickable button with a label; `onClick` runs while `owner` exists.
 template <class T>
@@ -94,7 +99,7 @@ const bool reg = (eng::Resources::registerPrefab(Sylvark::LoadEnemyManager::kPro
 
 } // namespace
 
-void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui, GameObject* camera) {
+void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui, GameObject* camera, eng::Transform* goldIcon) {
     // Tips and banners.
     ui.GetIntoTisp = tip(s, canvas, "GetIntoTisp", "Gather logs here and build towers on the pads", 255.0f, 26, kShade);
     ui.StartTisp = tip(s, canvas, "StartTisp", "The skeletons are coming!", 255.0f, 30, eng::Color(0.45f, 0.1f, 0.08f, 0.85f));
@@ -133,6 +138,17 @@ void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& 
                           eng::TextAnchor::MiddleLeft);
     button(s, &wc->transform(), "Close", "Continue", Vec3(0, -110.0f, 0), palette::gold, winPanel, &Sylvark::WinPanel::OnClose);
     if (camera) winPanel->mCamera = camera->getComponent<eng::Camera>();
+    // As the panel pays, a burst of coins flies from its coin to the gold counter (drawn over
+    // the panel, so built after it).
+    GameObject* burst = buildScreenCoinAnimation(s, canvas);
+    auto* coins = burst->getComponent<Sylvark::CoinAnimation>();
+    coins->Textpos1 = &coin->transform();
+    coins->Textpos = goldIcon;
+    eng::Handle<Sylvark::CoinAnimation> player = coins;
+    win->addComponent<eng::EnableEvent>()->addListener([player] {
+        if (Sylvark::CoinAnimation* a = player.get(); a && !a->mCoinPrefab.empty())
+            a->GetPlay(a->mCoinPrefab.front(), kRewardCoins, false, nullptr);
+    });
     win->setActive(false);
     ui.WinPanel = win;
 

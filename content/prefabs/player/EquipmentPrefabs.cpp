@@ -24,6 +24,8 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <string>
 
@@ -195,14 +197,46 @@ GameObject* buildFlyingCoin(eng::Scene& s) {
     return root;
 }
 
+// A coin thrown across the screen: a gold disc in its rim, with its clink.
+GameObject* buildScreenCoin(eng::Scene& s) {
+    GameObject* root = s.createObject("CoinImg");
+    root->addComponent<eng::ui::RectTransform>(eng::Vec2(30.0f, 30.0f));
+    auto* rim = root->addComponent<eng::ui::Image>();
+    rim->color = eng::rgb(0xB8862B);
+    rim->raycastTarget = false;
+    GameObject* inner = s.createObject("Inner", &root->transform());
+    inner->addComponent<eng::ui::RectTransform>(eng::Vec2(20.0f, 20.0f));
+    auto* face = inner->addComponent<eng::ui::Image>();
+    face->color = palette::gold;
+    face->raycastTarget = false;
+    auto* clink = root->addComponent<eng::AudioSource>();
+    clink->clip = eng::AudioClip::load("sounds/coin.wav");
+    root->addComponent<Sylvark::CoinImg>()->CoinAudio = clink;
+    return root;
+}
+
+// Slow off the mark, quick in the middle, settling at the end.
+void easeCoins(Sylvark::CoinAnimation& anim) { anim.mMoveSpeedCurve.keys = {{0.0f, 0.3f}, {0.5f, 1.4f}, {1.0f, 0.6f}}; }
+
 } // namespace
+
+eng::GameObject* buildScreenCoinAnimation(eng::Scene& s, eng::Transform* canvas) {
+    GameObject* g = s.createObject("CoinAnimation", canvas);
+    auto* anim = g->addComponent<Sylvark::CoinAnimation>();
+    anim->mCoinPrefab.push_back(eng::Resources::load(kScreenCoinPath));
+    easeCoins(*anim);
+    // Canvas units: a flight across the screen takes about a second, starting within a coin's
+    // width of the source.
+    anim->mMoveSpeed = 700.0f;
+    anim->startRangeOffect = 16.0f;
+    return g;
+}
 
 eng::GameObject* buildCoinAnimation(eng::Scene& s, eng::Transform* parent) {
     GameObject* g = s.createObject("CoinAnimation", parent);
     auto* anim = g->addComponent<Sylvark::CoinAnimation>();
     anim->mCoinPrefab.push_back(eng::Resources::load(kFlyingCoinPath));
-    // Slow off the mark, quick in the middle, settling at the end.
-    anim->mMoveSpeedCurve.keys = {{0.0f, 0.3f}, {0.5f, 1.4f}, {1.0f, 0.6f}};
+    easeCoins(*anim);
     return g;
 }
 
@@ -210,6 +244,7 @@ namespace {
 
 const bool registered = [] {
     eng::Resources::registerPrefab(kFlyingCoinPath, buildFlyingCoin);
+    eng::Resources::registerPrefab(kScreenCoinPath, buildScreenCoin);
     for (int n = 1; n <= 5; ++n) {
         eng::Resources::registerPrefab("Sylvark/Arms/" + std::to_string(n), [n](eng::Scene& s) { return buildArms(s, n); });
         eng::Resources::registerPrefab("Sylvark/Shield/" + std::to_string(n), [n](eng::Scene& s) { return buildShield(s, n); });

@@ -46,6 +46,10 @@ eng::GameObject* buildSkillProgress(eng::Scene& s, eng::Transform* canvas);
 // using it.
 inline constexpr const char* kFlyingCoinPath = "Sylvark/Prop/CoinImg";
 eng::GameObject* buildCoinAnimation(eng::Scene& s, eng::Transform* parent);
+// The same on the screen interface: a CoinAnimation under `canvas` (a canvas at the world's
+// origin, so coins placed at canvas points show there) throwing flat coin images.
+inline constexpr const char* kScreenCoinPath = "Sylvark/UI/CoinImg";
+eng::GameObject* buildScreenCoinAnimation(eng::Scene& s, eng::Transform* canvas);
 
 // The audio manager with its seven sources and the project's clips.
 eng::GameObject* buildAudioManager(eng::Scene& s);
