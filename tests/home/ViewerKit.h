@@ -8,7 +8,15 @@
 #include "game/services/ServiceSettings.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/input/InputSystem.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Presentation.h"
+
+#include <cstdio>
 
 #include <filesystem>
 #include <memory>
@@ -27,6 +35,23 @@ inline bool openViewerWorld(const std::string& folder, std::uint64_t seed) {
     ConstApp::Reload();
     eng::Random::seed(seed);
     return true;
+}
+
+// The real window a viewer draws in; null (and says why) when there is none.
+inline std::unique_ptr<eng::Window> openViewerWindow(const std::string& title, int width, int height) {
+    std::string reason;
+    auto window = eng::Window::open(title, width, height, &reason);
+    if (!window) std::printf("no window: %s\n", reason.c_str());
+    return window;
+}
+
+// The shipped home scene in `scene`, current, with input and its presentation on `window`.
+inline eng::Renderer& presentHome(eng::Scene& scene, eng::Window& window) {
+    scene.makeCurrent();
+    eng::InputSystem::ensure(scene);
+    eng::Renderer& renderer = eng::ui::installPresentation(scene, &window);
+    scene.instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
+    return renderer;
 }
 
 } // namespace hometest
