@@ -3,9 +3,7 @@
 // asked to stop, paced to real time unless --fast.
 #include "app/Options.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace eng {
 class Scene;
@@ -27,8 +25,5 @@ private:
 
     Options opt_;
 };
-
-// Extra "name value" fields the game adds to the headless status line.
-void addStatusField(std::function<std::string()> field);
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/AudioBackendLog.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -59,12 +60,15 @@ int channelOf(unsigned voice) {
 bool Audio::openDevice() {
     auto& s = st();
     if (s.device) return true;
+    routeAudioBackendMessagesToLog();
+    // No sound device is an ordinary machine (a server, a container): the log says so, the
+    // terminal stays quiet.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warn("no audio device ({}); sound is off", SDL_GetError());
+        Log::info("no audio device ({}); sound is off", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::warn("cannot open the audio device ({}); sound is off", Mix_GetError());
+        Log::info("cannot open the audio device ({}); sound is off", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

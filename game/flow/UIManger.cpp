@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Joystick.h"
 
 namespace Sylvark {
 
@@ -23,6 +24,13 @@ void UIManger::onDestroy() {
 
 void UIManger::start() {
     if (pos_1) pos_1->setPosition(eng::Vec3(16.0f, 0.0f, 0.0f));
+    holdOnTitleScreen();
+}
+
+void UIManger::holdOnTitleScreen() {
+    if (!MoveJoystick) return;
+    const bool title = LoginPanel && LoginPanel->activeInHierarchy();
+    if (MoveJoystick->enabled() == title) MoveJoystick->setEnabled(!title);  // disabling releases a held stick
 }
 
 void UIManger::OnCloseLogin() {
@@ -30,12 +38,14 @@ void UIManger::OnCloseLogin() {
     if (pos_1) eng::Tween::moveLocal(*pos_1, eng::Vec3(40.0f, 0.0f, 0.0f), kGuideMoveSeconds).setLink(pos_1->gameObject());
     IsLoad = true;
     if (LoginPanel) LoginPanel->setActive(false);
+    holdOnTitleScreen();
     if (AudioManager* a = AudioManager::_instance.get(); a && !a->destroyed()) a->PlaylButtonClick();
 }
 
 CameraShareScript* UIManger::followCamera() const { return scene().findObjectOfType<CameraShareScript>(); }
 
 void UIManger::update() {
+    holdOnTitleScreen();
     if (!IsLoad) return;
     if (CameraShareScript* cam = followCamera()) {
         if (pos) cam->Dir = pos->position();

@@ -9,6 +9,7 @@
 
 namespace eng {
 class GameObject;
+class Joystick;
 class Transform;
 } // namespace eng
 
@@ -39,6 +40,9 @@ public:
     ObjectRef GetIntoTisp;
     ObjectRef StartTisp;
     std::vector<ObjectRef> Wave;
+    // The hero's joystick: held still while the login panel (the title screen) is up, so no key,
+    // stick or drag moves the hero before PLAY.
+    eng::Handle<eng::Joystick> MoveJoystick;
 
     // Guide transforms of the login swing (scene anchors): `pos` gives the camera offset, the
     // world x of `pos_1` its pitch.
@@ -60,6 +64,7 @@ public:
 
 private:
     CameraShareScript* followCamera() const;
+    void holdOnTitleScreen();
 };
 
 } // namespace Sylvark

@@ -34,6 +34,8 @@ protected:
         eng::GameObject* root = scene().instantiate(home);
         step();
         ensureHeroMoves(scene());
+        HomePilot::pressPlay();  // the title screen holds the hero until PLAY
+        step();
         return root;
     }
     std::string analyticsText() {

@@ -198,7 +198,7 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     gm.ProcessPar = &process->transform();
 
     GameObject* joystick = s.createObject(eng::Joystick::kObjectName, &canvas->transform());
-    joystick->addComponent<eng::Joystick>();
+    hud.joystick = joystick->addComponent<eng::Joystick>();
     joystick->addComponent<eng::JoystickView>();
 
     hud.guidePanel = guidePages(s, &canvas->transform());

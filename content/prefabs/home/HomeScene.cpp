@@ -4,6 +4,7 @@
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/HomeHud.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
+#include "content/prefabs/promo/PromoPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
@@ -13,6 +14,7 @@
 #include "game/player/CameraShareScript.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponDamage.h"
+#include "game/services/ads/view/HouseAdView.h"
 #include "game/wood/OcclusionTree.h"
 
 #include "engine/anim/Animator.h"
@@ -21,6 +23,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Joystick.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -213,31 +216,26 @@ GameObject* standInHero(eng::Scene& s) {
     return h;
 }
 
-template <class Cam>
-void wireFollowCamera(Cam& cam, eng::Transform* offset, const std::vector<eng::Transform*>& flights, const Vec3& keepView) {
-    if constexpr (requires { cam.pos_1 = offset; }) cam.pos_1 = offset;
-    if constexpr (requires { cam.PosEnd.push_back(flights[0]); })
-        for (auto* f : flights) cam.PosEnd.push_back(f);
-    if constexpr (requires { cam.camerto.push_back(keepView); }) cam.camerto.push_back(keepView);
-    if constexpr (requires { cam.targetAngles = 30.0f; }) cam.targetAngles = 30.0f;
+void wireFollowCamera(Sylvark::CameraShareScript& cam, eng::Transform* offset, const std::vector<eng::Transform*>& flights,
+                      const Vec3& keepView) {
+    cam.pos_1 = offset;
+    cam.PosEnd = flights;
+    cam.camerto.push_back(keepView);
+    cam.targetAngles = 30.0f;
 }
 
-template <class Ui> void wireInterface(Ui& ui, const HomeHud& hud, eng::Transform* loginView, eng::Transform* loginPitch) {
-    if constexpr (requires { ui.FoundationPanel = hud.foundationPanel; }) ui.FoundationPanel = hud.foundationPanel;
-    if constexpr (requires { ui.GuideTipsPanel = hud.guidePanel; }) ui.GuideTipsPanel = hud.guidePanel;
-    if constexpr (requires { ui.LoginPanel = hud.loginPanel; }) ui.LoginPanel = hud.loginPanel;
-    if constexpr (requires { ui.pos = loginView; ui.pos_1 = loginPitch; }) {
-        ui.pos = loginView;
-        ui.pos_1 = loginPitch;
-    }
-    if constexpr (requires { ui.OnCloseLogin(); }) {
-        eng::Handle<eng::Component> h(&ui);
-        auto* raw = &ui;
-        if (auto* button = hud.loginButton->getComponent<eng::ui::Button>())
-            button->onClick.addListener([h, raw] {
-                if (h) raw->OnCloseLogin();
-            });
-    }
+void wireInterface(Sylvark::UIManger& ui, const HomeHud& hud, eng::Transform* loginView, eng::Transform* loginPitch) {
+    ui.FoundationPanel = hud.foundationPanel;
+    ui.GuideTipsPanel = hud.guidePanel;
+    ui.LoginPanel = hud.loginPanel;
+    ui.MoveJoystick = hud.joystick;
+    ui.pos = loginView;
+    ui.pos_1 = loginPitch;
+    eng::Handle<Sylvark::UIManger> h(&ui);
+    if (auto* button = hud.loginButton->getComponent<eng::ui::Button>())
+        button->onClick.addListener([h] {
+            if (h) h->OnCloseLogin();
+        });
 }
 
 GameObject* build(eng::Scene& s) {
@@ -263,9 +261,6 @@ GameObject* build(eng::Scene& s) {
     GameObject* treeAds = s.createObject("TreeVideoAdsObj", rt);
     treeAds->setActive(false);
     gm->TreeVideoAdsObj = treeAds;
-    GameObject* gif = s.createObject("GifObj", rt);
-    gif->setActive(false);
-    gm->GifObj = gif;
 
     GameObject* pickups = s.createObject("TreesylvarkPar", rt);
     pickups->transform().setLocalPosition(Vec3(0, 2.35f, 0));  // pickups lie at 2.35 - 1.85 = 0.5
@@ -369,6 +364,12 @@ GameObject* build(eng::Scene& s) {
         if (eng::Transform* b = skill->transform().find("barEnd")) gm->barEnd = b->gameObject().getComponent<eng::ui::Image>();
     }
     buildSettingsPanel(s, &hud.canvas->transform());
+    // The cross-promotion display (its animations draw only once downloaded) and the house ads.
+    if (GameObject* promo = s.instantiate(eng::Resources::load(promo_prefabs::kPromoDisplay), &hud.canvas->transform())) {
+        promo->setName("GifObj");
+        gm->GifObj = promo;
+    }
+    s.createObject("HouseAds", rt)->addComponent<HouseAdView>();
     {
         // The login view: close over the hero, swung out to the play view when play is pressed.
         GameObject* loginView = s.createObject("LoginView", rt);
