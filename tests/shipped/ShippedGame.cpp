@@ -1,0 +1,110 @@
+#include "tests/shipped/ShippedGame.h"
+
+#include "app/GameSetup.h"
+
+#include "game/core/MessageCenter.h"
+#include "game/flow/UIManger.h"
+#include "game/player/PlayerController.h"
+#include "game/services/ConstApp.h"
+#include "game/services/ads/AdNetwork.h"
+#include "game/services/ads/HouseAdNetwork.h"
+#include "game/services/ads/ShowInterstitialScript.h"
+#include "game/services/ads/ShowOfferwallScript.h"
+#include "game/services/ads/ShowRewardedVideoScript.h"
+#include "game/services/analytics/AnalyticsBackend.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
+
+#include <string>
+
+namespace shipped {
+namespace {
+
+void resetSharedState() {
+    ShowInterstitialScript::IntersShowCallback = nullptr;
+    ShowInterstitialScript::IntersCloseCallback = nullptr;
+    ShowRewardedVideoScript::callback = nullptr;
+    ShowOfferwallScript::callback = nullptr;
+    AdNetwork::uninstall();
+    AnalyticsBackend::uninstall();
+    ServiceSettings::resetCurrent();
+    Sylvark::MessageCenter::Instance()->Clear();
+    eng::Input::instance().reset();
+    eng::Time::setTimeScale(1.0f);
+}
+
+} // namespace
+
+void ShippedGame::SetUp() {
+    resetSharedState();
+    eng::Paths::setDataDir(dir.path());
+    ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.sqlite"));
+    std::string error;
+    ASSERT_TRUE(app::loadGameData(error)) << error;
+}
+
+void ShippedGame::TearDown() {
+    world.reset();
+    eng::Prefs::instance().close();
+    resetSharedState();
+}
+
+void ShippedGame::launch(const ServiceSettings& settings) {
+    ServiceSettings::setCurrent(settings);
+    ConstApp::Reload();
+    world.emplace();
+    eng::Input::instance().setScreenSize(1280, 720);
+    app::installGameSystems(world->scene(), nullptr);
+    std::string error;
+    ASSERT_TRUE(app::buildGame(world->scene(), error)) << error;
+    step();
+}
+
+void ShippedGame::relaunch(const ServiceSettings& settings) {
+    world.reset();
+    eng::Prefs::instance().commit();
+    resetSharedState();
+    launch(settings);
+}
+
+bool ShippedGame::click(eng::GameObject* object) {
+    eng::ui::UiFrame frame;
+    if (!object || !object->activeInHierarchy() || !eng::ui::UiSystem::frameOf(*object, frame)) return false;
+    const eng::Vec2 at = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
+    auto& input = eng::Input::instance();
+    input.injectPointer(eng::PointerEvent::Type::Down, 0, at);
+    input.injectPointer(eng::PointerEvent::Type::Up, 0, at);
+    step();
+    return true;
+}
+
+bool ShippedGame::click(const eng::ui::Button* button) { return button && click(&button->gameObject()); }
+
+void ShippedGame::pressPlay() {
+    auto* ui = Sylvark::UIManger::_instance.get();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->LoginPanel && ui->LoginPanel->activeInHierarchy()) << "the title screen is up";
+    ASSERT_TRUE(click(ui->LoginPanel->getComponentInChildren<eng::ui::Button>()));
+    EXPECT_FALSE(ui->LoginPanel->activeSelf());
+    run(Sylvark::UIManger::kSwingSeconds + 0.1);
+}
+
+void ShippedGame::resize(int width, int height) {
+    eng::Input::instance().setScreenSize(width, height);
+    step();
+}
+
+eng::Vec3 ShippedGame::heroPosition() const {
+    auto* hero = Sylvark::PlayerController::_instance.get();
+    return hero ? hero->transform().position() : eng::Vec3(0.0f);
+}
+
+HouseAdNetwork* ShippedGame::houseAds() const { return dynamic_cast<HouseAdNetwork*>(&AdNetwork::current()); }
+
+} // namespace shipped
