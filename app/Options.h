@@ -19,6 +19,8 @@ struct Options {
     bool printPrefs = false;
     std::vector<std::pair<std::string, std::string>> setPrefs;
     std::string screenshot;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
     std::string record;
     std::string replay;
 };

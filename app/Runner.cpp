@@ -122,11 +122,12 @@ int Runner::run() {
     std::unique_ptr<eng::Window> window;
     if (!headless) {
         std::string reason;
-        window = eng::Window::open("Sylvark", 1280, 720, &reason);
+        window = eng::Window::open("Sylvark", opt_.windowWidth, opt_.windowHeight, &reason);
         if (!window) {
             std::cout << "sylvark: " << reason << "; running headless" << std::endl;
             headless = true;
         } else {
+            if (opt_.fullscreen) window->setFullscreen(true);
             eng::Input::instance().setScreenSize(window->width(), window->height());
             eng::Audio::openDevice();
         }
