@@ -21,6 +21,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 namespace shipped {
@@ -103,6 +105,26 @@ void ShippedGame::resize(int width, int height) {
 eng::Vec3 ShippedGame::heroPosition() const {
     auto* hero = Sylvark::PlayerController::_instance.get();
     return hero ? hero->transform().position() : eng::Vec3(0.0f);
+}
+
+bool ShippedGame::walkTo(const eng::Vec3& goal, float within, double maxSeconds) {
+    auto& input = eng::Input::instance();
+    const int frames = static_cast<int>(maxSeconds / world->frameSeconds());
+    for (int f = 0; f < frames; ++f) {
+        const eng::Vec3 d = goal - heroPosition();
+        const eng::Vec2 flat(d.x, d.z);
+        if (glm::length(flat) <= within) {
+            input.injectGamepadStick(eng::Vec2(0.0f));
+            step();
+            return true;
+        }
+        input.injectGamepadStick(glm::normalize(flat));
+        step();
+        if (std::getenv("WALK_DEBUG") && f % 30 == 0) std::printf("f%d hero %.2f %.2f goal %.2f %.2f\n", f, heroPosition().x, heroPosition().z, goal.x, goal.z);
+    }
+    input.injectGamepadStick(eng::Vec2(0.0f));
+    step();
+    return false;
 }
 
 HouseAdNetwork* ShippedGame::houseAds() const { return dynamic_cast<HouseAdNetwork*>(&AdNetwork::current()); }

@@ -47,6 +47,9 @@ protected:
     void resize(int width, int height);
 
     eng::Vec3 heroPosition() const;
+    // Steers the gamepad stick toward `goal` until the hero is within `within` metres of it
+    // (along the ground), then lets go; false if he did not get there in `maxSeconds`.
+    bool walkTo(const eng::Vec3& goal, float within, double maxSeconds = 20.0);
     HouseAdNetwork* houseAds() const;
 
     eng::test::TempDir dir;

@@ -10,6 +10,7 @@
 #include "game/building/Foundation.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/GuideTrail.h"
 #include "game/flow/UIManger.h"
 #include "game/player/CameraShareScript.h"
 #include "game/player/PlayerController.h"
@@ -149,22 +150,45 @@ GameObject* scenery(eng::Scene& s, eng::Transform* parent) {
 }
 
 GameObject* guideMarks(eng::Scene& s, eng::Transform* parent) {
-    // First-launch guide: glowing arrows from the start spot to the keep pad.
+    // First-launch scenery: a signpost at the start spot pointing into the grove.
     GameObject* root = s.createObject("Guide", parent);
+    auto sign = merge({
+        {Mesh::cylinder(0.09f, 2.0f, 6), Vec3(0, 1.0f, 0), Vec3(0), Vec3(1), palette::plankDark},
+        {Mesh::box(Vec3(1.3f, 0.42f, 0.08f)), Vec3(0.45f, 1.7f, 0), Vec3(0, 0, 8), Vec3(1), palette::plank},
+        {Mesh::cone(0.3f, 0.4f, 4), Vec3(1.2f, 1.76f, 0), Vec3(0, 0, -90), Vec3(1, 1, 0.3f), palette::plank},
+    });
+    GameObject* post = meshObject(s, "Signpost", &root->transform(), sign, Vec3(-16.0f, 0, -9.5f));
+    post->transform().setLocalEulerAngles(Vec3(0, -60.0f, 0));
+    root->setActive(false);
+    return root;
+}
+
+// The arrows that lead the hero in the first minutes, and the glow under the open pad.
+void guideTrail(eng::Scene& s, eng::Transform* parent) {
+    GameObject* root = s.createObject("GuideTrail", parent);
+    auto* trail = root->addComponent<Sylvark::GuideTrail>();
     auto arrow = merge({
         {Mesh::cone(0.5f, 0.8f, 4), Vec3(0, 0.1f, 0.25f), Vec3(90, 0, 0), Vec3(1, 1, 0.6f), palette::gold},
         {Mesh::box(Vec3(0.3f, 0.08f, 0.7f)), Vec3(0, 0.08f, -0.35f), Vec3(0), Vec3(1), palette::gold},
     });
-    const Vec3 from(-18.0f, 0, -8.0f), to = kPadPositions[0] + Vec3(0, 0, -4.0f);
-    const Vec3 dir = glm::normalize(to - from);
-    const float yaw = std::atan2(dir.x, dir.z) * eng::kRad2Deg;
-    for (int i = 0; i < 5; ++i) {
-        GameObject* a = meshObject(s, "Arrow", &root->transform(), arrow, from + (to - from) * (static_cast<float>(i) / 5.0f));
-        a->transform().setLocalEulerAngles(Vec3(0, yaw, 0));
+    for (int i = 0; i < 8; ++i) {
+        GameObject* a = meshObject(s, "Arrow", &root->transform(), arrow, Vec3(0));
         a->getComponent<eng::MeshRenderer>()->material().unlit = true;
+        a->setActive(false);
+        trail->Arrows.push_back(a);
     }
-    root->setActive(false);
-    return root;
+    auto ring = std::make_shared<Mesh>();
+    for (int i = 0; i < 24; ++i) {
+        const float yaw = 15.0f * static_cast<float>(i);
+        ring->append(Mesh::box(Vec3(0.95f, 0.05f, 0.22f)),
+                     glm::rotate(eng::Mat4(1.0f), yaw * eng::kDeg2Rad, Vec3(0, 1, 0)) *
+                         glm::translate(eng::Mat4(1.0f), Vec3(0, 0, 3.75f)),
+                     palette::gold);
+    }
+    GameObject* glow = s.createObject("PadGlow", &root->transform());
+    glow->addComponent<eng::MeshRenderer>(ring, eng::colors::white)->material().unlit = true;
+    glow->setActive(false);
+    trail->PadGlow = glow;
 }
 
 // Stand-in hero for builds without the hero's own prefab: the same parts the game expects.
@@ -258,6 +282,7 @@ GameObject* build(eng::Scene& s) {
     gm->LevelWall_2 = fence(s, rt, "LevelWall_2", 55.0f);
     gm->MainScene = scenery(s, rt);
     gm->Guide = guideMarks(s, rt);
+    guideTrail(s, rt);
     GameObject* treeAds = s.createObject("TreeVideoAdsObj", rt);
     treeAds->setActive(false);
     gm->TreeVideoAdsObj = treeAds;
