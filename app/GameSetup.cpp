@@ -7,6 +7,7 @@
 #include "game/config/DataAssets.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
+#include "game/services/ads/IronManager.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
@@ -96,6 +97,16 @@ bool buildGame(eng::Scene& scene, std::string& error) {
                            Sylvark::PlayeData::GetTree(), Sylvark::PlayeData::GetLevel(),
                            Sylvark::PlayeData::GetBuildStage());
     });
+    return true;
+}
+
+bool showAd(const std::string& kind) {
+    IronManager* iron = IronManager::Instance();
+    if (!iron) return false;
+    eng::Log::info("ad requested from the command line: {}", kind);
+    if (kind == "interstitial") iron->showChaping();
+    else if (kind == "video") iron->showVideo([] { eng::Log::info("command-line video: reward granted"); });
+    else return false;
     return true;
 }
 

@@ -19,6 +19,9 @@ bool loadGameData(std::string& error);
 // overlay's outlines, and the store commit at the end of every frame.
 eng::Renderer& installGameSystems(eng::Scene& scene, eng::Window* window);
 bool buildGame(eng::Scene& scene, std::string& error);
+// Asks the ad service for an ad as the game itself would: "interstitial" or "video" (whose
+// reward is logged). For support and testing; false for an unknown kind.
+bool showAd(const std::string& kind);
 // Extra "name value" fields the game adds to the headless status line.
 void addStatusField(std::function<std::string()> field);
 const std::vector<std::function<std::string()>>& statusFields();

@@ -25,6 +25,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     std::string window;
     cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720)");
     cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
+    std::vector<std::string> ads;
+    cli.add_option("--show-ad", ads, "KIND:FRAME shows a house ad (interstitial or video) at that frame (repeatable)")
+        ->allow_extra_args(false);
     cli.add_option("--record", o.record, "Record every input with its frame number to FILE");
     cli.add_option("--replay", o.replay, "Feed the inputs recorded in FILE back into the game");
 
@@ -53,6 +56,20 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         }
         o.windowWidth = w;
         o.windowHeight = h;
+    }
+    for (const auto& a : ads) {
+        auto colon = a.find(':');
+        const std::string kind = a.substr(0, colon);
+        long long frame = -1;
+        if (colon != std::string::npos) {
+            char extra = 0;
+            if (std::sscanf(a.c_str() + colon + 1, "%lld%c", &frame, &extra) != 1) frame = -1;
+        }
+        if ((kind != "interstitial" && kind != "video") || frame < 1) {
+            std::cerr << "sylvark: --show-ad expects interstitial:FRAME or video:FRAME, got '" << a << "'\n";
+            return 2;
+        }
+        o.showAds.emplace_back(kind, frame);
     }
     if (!o.record.empty() && !o.replay.empty()) {
         std::cerr << "sylvark: --record and --replay cannot be used together\n";

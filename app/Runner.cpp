@@ -189,6 +189,8 @@ int Runner::run() {
         }
         if (auto recorded = replay.nextFrameSeconds()) dt = *recorded;
         scene.step(dt);
+        for (const auto& [kind, frame] : opt_.showAds)
+            if (scene.time().frameCount == frame) showAd(kind);
         if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) break;
         if (replay.isReplaying() && replay.finished() && opt_.frames < 0) break;
         if (headless && scene.time().time + 1e-9 >= nextStatus) {

@@ -224,16 +224,16 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
 
     // Guidance under the top edge, clear of the counters (left) and the settings (right): the
     // objective line, and under it the start hint, which stays until the hero first moves.
-    GameObject* guidance = rect(s, "Guidance", &canvas->transform(), Vec2(640.0f, 100.0f), Vec2(0.5f, 1.0f),
+    GameObject* guidance = rect(s, "Guidance", &canvas->transform(), Vec2(680.0f, 110.0f), Vec2(0.5f, 1.0f),
                                 Vec3(0, -24.0f, 0));
-    GameObject* goal = rect(s, "Objective", &guidance->transform(), Vec2(640.0f, 40.0f), Vec2(0.5f, 1.0f), Vec3(0));
+    GameObject* goal = rect(s, "Objective", &guidance->transform(), Vec2(680.0f, 54.0f), Vec2(0.5f, 1.0f), Vec3(0));
     image(goal, eng::Color(0.23f, 0.14f, 0.08f, 0.72f));
     auto* objective = canvas->addComponent<Sylvark::ObjectiveLine>();
     objective->Panel = guidance;
     objective->Canvas = screen;
-    objective->Label = text(s, "Text", &goal->transform(), Vec2(630.0f, 36.0f), Vec3(0), 20, palette::cream, "");
+    objective->Label = text(s, "Text", &goal->transform(), Vec2(664.0f, 50.0f), Vec3(0), 19, palette::cream, "");
     for (int type : {2, 3, 4, 5, 9, 7, 6}) objective->StageCosts.push_back(buildCost(type));
-    GameObject* tip = rect(s, "StartTip", &guidance->transform(), Vec2(600.0f, 40.0f), Vec2(0.5f, 1.0f), Vec3(0, -50.0f, 0));
+    GameObject* tip = rect(s, "StartTip", &guidance->transform(), Vec2(600.0f, 40.0f), Vec2(0.5f, 1.0f), Vec3(0, -62.0f, 0));
     image(tip, eng::Color(0.23f, 0.14f, 0.08f, 0.6f));
     text(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
          "Drag or use WASD to walk - walk into a tree to chop it");
