@@ -211,8 +211,8 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     GameObject* login = s.createObject("LoginPanel", &canvas->transform());
     login->addComponent<ui::RectTransform>()->stretch();
     image(login, eng::Color(0.1f, 0.07f, 0.04f, 0.35f), true);
-    text(s, "Title", &login->transform(), Vec2(800.0f, 120.0f), Vec3(0, 150.0f, 0), 96, palette::cream, "Sylvark");
-    text(s, "Subtitle", &login->transform(), Vec2(800.0f, 50.0f), Vec3(0, 70.0f, 0), 30, palette::gold,
+    text(s, "Title", &login->transform(), Vec2(640.0f, 120.0f), Vec3(0, 150.0f, 0), 96, palette::cream, "Sylvark");
+    text(s, "Subtitle", &login->transform(), Vec2(640.0f, 50.0f), Vec3(0, 70.0f, 0), 26, palette::gold,
          "Chop the forest, raise the base, hold the portal");
     GameObject* play = rect(s, "Play", &login->transform(), Vec2(240.0f, 72.0f), Vec2(0.5f), Vec3(0, -120.0f, 0));
     image(play, palette::gold, true);
