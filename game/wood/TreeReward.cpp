@@ -32,8 +32,10 @@ void TreeReward::start() {
                 if (other == &transform() || !other->gameObject().activeInHierarchy()) continue;
                 if (!other->gameObject().getComponent<TreeReward>()) continue;
                 const eng::Vec3 at = other->localPosition();
-                if (std::abs(at.x - Target.x) < QueueGap * 3.0f && std::abs(at.y - Target.y) < QueueGap) {
-                    Target.y = at.y + QueueGap;
+                // Only a strict rise counts as a move, so rounding can never keep the loop going.
+                const float above = at.y + QueueGap;
+                if (std::abs(at.x - Target.x) < QueueGap * 3.0f && std::abs(at.y - Target.y) < QueueGap && above > Target.y) {
+                    Target.y = above;
                     moved = true;
                 }
             }

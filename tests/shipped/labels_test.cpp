@@ -73,6 +73,8 @@ TEST_F(ShippedGame, APadsCostNeverSitsOnTheHerosHitPoints) {
     EXPECT_GT(checked, 30);
 }
 
+// Badges from pickups collected in a row, at several paces (a badge rises 5 units a frame, so
+// some paces put a new one just under a full gap from the last).
 TEST_F(ShippedGame, RewardBadgesQueueInsteadOfCoveringEachOther) {
     launch();
     pressPlay();
@@ -82,17 +84,21 @@ TEST_F(ShippedGame, RewardBadgesQueueInsteadOfCoveringEachOther) {
     ASSERT_NE(pile, nullptr);
     auto* pickup = pile->getComponentInChildren<Sylvark::GetTree>();
     ASSERT_NE(pickup, nullptr);
-    for (int i = 0; i < 3; ++i) {
-        pickup->LoadTreeReward(i == 2 ? 3 : i);
-        step();
+    for (int pace : {1, 6, 12, 13}) {
+        SCOPED_TRACE(pace);
+        run(2.5);  // the last pace's badges are gone
+        for (int i = 0; i < 6; ++i) {
+            pickup->LoadTreeReward(i % 3 == 2 ? 3 : i % 3);
+            step(pace);
+        }
+        std::vector<eng::Vec3> at;
+        for (eng::Transform* t : gm->ProcessPar->children())
+            if (auto* r = t->gameObject().getComponent<Sylvark::TreeReward>(); r && t->gameObject().activeInHierarchy())
+                at.push_back(t->localPosition());
+        ASSERT_EQ(at.size(), 6u);
+        std::sort(at.begin(), at.end(), [](const eng::Vec3& a, const eng::Vec3& b) { return a.y < b.y; });
+        for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i].y - at[i - 1].y, 56.0f) << "a badge is 56 high";
     }
-    std::vector<eng::Vec3> at;
-    for (eng::Transform* t : gm->ProcessPar->children())
-        if (auto* r = t->gameObject().getComponent<Sylvark::TreeReward>(); r && t->gameObject().activeInHierarchy())
-            at.push_back(t->localPosition());
-    ASSERT_EQ(at.size(), 3u);
-    std::sort(at.begin(), at.end(), [](const eng::Vec3& a, const eng::Vec3& b) { return a.y < b.y; });
-    for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i].y - at[i - 1].y, 56.0f) << "a badge is 56 high";
 }
 
 } // namespace
