@@ -3,11 +3,14 @@
 #include "game/building/Foundation.h"
 #include "game/building/UiLinks.h"
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Shown.h"
 #include "game/core/UserData.h"
+#include "game/flow/GameManger.h"
 #include "game/player/Health.h"
+#include "game/player/PlayerController.h"
 #include "game/services/analytics/TdScenes.h"
-#include "game/wood/SceneLinks.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
@@ -91,7 +94,7 @@ void BuildController::onTriggerExit(eng::Collider& other) {
 }
 
 void BuildController::touchedByHero() {
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (gm) gm->FoundationObj = &gameObject();
     const bool hasLogs = gm && gm->IsCopy ? gm->CopyTreeNum > 0 : PlayeData::GetTree() > 0;
     if (!hasLogs) {
@@ -112,7 +115,7 @@ void BuildController::heroGone() {
 void BuildController::OnBuildEffect(int type) {
     if (IsBuild) return;
     if (type == 0) {
-        for (auto& fx : BuildEffect) links::setShown(fx, true);
+        for (auto& fx : BuildEffect) setShown(fx, true);
         if (auto* a = animator_.get()) {
             a->setEnabled(true);
             if (a->stopped()) {
@@ -122,13 +125,13 @@ void BuildController::OnBuildEffect(int type) {
             }
         }
     } else if (type == 1) {
-        for (auto& fx : BuildEffect) links::setShown(fx, false);
+        for (auto& fx : BuildEffect) setShown(fx, false);
         if (auto* a = animator_.get()) a->stop();
     }
 }
 
 bool BuildController::takeLog() {
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (gm && gm->IsCopy) {
         if (gm->CopyTreeNum <= 0) return false;
         --gm->CopyTreeNum;
@@ -144,14 +147,14 @@ bool BuildController::takeLog() {
 }
 
 void BuildController::update() {
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (!IsBuild && gm && gm->IsCopy && gm->IsWin) {
         scene().destroy(&gameObject());
         return;
     }
     const float dt = eng::Time::deltaTime();
     if (IsBuild) {
-        for (auto& m : BartizanModel) links::setShown(m, false);
+        for (auto& m : BartizanModel) setShown(m, false);
     } else if (Number < IsNumber && IsCollision) {
         if (auto* a = animator_.get()) a->setEnabled(true);
         TimeBuild -= dt;
@@ -176,14 +179,15 @@ void BuildController::update() {
 
 void BuildController::Loadtower(int num) {
     ++Number;
-    if (PlayerController* hero = links::hero()) {
+    if (PlayerController* hero = alive(PlayerController::_instance)) {
         eng::Prefab log = eng::Resources::load("Sylvark/Tree/treeg2");
-        eng::Transform* from = links::consumePoint(*hero);
+        eng::Transform* from = hero->ConsumeTree;
+        if (!from) reportMissing(consumeReported_, *this, "PlayerController.ConsumeTree", "the flying log");
         if (log && from) {
             if (eng::GameObject* g = scene().instantiate(log, from)) g->transform().setLocalPosition(eng::Vec3(0.0f));
         }
     }
-    if (GameManger* gm = links::gameManager()) gm->SetBackTree(num);
+    if (GameManger* gm = alive(GameManger::_instance)) gm->SetBackTree(num);
 }
 
 void BuildController::receiveLog(eng::Collider& log) {
@@ -205,22 +209,22 @@ void BuildController::receiveLog(eng::Collider& log) {
 
 void BuildController::complete() {
     BuildStage(Type);
-    links::setShown(Displayobj, true);
+    setShown(Displayobj, true);
     IsBuild = true;
     if (Foundation) scene().destroy(Foundation.get());
     if (Type > 1)
         for (auto* c : gameObject().getComponents<eng::BoxCollider>())
             if (!c->isTrigger()) c->setEnabled(false);
-    for (auto& fx : BuildEffect) links::setShown(fx, false);
+    for (auto& fx : BuildEffect) setShown(fx, false);
     if (auto* a = animator_.get()) a->setEnabled(false);
     if (isTower(Type)) {
         PlayeData::SetBartizanBase(Type == 0 ? 1 : 2, BartizanDir);
-        links::setShown(kulou2, true);
+        setShown(kulou2, true);
         if (!BartizanBase)
-            if (GameManger* gm = links::gameManager())
+            if (GameManger* gm = alive(GameManger::_instance))
                 if (Displayobj) gm->mAttackTager.push_back(Displayobj);
     }
-    for (auto& m : BartizanModel) links::setShown(m, false);
+    for (auto& m : BartizanModel) setShown(m, false);
 }
 
 void BuildController::BuildStage(int type) {
@@ -233,19 +237,21 @@ void BuildController::BuildStage(int type) {
     eng::Log::info("{}", row->logLine);
     TdScenes::event_dic(row->eventId, AnalyticsParams{{row->key, std::string("完成")}});
     if (row->stage >= 0) PlayeData::SetBuildStage(row->stage);
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (gm && row->pad >= 0 && row->pad < static_cast<int>(gm->Foundation.size()))
-        links::setShown(gm->Foundation[row->pad], true);
+        setShown(gm->Foundation[row->pad], true);
     if (gm && row->guideIndex > 0) gm->GuideIndex = row->guideIndex;
-    if (GuidePanel* guide = ui::guidePanel(scene())) {
-        links::setShown(&guide->gameObject(), true);
-        if (row->guidePage < static_cast<int>(guide->GuideUi.size())) links::setShown(guide->GuideUi[row->guidePage], true);
+    if (GuidePanel* guide = ui::guidePanel()) {
+        setShown(&guide->gameObject(), true);
+        if (row->guidePage < static_cast<int>(guide->GuideUi.size())) setShown(guide->GuideUi[row->guidePage], true);
+    } else {
+        reportMissing(guideReported_, *this, "UIManger.GuideTipsPanel", "the guide page");
     }
     eng::Time::setTimeScale(0.0f);
     if (type == 2 && gm) {
-        links::setShown(gm->MainScene, true);
-        links::setShown(gm->Guide, false);
-        links::setShown(gm->TreeVideoAdsObj, true);
+        setShown(gm->MainScene, true);
+        setShown(gm->Guide, false);
+        setShown(gm->TreeVideoAdsObj, true);
     }
 }
 

@@ -54,6 +54,8 @@ public:
     eng::Animator* animator() const { return animator_.get(); }
 
 private:
+    bool consumeReported_ = false;
+    bool guideReported_ = false;
     void touchedByHero();
     void heroGone();
     void receiveLog(eng::Collider& log);

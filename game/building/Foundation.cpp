@@ -3,8 +3,11 @@
 #include "game/building/BuildController.h"
 #include "game/building/FoundationPanel.h"
 #include "game/building/UiLinks.h"
+#include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Shown.h"
+#include "game/flow/GameManger.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -30,7 +33,7 @@ const char* Foundation::SitePath(int type) {
 
 void Foundation::update() {
     // Level tower pads go with the level once it is won.
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (gm && gm->IsWin && ((Type == 0 && !IsBartizanBase) || Type == 1)) scene().destroy(&gameObject());
 }
 
@@ -38,19 +41,21 @@ void Foundation::onTriggerEnter(eng::Collider& other) {
     if (!other.compareTag("Player")) return;
     if (IsBartizanBase || Type > 1) {
         LoadArchitecture();
-    } else if (FoundationPanel* panel = ui::foundationPanel(scene())) {
-        links::setShown(&panel->gameObject(), true);
+    } else if (FoundationPanel* panel = ui::foundationPanel()) {
+        setShown(&panel->gameObject(), true);
         if (ParentNode) {
             panel->ParentNode = ParentNode;
             panel->Isbattle = true;
         }
+    } else {
+        reportMissing(panelReported_, *this, "UIManger.FoundationPanel", "the tower panel");
     }
-    if (GameManger* gm = links::gameManager()) gm->FoundationObj1 = &gameObject();
+    if (GameManger* gm = alive(GameManger::_instance)) gm->FoundationObj1 = &gameObject();
 }
 
 void Foundation::onTriggerExit(eng::Collider& other) {
     if (!other.compareTag("Player") || (Type != 0 && Type != 1)) return;
-    if (FoundationPanel* panel = ui::foundationPanel(scene())) links::setShown(&panel->gameObject(), false);
+    if (FoundationPanel* panel = ui::foundationPanel()) setShown(&panel->gameObject(), false);
 }
 
 void Foundation::LoadArchitecture() {

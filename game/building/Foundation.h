@@ -31,6 +31,9 @@ public:
     void onTriggerExit(eng::Collider& other) override;
 
     void LoadArchitecture();
+
+private:
+    bool panelReported_ = false;
 };
 
 } // namespace Sylvark

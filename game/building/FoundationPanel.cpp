@@ -1,8 +1,11 @@
 #include "game/building/FoundationPanel.h"
 
 #include "game/building/BuildController.h"
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
-#include "game/wood/SceneLinks.h"
+#include "game/core/Shown.h"
+#include "game/flow/GameManger.h"
+#include "game/presentation/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -13,7 +16,7 @@
 namespace Sylvark {
 
 void FoundationPanel::onEnable() {
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     const std::string price = std::to_string(gm ? gm->BuildNum : 20);
     if (BartizanTxt) BartizanTxt->text = price;
     if (TurretTxt) TurretTxt->text = price;
@@ -23,14 +26,14 @@ void FoundationPanel::update() {
     if (!Isbattle) return;
     const int level = PlayeData::GetLevel();
     if (level == 1) {
-        links::setShown(Levelturret, true);
+        setShown(Levelturret, true);
     } else if (level == 2) {
-        links::setShown(Levelturret, false);
-        links::setShown(Levelbartizan, true);
+        setShown(Levelturret, false);
+        setShown(Levelbartizan, true);
     } else {
-        links::setShown(Levelturret, false);
-        links::setShown(Levelbartizan, false);
-        links::setShown(Tower, true);
+        setShown(Levelturret, false);
+        setShown(Levelbartizan, false);
+        setShown(Tower, true);
     }
 }
 
@@ -41,7 +44,7 @@ void FoundationPanel::Onbuild(int index) {
 void FoundationPanel::Loadtower(int index) {
     sphere = eng::Resources::load(index == 0 ? "Sylvark/Architecture/Bartizan" : "Sylvark/Architecture/Bartizan2");
     if (!sphere) return;
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     eng::GameObject* site = scene().instantiate(sphere, ParentNode);
     if (!site) return;
     if (gm && gm->FoundationObj1) site->transform().setPosition(gm->FoundationObj1->transform().position());
@@ -52,7 +55,7 @@ void FoundationPanel::Loadtower(int index) {
         build->Num = price;
     }
     if (gm) gm->BuildNum += kPriceStep;
-    links::playButton();
+    if (auto* a = alive(AudioManager::_instance)) a->PlaylButtonClick();
 }
 
 } // namespace Sylvark

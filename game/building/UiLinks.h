@@ -1,26 +1,27 @@
 #pragma once
-// The panels building components show, reached through the interface manager when the scene
-// has one, otherwise found in the scene (they wait there hidden).
+// The panels building components show, reached through the interface manager's fields; null
+// while there is no interface manager or the field is not set.
 #include "game/building/FoundationPanel.h"
 #include "game/core/Alive.h"
 #include "game/flow/GuidePanel.h"
 #include "game/flow/UIManger.h"
-#include "game/wood/SceneLinks.h"
+
+#include "engine/core/GameObject.h"
 
 namespace Sylvark::ui {
 
-inline FoundationPanel* foundationPanel(const eng::Scene& scene) {
+inline FoundationPanel* foundationPanel() {
     if (auto* ui = alive(UIManger::_instance))
         if (eng::GameObject* panel = rawOf(ui->FoundationPanel))
-            if (auto* p = panel->getComponent<FoundationPanel>()) return p;
-    return links::findAnywhere<FoundationPanel>(scene);
+            return panel->getComponent<FoundationPanel>();
+    return nullptr;
 }
 
-inline GuidePanel* guidePanel(const eng::Scene& scene) {
+inline GuidePanel* guidePanel() {
     if (auto* ui = alive(UIManger::_instance))
         if (eng::GameObject* panel = rawOf(ui->GuideTipsPanel))
-            if (auto* p = panel->getComponent<GuidePanel>()) return p;
-    return links::findAnywhere<GuidePanel>(scene);
+            return panel->getComponent<GuidePanel>();
+    return nullptr;
 }
 
 } // namespace Sylvark::ui

@@ -3,8 +3,9 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Shown.h"
 #include "game/core/UserData.h"
-#include "game/player/PlayerController.h"
+#include "game/links/HeroLink.h"
 #include "game/services/ads/IronManager.h"
 
 #include "engine/core/GameObject.h"
@@ -19,10 +20,6 @@ namespace Sylvark {
 eng::Handle<GameManger> GameManger::_instance;
 
 namespace {
-
-void setShown(const GameManger::ObjectRef& obj, bool shown) {
-    if (obj) obj->setActive(shown);
-}
 
 // A pad or building by index; missing entries are skipped.
 void setShownAt(const std::vector<GameManger::ObjectRef>& list, int index, bool shown) {
@@ -52,7 +49,7 @@ void GameManger::start() {
         PlayeData::SetFirstLanding(1);
         startPlace = 2;
     }
-    if (PlayerController* hero = alive(PlayerController::_instance)) hero->StartLocation(startPlace);
+    if (HeroLink* hero = alive(HeroLink::current)) hero->StartLocation(startPlace);
     InitializationData();
     if (UIManger* ui = alive(UIManger::_instance)) setShown(ui->LoginPanel, true);
     if (IronManager* iron = IronManager::Instance()) iron->showBanner(IronManager::Banner_BOTTOM);
@@ -135,7 +132,7 @@ void GameManger::LoadBartizan(int Type, std::string_view dir) {
 
 void GameManger::SetBackTree(int num) {
     if (num > 18) return;
-    PlayerController* hero = alive(PlayerController::_instance);
+    HeroLink* hero = alive(HeroLink::current);
     if (!hero) return;
     for (int i = static_cast<int>(hero->BackTree.size()) - 1; i >= 0; --i) {
         const ObjectRef& log = hero->BackTree[i];
@@ -147,7 +144,7 @@ void GameManger::SetBackTree(int num) {
 }
 
 void GameManger::ClearBackTree() {
-    PlayerController* hero = alive(PlayerController::_instance);
+    HeroLink* hero = alive(HeroLink::current);
     if (!hero) return;
     for (int i = static_cast<int>(hero->BackTree.size()) - 1; i >= 0; --i) setShown(hero->BackTree[i], false);
 }
@@ -156,7 +153,7 @@ void GameManger::GetCopyTree() {
     const long long sum = static_cast<long long>(PlayeData::GetTree()) + PlayeData::GetDropTree();
     PlayeData::SetTree(static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum));
     PlayeData::SetDropTree(0);
-    if (PlayerController* hero = alive(PlayerController::_instance)) hero->BackTreeData();
+    if (HeroLink* hero = alive(HeroLink::current)) hero->BackTreeData();
 }
 
 void GameManger::GetTree3() {

@@ -1,7 +1,5 @@
 #include "game/flow/UIManger.h"
 
-#include "game/player/CameraShareScript.h"
-#include "game/presentation/AudioManager.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
@@ -39,18 +37,11 @@ void UIManger::OnCloseLogin() {
     IsLoad = true;
     if (LoginPanel) LoginPanel->setActive(false);
     holdOnTitleScreen();
-    if (AudioManager* a = AudioManager::_instance.get(); a && !a->destroyed()) a->PlaylButtonClick();
 }
-
-CameraShareScript* UIManger::followCamera() const { return scene().findObjectOfType<CameraShareScript>(); }
 
 void UIManger::update() {
     holdOnTitleScreen();
     if (!IsLoad) return;
-    if (CameraShareScript* cam = followCamera()) {
-        if (pos) cam->Dir = pos->position();
-        if (pos_1) cam->PlayerAngles = pos_1->position().x;
-    }
     tim -= eng::Time::deltaTime();
     if (tim <= 0.0f) {
         tim = kSwingSeconds;

@@ -1,7 +1,7 @@
 #pragma once
 // The interface manager: holds every panel and tip object other components show and hide, and
-// runs the login screen's camera swing (the 2 s after the login panel closes, during which it
-// drives the follow camera's offset and pitch from two guide transforms).
+// times the login screen's camera swing (the 2 s after the login panel closes, during which the
+// follow camera takes its offset and pitch from this manager's two guide transforms).
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -14,8 +14,6 @@ class Transform;
 } // namespace eng
 
 namespace Sylvark {
-
-class CameraShareScript;
 
 class UIManger : public eng::Component {
 public:
@@ -63,7 +61,6 @@ public:
     void OnCloseLogin();
 
 private:
-    CameraShareScript* followCamera() const;
     void holdOnTitleScreen();
 };
 

@@ -1,9 +1,9 @@
 #include "game/player/Arms.h"
 
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponDamage.h"
-#include "game/wood/SceneLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -29,19 +29,19 @@ void Arms::forged() {
 
 void Arms::attachedAtStart() {
     writeDamage();
-    PlayerController* hero = links::hero();
+    PlayerController* hero = alive(PlayerController::_instance);
     if (!hero) return;
-    if (eng::BoxCollider* old = links::weaponController(*hero))
+    if (eng::BoxCollider* old = hero->WeaponController.get())
         if (&old->gameObject() != &gameObject() && !old->transform().isChildOf(transform()))
             scene().destroy(&old->gameObject());
-    links::setWeaponController(*hero, hitVolume());
+    hero->WeaponController = hitVolume();
 }
 
 void Arms::pickedUp(PlayerController&) { IsArms = true; }
 
 void Arms::afterPickUp(PlayerController& hero) {
     if (!IsArms) return;
-    if (eng::BoxCollider* old = links::weaponController(hero)) {
+    if (eng::BoxCollider* old = hero.WeaponController.get()) {
         eng::Transform* parent = old->transform().parent();
         if (parent && parent->gameObject().compareTag("Arms")) {
             if (parent != &transform()) scene().destroy(&parent->gameObject());
@@ -49,10 +49,10 @@ void Arms::afterPickUp(PlayerController& hero) {
             scene().destroy(&old->gameObject());
         }
     }
-    links::setWeaponController(hero, hitVolume());
+    hero.WeaponController = hitVolume();
     IsArms = false;
 }
 
-eng::Transform* Arms::slot(PlayerController& hero) const { return links::armsSlot(hero); }
+eng::Transform* Arms::slot(PlayerController& hero) const { return hero.Arms; }
 
 } // namespace Sylvark

@@ -3,7 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
-#include "game/player/SceneRefs.h"
+#include "game/player/AtHome.h"
 
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
@@ -51,8 +51,13 @@ void CameraShareScript::update() {
     UIManger* ui = alive(UIManger::_instance);
     GameManger* gm = alive(GameManger::_instance);
     if ((!ui || !ui->IsLoad) && pos_1) Dir = pos_1->position();
+    if (ui && ui->IsLoad) {
+        // The login swing: the interface manager's guides give the offset and the pitch.
+        if (ui->pos) Dir = ui->pos->position();
+        if (ui->pos_1) PlayerAngles = ui->pos_1->position().x;
+    }
     if (gm && gm->IsWin) Stretching();
-    if (refs::IsBrush()) {
+    if (AtHome::IsBrush) {
         EnemyFurthest = 0.0f;
         return;
     }

@@ -1,18 +1,15 @@
 #include "game/player/EquipmentModel.h"
 
+#include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
+#include "game/core/Shown.h"
 #include "game/player/PlayerController.h"
-#include "game/wood/SceneLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
-
-#if __has_include("game/building/Blacksmith.h")
-#include "game/building/Blacksmith.h"
-#define SYLVARK_HAS_BLACKSMITH 1
-#endif
 
 namespace Sylvark {
 
@@ -23,11 +20,9 @@ void EquipmentModel::start() {
         return;
     }
     endPos = transform().position();
-#ifdef SYLVARK_HAS_BLACKSMITH
-    if (auto* smith = scene().findObjectOfType<Blacksmith>())
-        if (smith->OutendPos) endPos = smith->OutendPos->position();
-#endif
-    links::setShown(Effects, true);
+    if (OutendPos) endPos = OutendPos->position();
+    else reportMissing(outReported_, *this, "EquipmentModel.OutendPos", "the flight to the blacksmith's output point");
+    setShown(Effects, true);
     forged();
 }
 
@@ -54,23 +49,26 @@ void EquipmentModel::update() {
         transform().setPosition(pos + (endPos - pos) * eng::clamp01(dt * kFlyRate));
     }
 
-    if (PlayerController* hero = links::hero()) afterPickUp(*hero);
+    if (PlayerController* hero = alive(PlayerController::_instance)) afterPickUp(*hero);
 }
 
 void EquipmentModel::onTriggerStay(eng::Collider& other) {
     if (Isinitialization || IsEquipment) return;
     if (other.compareTag("Player")) {
-        PlayerController* hero = links::hero();
+        PlayerController* hero = alive(PlayerController::_instance);
         if (!hero) return;
         eng::Transform* s = slot(*hero);
-        if (!s) return;
+        if (!s) {
+            reportMissing(slotReported_, *this, "the hero's hand slot (PlayerController.Arms or Shield)", "the pick-up");
+            return;
+        }
         transform().setParent(s, false);
         transform().setLocalScale(eng::Vec3(1.0f));
         transform().setLocalPosition(eng::Vec3(0.0f));
         transform().setLocalEulerAngles(eng::Vec3(0.0f));
         IsEquipment = true;
         IsGround = true;
-        links::setShown(Effects, false);
+        setShown(Effects, false);
         if (auto* box = getComponent<eng::BoxCollider>()) box->setEnabled(false);
         pickedUp(*hero);
     } else if (other.compareTag("Ground")) {

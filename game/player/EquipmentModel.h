@@ -23,6 +23,8 @@ public:
     float TimeUp = 0.4f;
     bool IsGround = false;
     eng::Vec3 endPos{0.0f};
+    // The blacksmith's output point a forged model flies to; set by the blacksmith that forges it.
+    eng::Transform* OutendPos = nullptr;
     bool IsEquipment = false;
     eng::Handle<eng::GameObject> Player;
     eng::Handle<eng::GameObject> Effects;
@@ -44,6 +46,10 @@ protected:
     virtual eng::Transform* slot(PlayerController& hero) const = 0;
     virtual eng::Vec3 equippedEuler() const = 0;
     virtual float attractRate() const = 0;
+
+private:
+    bool outReported_ = false;
+    bool slotReported_ = false;
 };
 
 } // namespace Sylvark

@@ -4,7 +4,7 @@
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
-#include "game/player/SceneRefs.h"
+#include "game/flow/UiMain.h"
 #include "game/presentation/AudioManager.h"
 
 #include "engine/anim/Animator.h"
@@ -131,7 +131,8 @@ void Health::EnemyDath() {
         LoadLife();
         play(DropEfect);
     }
-    refs::countEnemyDeath();
+    // One more monster killed for the HUD's level bar.
+    if (auto* hud = alive(UiMain::_instance)) hud->Enemydeath += 1;
 }
 
 void Health::LoadCoin(int index) {
@@ -161,7 +162,8 @@ void Health::structureFall() {
     }
     gameObject().setActive(false);
     if (BartizanDestroy) BartizanDestroy->setActive(true);
-    if (eng::Transform* parent = transform().parent()) refs::disableBuildController(&parent->gameObject());
+    // A tower restored on a home slot was never a site and has none to stop.
+    if (eng::Component* site = Builder.get()) site->setEnabled(false);
 }
 
 } // namespace Sylvark

@@ -27,6 +27,9 @@ public:
     bool EnemyEnd = false;
     bool IsCoinProp = false;
     eng::Handle<eng::GameObject> BartizanDestroy;  // ruins of a fallen tower (optional)
+    // The construction site that built this tower (its BuildController), set by the site's
+    // prefab; it stops when the tower falls. None for a tower restored on a home slot.
+    eng::Handle<eng::Component> Builder;
     eng::Handle<eng::ParticleSystem> BeHitEfect;
     eng::Handle<eng::ParticleSystem> DropEfect;
     eng::Handle<eng::Rigidbody> mmRigidbody;

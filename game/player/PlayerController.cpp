@@ -5,8 +5,8 @@
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/player/Arms.h"
+#include "game/player/AtHome.h"
 #include "game/player/Health.h"
-#include "game/player/SceneRefs.h"
 #include "game/player/Shield.h"
 #include "game/player/WeaponDamage.h"
 
@@ -53,6 +53,7 @@ void PlayerController::awake() {
     PlayerController* current = _instance.get();
     if (!current || current->destroyed() || current->gameObject().destroyed()) {
         _instance = this;
+        HeroLink::current = this;
     } else if (current != this) {
         scene().destroy(&gameObject());
         return;
@@ -301,17 +302,17 @@ void PlayerController::StartLocation(int type) {
     switch (type) {
     case 1:
         eng::Log::info("移动");
-        refs::IsBrush() = false;
+        AtHome::IsBrush = false;
         location = eng::Vec3(0.0f, 0.0f, -200.0f);
         if (gm && gm->GifObj) gm->GifObj->setActive(false);
         break;
     case 3:
-        refs::IsBrush() = true;
+        AtHome::IsBrush = true;
         location = eng::Vec3(-3.5f, 0.0f, -13.7f);
         if (gm && gm->GifObj) gm->GifObj->setActive(true);
         break;
     case 2:
-        refs::IsBrush() = true;
+        AtHome::IsBrush = true;
         location = eng::Vec3(-18.0f, 0.0f, -11.11f);
         break;
     default:

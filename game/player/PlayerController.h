@@ -3,7 +3,8 @@
 // rays, picks his animation from it, swings (animation events switch the weapon's hit volume),
 // charges and runs the whirlwind skill, shows the logs he carries on his back, wears the saved
 // weapon and shield models and is put at one of three start places.
-#include "engine/core/Component.h"
+#include "game/links/HeroLink.h"
+
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -27,7 +28,7 @@ namespace Sylvark {
 
 class WeaponDamage;
 
-class PlayerController : public eng::Component {
+class PlayerController : public HeroLink {
 public:
     // The hero now in the scene; a second hero removes itself on wake-up.
     static eng::Handle<PlayerController> _instance;
@@ -46,8 +47,7 @@ public:
 
     // The weapon's hit volume (a trigger carrying a WeaponDamage); a weapon model replaces it.
     eng::Handle<eng::BoxCollider> WeaponController;
-    // Log models on the back in stacking order (first = bottom); 18 make a full stack.
-    std::vector<eng::Handle<eng::GameObject>> BackTree;
+    // BackTree (HeroLink): the log models on the back, 18 make a full stack.
 
     float SkillNumber = 0.0f;       // skill charge
     float duration = 8.0f;          // charge that fires the skill
@@ -94,10 +94,10 @@ public:
 
     // 1 into a level, 2 the first-launch spot at home, 3 home (the early spot until the base
     // is past stage 5); any other value keeps the last location. Faces the hero to 180°.
-    void StartLocation(int type);
+    void StartLocation(int type) override;
     void UpHpAttack();
     // Shows as many back logs as the saved log count (all from 18 up); never hides.
-    void BackTreeData();
+    void BackTreeData() override;
     // Hides the back logs above the saved log count.
     void UpBackTree();
     void OnBackTree();

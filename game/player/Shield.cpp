@@ -1,9 +1,9 @@
 #include "game/player/Shield.h"
 
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
-#include "game/wood/SceneLinks.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -31,7 +31,7 @@ void Shield::forged() {
 
 void Shield::attachedAtStart() {
     computeHp();
-    if (PlayerController* hero = links::hero()) healHero(*hero);
+    if (PlayerController* hero = alive(PlayerController::_instance)) healHero(*hero);
 }
 
 void Shield::pickedUp(PlayerController& hero) {
@@ -42,7 +42,7 @@ void Shield::pickedUp(PlayerController& hero) {
 
 void Shield::afterPickUp(PlayerController& hero) {
     if (!IsShield) return;
-    eng::Transform* s = links::shieldSlot(hero);
+    eng::Transform* s = hero.Shield;
     if (s && s->childCount() > 1) {
         eng::Transform* first = s->child(0);
         if (first != &transform()) scene().destroy(&first->gameObject());
@@ -50,6 +50,6 @@ void Shield::afterPickUp(PlayerController& hero) {
     IsShield = false;
 }
 
-eng::Transform* Shield::slot(PlayerController& hero) const { return links::shieldSlot(hero); }
+eng::Transform* Shield::slot(PlayerController& hero) const { return hero.Shield; }
 
 } // namespace Sylvark

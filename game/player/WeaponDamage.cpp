@@ -1,20 +1,18 @@
 #include "game/player/WeaponDamage.h"
 
+#include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/flow/GameManger.h"
+#include "game/links/TreeLink.h"
+#include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
-#include "game/wood/SceneLinks.h"
-#include "game/wood/Tree.h"
+#include "game/presentation/AudioManager.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/ParticleSystem.h"
-
-#if __has_include("game/monsters/BlastMonster.h")
-#include "game/monsters/BlastMonster.h"
-#define SYLVARK_HAS_BLAST 1
-#endif
 
 namespace Sylvark {
 
@@ -24,21 +22,18 @@ void WeaponDamage::onTriggerEnter(eng::Collider& other) {
 }
 
 void WeaponDamage::hitEnemy(eng::Collider& other) {
-    links::playAttack();
+    if (auto* a = alive(AudioManager::_instance)) a->PlaylAttackClick();
     Health* hp = other.gameObject().getComponent<Health>();
     if (!hp) return;
     hp->RefreshHp(AttackNum, 1);
-#ifdef SYLVARK_HAS_BLAST
-    if (hp->EnemyType == 3)
-        if (auto* blast = other.gameObject().getComponent<BlastMonster>()) blast->IsPlayerAttack = true;
-#endif
+    BlastFuse::Hit(*hp);
 }
 
 bool WeaponDamage::throwPickup(eng::Transform& treeObject) {
     if (!treeobj) return false;
     eng::GameObject* pickup = scene().instantiate(treeobj);
     if (!pickup) return false;
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (gm && gm->TreesylvarkPar) pickup->transform().setParent(gm->TreesylvarkPar, true);
     pickup->transform().setPosition(treeObject.position());
     eng::Vec3 local = pickup->transform().localPosition();
@@ -52,28 +47,30 @@ void WeaponDamage::Chop(eng::Collider& collider) {
     if (!treeObject) treeObject = &collider.transform();
     const bool ads = collider.compareTag("TreeAds");
 
-    Tree* tree = nullptr;
+    TreeLink* tree = nullptr;
     if (!ads) {
-        tree = collider.gameObject().getComponentInParent<Tree>();
-        if (!tree || tree->Branch.empty()) return;
+        tree = collider.gameObject().getComponentInParent<TreeLink>();
+        if (!tree || !tree->CanChop()) return;
         treeObject = &tree->transform();
-        if (const char* path = Tree::PickupPath(tree->Type)) treeobj = eng::Resources::load(path);
+        if (const char* path = tree->ChopPickup()) treeobj = eng::Resources::load(path);
     } else {
         treeobj = eng::Resources::load("Sylvark/Tree/GetTree2");
     }
 
     throwPickup(*treeObject);
-    if (tree) ++tree->index;
+    if (tree) tree->CountChop();
 
     const eng::Vec3 at = treeObject->position();
-    if (PlayerController* h = links::hero()) {
-        if (eng::ParticleSystem* fx = links::cuttingEffect(*h)) {
+    if (PlayerController* h = alive(PlayerController::_instance)) {
+        if (eng::ParticleSystem* fx = h->CuttingEffect.get()) {
             fx->transform().setPosition(eng::Vec3(at.x, 0.5f, at.z));
             fx->play();
+        } else {
+            reportMissing(effectReported_, *this, "PlayerController.CuttingEffect", "the chop effect");
         }
     }
-    treeObject->setPosition(at - eng::Vec3(0.0f, ads ? kAdsTreeSink : Tree::kSinkPerChop, 0.0f));
-    links::playChop();
+    treeObject->setPosition(at - eng::Vec3(0.0f, ads ? kAdsTreeSink : TreeLink::kSinkPerChop, 0.0f));
+    if (auto* a = alive(AudioManager::_instance)) a->PlaysylvarkClick();
 }
 
 } // namespace Sylvark

@@ -31,6 +31,7 @@ public:
 private:
     void hitEnemy(eng::Collider& other);
     bool throwPickup(eng::Transform& treeObject);
+    bool effectReported_ = false;
 };
 
 } // namespace Sylvark

@@ -1,8 +1,11 @@
 #include "game/wood/GetTree.h"
 
+#include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
-#include "game/wood/SceneLinks.h"
+#include "game/flow/GameManger.h"
+#include "game/player/PlayerController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -27,8 +30,10 @@ const char* GetTree::RewardPath(int typeNum) {
 void GetTree::findHero() {
     Player = scene().findWithTag("Player");
     target.reset();
-    if (PlayerController* h = links::hero())
-        if (eng::Transform* t = links::head(*h)) target = &t->gameObject();
+    if (PlayerController* h = alive(PlayerController::_instance)) {
+        if (h->head) target = &h->head->gameObject();
+        else reportMissing(headReported_, *this, "PlayerController.head", "aiming at the head (it flies to his feet)");
+    }
 }
 
 void GetTree::start() {
@@ -76,7 +81,7 @@ void GetTree::onTriggerStay(eng::Collider& other) {
     }
     scene().destroy(&gameObject());
 
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (Type == 1) {
         if (gm) gm->GetCopyTree();
         return;
@@ -89,7 +94,7 @@ void GetTree::onTriggerStay(eng::Collider& other) {
         PlayeData::SetTree(PlayeData::GetTree() + Number);
     }
 
-    if (PlayerController* h = links::hero()) {
+    if (PlayerController* h = alive(PlayerController::_instance)) {
         for (auto& log : h->BackTree) {
             if (log && !log->activeSelf()) {
                 log->setActive(true);
@@ -104,7 +109,7 @@ void GetTree::LoadTreeReward(int type) {
     if (!path) return;
     sphere = eng::Resources::load(path);
     if (!sphere) return;
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     eng::GameObject* reward = scene().instantiate(sphere);
     if (reward && gm && gm->ProcessPar) reward->transform().setParent(gm->ProcessPar, false);
 }

@@ -43,6 +43,7 @@ public:
 private:
     void findHero();
     bool collected_ = false;  // several hero colliders may touch it in one step
+    bool headReported_ = false;
 };
 
 } // namespace Sylvark

@@ -1,6 +1,7 @@
 #include "game/wood/OcclusionTree.h"
 
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/player/PlayerController.h"
 #include "game/wood/Tree.h"
 
 #include "engine/core/GameObject.h"
@@ -19,7 +20,7 @@ void OcclusionTree::SetMaterialsColor(eng::MeshRenderer* _renderer, float Transp
 
 void OcclusionTree::update() {
     if (!Target) {
-        if (PlayerController* h = links::hero()) Target = &h->gameObject();
+        if (PlayerController* h = alive(PlayerController::_instance)) Target = &h->gameObject();
         return;
     }
     const eng::Vec3 from = Target->transform().position();

@@ -1,7 +1,8 @@
 #pragma once
 // A choppable tree. The hero's weapon chops it (WeaponDamage); after three chops (type 2) or
 // four (type 1) it sinks out of reach until its regrowth zone raises it again.
-#include "engine/core/Component.h"
+#include "game/links/TreeLink.h"
+
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 
@@ -14,7 +15,7 @@ class MeshRenderer;
 
 namespace Sylvark {
 
-class Tree : public eng::Component {
+class Tree : public TreeLink {
 public:
     // Chopping needs at least one branch; a bare trunk ignores the weapon.
     std::vector<eng::Handle<eng::GameObject>> Branch;
@@ -34,7 +35,10 @@ public:
     static eng::Vec3 FelledPosition(int type) {
         return type == 1 ? eng::Vec3(0.0f, -4.46f, 0.0f) : eng::Vec3(0.0f, -3.75f, 0.0f);
     }
-    static constexpr float kSinkPerChop = 0.73f;
+
+    bool CanChop() const override { return !Branch.empty(); }
+    const char* ChopPickup() const override { return PickupPath(Type); }
+    void CountChop() override { ++index; }
 };
 
 } // namespace Sylvark

@@ -1,6 +1,7 @@
 #include "game/wood/TreeConsume.h"
 
-#include "game/wood/SceneLinks.h"
+#include "game/core/Alive.h"
+#include "game/flow/GameManger.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
@@ -8,7 +9,7 @@
 namespace Sylvark {
 
 void TreeConsume::update() {
-    GameManger* gm = links::gameManager();
+    GameManger* gm = alive(GameManger::_instance);
     if (!gm || !gm->FoundationObj) return;
     const eng::Vec3 pad = gm->FoundationObj->transform().position();
     const eng::Vec3 pos = transform().position();

@@ -43,6 +43,7 @@ GameObject* makeSite(eng::Scene& s, int type, int num, int isNumber) {
         auto* hp = display->addComponent<Health>();
         hp->type = 3;
         hp->Hp = hp->MaxHp = hp->total_power = 100.0f;
+        hp->Builder = b;
         GameObject* flag = s.createObject("kulou2", &root->transform());
         flag->setActive(false);
         b->kulou2 = flag;
@@ -143,6 +144,30 @@ TEST_F(BuildTest, SiteDrawsOneLogPerTenthOfASecondUpToItsTotalAndCompletes) {
     EXPECT_EQ(scene().find("Pad"), nullptr) << "the pad goes with completion";
 }
 
+TEST_F(BuildTest, WithoutTheHerosSpendPointLogsStillCountButNoneFliesAndItIsSaidOnce) {
+    giveLogs(10);
+    home->hero->ConsumeTree = nullptr;
+    GameObject* s = site(4, 3, 3);
+    auto* b = s->getComponent<BuildController>();
+    home->moveHero(Vec3(10, 0, 6.5f));
+    run(0.5);
+    EXPECT_EQ(b->Number, 3);
+    EXPECT_EQ(PlayeData::GetTree(), 7);
+    EXPECT_EQ(scene().find("treeg2"), nullptr);
+    EXPECT_EQ(eng::Log::count("Site: PlayerController.ConsumeTree is not set"), 1);
+}
+
+TEST_F(BuildTest, ATowerPadWithoutTheInterfaceManagersPanelSaysSoOnce) {
+    pad(0, Vec3(10, 0, 10));
+    for (int visit = 0; visit < 2; ++visit) {
+        home->moveHero(Vec3(10, 0, 10));
+        step(3);
+        home->moveHero(Vec3(0, 0, -30));
+        step(3);
+    }
+    EXPECT_EQ(eng::Log::count("Pad: UIManger.FoundationPanel is not set; the tower panel skipped"), 1);
+}
+
 TEST_F(BuildTest, ASiteWithTooFewLogsToDrawNeverCompletes) {
     giveLogs(100);
     GameObject* s = site(2, 40, 20);
@@ -192,6 +217,13 @@ struct StageCase {
     int page;
 };
 
+// Case names by building type.
+const char* buildingName(int type) {
+    static const char* const kNames[] = {"Tower0",     "Tower1",     "Keep",     "LoggingYard",      "Shop",
+                                         "Blacksmith", "PortalDoor", "Hospital", "SmallLoggingYard", "TowerCollege"};
+    return kNames[type];
+}
+
 class StageTable : public BuildTest, public ::testing::WithParamInterface<StageCase> {};
 
 TEST_P(StageTable, CompletingTheBuildingAdvancesTheBase) {
@@ -224,7 +256,8 @@ INSTANTIATE_TEST_SUITE_P(
                       StageCase{6, "统计建筑主基地副本", "event 建造主基地副本状态 主基地副本=完成", 7, -1, 0, 4},
                       StageCase{7, "统计建筑医院", "event 建造医院状态 医院=完成", 6, 6, 5, 3},
                       StageCase{8, "统计建筑小伐木场", "event 建造小伐木场状态 小伐木场=完成", -1, -1, 0, 5},
-                      StageCase{9, "统计建筑塔学院", "event 建造塔学院状态 塔学院=完成", 5, 5, 4, 6}));
+                      StageCase{9, "统计建筑塔学院", "event 建造塔学院状态 塔学院=完成", 5, 5, 4, 6}),
+    [](const auto& info) { return std::string(buildingName(info.param.type)); });
 
 TEST_F(BuildTest, TowerCompletionChangesNoStage) {
     PlayeData::SetBuildStage(3);
@@ -263,6 +296,7 @@ TEST_F(BuildTest, TowersFromThePanelCostTwentyThenThirtyThenForty) {
         panelObj = scene().createObject("FoundationPanel");
         panel = panelObj->addComponent<FoundationPanel>();
         panelObj->setActive(false);
+        home->ui->FoundationPanel = panelObj;
     }
     GameObject* p = pad(0, Vec3(10, 0, 10));
     GameObject* anchor = scene().createObject("LevelTowers");

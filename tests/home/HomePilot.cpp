@@ -5,17 +5,12 @@
 #include "game/flow/GuidePanel.h"
 #include "game/flow/UIManger.h"
 #include "game/player/PlayerController.h"
-#include "game/player/WeaponDamage.h"
 #include "game/wood/Tree.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/input/Joystick.h"
-#include "engine/physics/BoxCollider.h"
-#include "engine/physics/Physics.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
@@ -25,55 +20,6 @@ namespace hometest {
 
 using Sylvark::PlayerController;
 using eng::GameObject;
-
-void StandInHeroDriver::start() {
-    eng::Joystick* joy = eng::Joystick::find(scene());
-    if (!joy) return;
-    joy->onMove.add(*this, [this](eng::Vec2 v) {
-        if (glm::dot(v, v) < 1e-10f) return;
-        auto* gm = Sylvark::GameManger::_instance.get();
-        if (gm && (gm->IsGuideMove || gm->IsLevelMove || gm->IsWin)) return;
-        const eng::Vec3 dir = glm::normalize(eng::Vec3(v.x, 0.0f, v.y));
-        transform().lookAt(transform().position() + dir);
-        if (auto* body = getComponent<eng::Rigidbody>()) body->movePosition(transform().position() + dir * 0.1f);
-    });
-}
-
-bool StandInHeroDriver::treeInReach() const {
-    const eng::Vec3 eye = transform().position() + eng::Vec3(0, 1.0f, 0);
-    for (int i = -10; i <= 10; ++i) {
-        const eng::Vec3 dir = eng::angleAxis(6.5f * static_cast<float>(i), eng::Vec3(0, 1, 0)) * transform().forward();
-        eng::RaycastHit hit;
-        if (eng::Physics::raycast(eye, dir, &hit, 2.0f, ~(1 << 10)) && hit.collider->compareTag("Tree")) return true;
-    }
-    return false;
-}
-
-void StandInHeroDriver::update() {
-    auto* weapon = gameObject().getComponentInChildren<Sylvark::WeaponDamage>(true);
-    auto* volume = weapon ? weapon->getComponent<eng::BoxCollider>() : nullptr;
-    if (!volume) return;
-    const float dt = eng::Time::deltaTime();
-    if (volumeOn_ > 0.0f) {
-        volumeOn_ -= dt;
-        if (volumeOn_ <= 0.0f) volume->setEnabled(false);
-        return;
-    }
-    swingClock_ -= dt;
-    if (swingClock_ > 0.0f || !treeInReach()) return;
-    swingClock_ = 0.45f;
-    volume->setEnabled(true);
-    volumeOn_ = 0.1f;
-    ++swings;
-}
-
-void ensureHeroMoves(eng::Scene& scene) {
-    if constexpr (!requires(PlayerController& p) { p.OnMove(eng::Vec2{}); }) {
-        if (PlayerController* hero = PlayerController::_instance.get())
-            if (!hero->getComponent<StandInHeroDriver>()) hero->gameObject().addComponent<StandInHeroDriver>();
-    }
-    (void)scene;
-}
 
 void HomePilot::stick(eng::Vec2 v) { eng::Input::instance().injectGamepadStick(v); }
 

@@ -2,10 +2,6 @@
 // Plays the home loop through the joystick only: the pilot looks at the scene, decides where
 // the hero should walk, and injects gamepad stick reports (the joystick turns them into move
 // reports, as with a real pad). Guide pages are closed by a pointer click on their button.
-//
-// Builds whose hero has no movement of his own yet get a stand-in that does what the hero
-// controller does with those reports: a 0.1 step per report, facing the stick, and a swing
-// every 0.45 s while a tree is in reach.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -22,21 +18,6 @@ class Button;
 } // namespace eng
 
 namespace hometest {
-
-class StandInHeroDriver : public eng::Component {
-public:
-    void start() override;
-    void update() override;
-    int swings = 0;
-
-private:
-    bool treeInReach() const;
-    float swingClock_ = 0.0f;
-    float volumeOn_ = 0.0f;
-};
-
-// Adds the stand-in to the hero when his controller cannot move him.
-void ensureHeroMoves(eng::Scene& scene);
 
 class HomePilot {
 public:

@@ -1,10 +1,11 @@
 #pragma once
 // The smallest home that wood and building components run in: the game manager with its
-// pickup and screen parents, the counters, and a hero (a body that holds still unless moved,
+// pickup and screen parents, the counters, the interface manager with the guide panel, and a hero (a body that holds still unless moved,
 // 18 back logs, head and spend points).
 #include "tests/home/HomeTestKit.h"
 
 #include "game/flow/GuidePanel.h"
+#include "game/flow/UIManger.h"
 
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -21,6 +22,7 @@ struct MiniHome {
     std::vector<eng::GameObject*> backLogs;
     std::vector<eng::GameObject*> pads;
     Sylvark::GuidePanel* guide = nullptr;
+    Sylvark::UIManger* ui = nullptr;  // holds the guide panel; tests add the panels they need
 
     explicit MiniHome(eng::Scene& s, int padCount = 14) {
         eng::Scene::BuildScope build(s);
@@ -53,6 +55,8 @@ struct MiniHome {
             page->setActive(false);
             guide->GuideUi.push_back(page);
         }
+        ui = s.createObject("UIManger")->addComponent<Sylvark::UIManger>();
+        ui->GuideTipsPanel = panel;
 
         heroObj = s.createObject("Player");
         heroObj->setTag("Player");

@@ -33,7 +33,6 @@ protected:
         if (!home) return nullptr;
         eng::GameObject* root = scene().instantiate(home);
         step();
-        ensureHeroMoves(scene());
         HomePilot::pressPlay();  // the title screen holds the hero until PLAY
         step();
         return root;
@@ -73,10 +72,9 @@ TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {
         built = Sylvark::PlayeData::GetBuildStage() == 1;
         if (std::getenv("HOME_DEBUG") && frame % 300 == 0) {
             auto* h = Sylvark::PlayerController::_instance.get();
-            auto* d = h->getComponent<StandInHeroDriver>();
             auto p = h->transform().position();
-            std::printf("f%d %s pos %.1f %.1f %.1f swings %d logs %d\n", frame, pilot.phase().c_str(), p.x, p.y, p.z,
-                        d ? d->swings : -1, Sylvark::PlayeData::GetTree());
+            std::printf("f%d %s pos %.1f %.1f %.1f logs %d\n", frame, pilot.phase().c_str(), p.x, p.y, p.z,
+                        Sylvark::PlayeData::GetTree());
         }
     }
     ASSERT_TRUE(built) << "phase " << pilot.phase() << ", logs " << Sylvark::PlayeData::GetTree();

@@ -61,7 +61,6 @@ int main(int argc, char** argv) {
         eng::Renderer& renderer = eng::ui::installPresentation(scene, window.get());
         scene.instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
         scene.step(1.0f / 60.0f);
-        hometest::ensureHeroMoves(scene);
         hometest::HomePilot pilot(scene);
         [[maybe_unused]] eng::Camera* cam = eng::Camera::mainOf(scene);
 

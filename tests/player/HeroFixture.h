@@ -7,7 +7,7 @@
 #include "game/flow/UIManger.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
-#include "game/player/SceneRefs.h"
+#include "game/player/AtHome.h"
 #include "game/player/WeaponDamage.h"
 
 #include "engine/anim/Animator.h"
@@ -52,7 +52,7 @@ protected:
         eng::AnimationSystem::ensure(s);
         eng::TweenSystem::ensure(s);
         eng::InputSystem::ensure(s);
-        refs::IsBrush() = false;
+        AtHome::IsBrush = false;
 
         // The managers sleep on an inactive object; their fields are what the hero reads.
         GameObject* managers = s.createObject("Managers");
@@ -75,7 +75,7 @@ protected:
         GameManger::_instance.reset();
         UIManger::_instance.reset();
         PlayerController::_instance.reset();
-        refs::IsBrush() = false;
+        AtHome::IsBrush = false;
     }
     virtual float frameSeconds() const { return 1.0f / 60.0f; }
     // Content tests keep the prefabs the content registered at start-up.

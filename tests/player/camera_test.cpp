@@ -87,7 +87,7 @@ TEST_F(CameraTest, NearMonstersOrHomeGiveUpThePullBack) {
     EXPECT_GT(follow->Dir.y, -8.6f);
 
     m->transform().setPosition(hero->transform().position() + Vec3(0, 0, 30));
-    refs::IsBrush() = true;
+    AtHome::IsBrush = true;
     run(0.5);
     EXPECT_EQ(follow->EnemyFurthest, 0.0f);
     EXPECT_TRUE(near(follow->Dir, Vec3(0, -8.5f, 10.5f)));

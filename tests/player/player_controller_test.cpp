@@ -380,10 +380,10 @@ TEST_F(HeroTest, StartPlacesSetWhetherTheHeroIsAtHome) {
                  {6, 3, {-3.5f, 0, -13.7f}, true}, {0, 2, {-18, 0, -11.11f}, true}};
     for (const auto& c : cases) {
         PlayeData::SetBuildStage(c.stage);
-        refs::IsBrush() = !c.home;
+        AtHome::IsBrush = !c.home;
         hero->StartLocation(c.type);
         EXPECT_TRUE(near(hero->transform().position(), c.at));
-        EXPECT_EQ(refs::IsBrush(), c.home) << "type " << c.type;
+        EXPECT_EQ(AtHome::IsBrush, c.home) << "type " << c.type;
     }
 }
 

@@ -311,10 +311,16 @@ TEST_F(ServicesTest, ChargeSweepStandsStillWhilePaused) {
 
 TEST(TdScenesClock, TimeStampIsNowInUnixSeconds) {
     ServiceClock::set(nullptr);
-    const auto before = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    // The stamp is the current Unix time rounded to the nearest second.
+    auto now = [] {
+        using namespace std::chrono;
+        return duration_cast<seconds>(system_clock::now().time_since_epoch() + milliseconds(500)).count();
+    };
+    const auto before = now();
     const int64_t ts = TdScenes::GetTimeStamp();
+    const auto after = now();
     EXPECT_GE(ts, before);
-    EXPECT_LE(ts, before + 2);
+    EXPECT_LE(ts, after) << "however long the machine paused between the readings";
 }
 
 // --- missions and custom events -------------------------------------------------------------

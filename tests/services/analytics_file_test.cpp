@@ -8,6 +8,7 @@
 #include "engine/data/Json.h"
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -86,6 +87,24 @@ TEST_F(AnalyticsFile, TextsAreEscapedAndInvalidUtf8IsReplaced) {
     ASSERT_TRUE(parsed.ok) << parsed.error;
     EXPECT_EQ(parsed.value["id"], nasty);
     EXPECT_EQ(parsed.value["params"][nasty], nasty);
+}
+
+// Lines as the file has always had them: shortest round-trip numbers, null for what is not a
+// number, one U+FFFD for each byte that starts no valid UTF-8 sequence, in keys as in values.
+TEST_F(AnalyticsFile, NumbersAndBrokenTextKeepTheirFormerSpelling) {
+    const fs::path file = dir.path() / "a.jsonl";
+    {
+        JsonLinesAnalytics a(file);
+        a.event("n", {{"a", 0.1}, {"b", 1e-7}, {"c", -0.0}, {"d", 1.7976931348623157e308}, {"e", 1.0 / 3.0},
+                      {"f", std::numeric_limits<double>::quiet_NaN()}, {"g", -9007199254740993LL}});
+        a.event("a\xE6\x9C" "b", {{"k\xFF", std::string("\x7F\x1F\xC3\xA9")}});
+        a.chargeRequest("o", "i", 12345678.9, "CNY", 1e21, "AD");
+    }
+    EXPECT_EQ(readLines(file), (Lines{
+        R"({"ts":1700000000,"type":"event","id":"n","params":{"a":0.1,"b":1e-07,"c":-0.0,"d":1.7976931348623157e+308,"e":0.3333333333333333,"f":null,"g":-9007199254740993}})",
+        "{\"ts\":1700000000,\"type\":\"event\",\"id\":\"a\xEF\xBF\xBD\xEF\xBF\xBD" "b\",\"params\":{\"k\xEF\xBF\xBD\":\"\x7F\\u001f\xC3\xA9\"}}",
+        R"({"ts":1700000000,"type":"charge_request","order":"o","item":"i","amount":12345678.9,"currency":"CNY","virtual_amount":1e+21,"payment":"AD"})",
+    }));
 }
 
 TEST_F(AnalyticsFile, TheServiceLayerWritesToTheDataDirectoryByDefault) {

@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 using promotest::Launch;
 using promotest::PromoTest;
 using Sylvark::GameDataManager;
@@ -111,8 +114,9 @@ TEST_F(PromoTest, SecondLaunchUsesTheLocalCopiesAndAChangedMd5DownloadsAgain) {
         EXPECT_EQ(l.gifs()._gifs.size(), 2u);
     }
 
-    // A new tag for the woodcutter: that file alone is downloaded again and replaced. The local
-    // skeleton finishes first, so it becomes the first loaded animation.
+    // A new tag for the woodcutter: that file alone is downloaded again and replaced. Animations
+    // are listed as they finish, and whether the local copy or the download finishes first is
+    // up to the network, so the list is checked without its order.
     const std::string fresh = plainGif(0);
     serveGif("tovi_woodcutter.gif", fresh);
     serveRecord(twoGifRecord("v2"));
@@ -125,10 +129,12 @@ TEST_F(PromoTest, SecondLaunchUsesTheLocalCopiesAndAChangedMd5DownloadsAgain) {
         EXPECT_EQ(nettest::readFile(cache() / "tovi_woodcutter.gif"), fresh);
         EXPECT_EQ(GameDataManager::GetString("tovi_woodcutter.gif", ""), "v2");
         ASSERT_EQ(l.gifs()._gifs.size(), 2u);
-        EXPECT_EQ(l.gifs().GetGifInfo(0)->Img, "tovi_skeleton.gif");
-        EXPECT_EQ(l.gifs().GetGifInfo(1)->Img, "tovi_woodcutter.gif");
-        EXPECT_EQ(l.gifs().GetGifInfo(1)->GifImg, fresh);
-        EXPECT_EQ(l.gifs().GetGifInfo(5)->Img, "tovi_skeleton.gif") << "out of range shows the first";
+        std::map<std::string, std::string> loaded;
+        for (int i = 0; i < 2; ++i) loaded[l.gifs().GetGifInfo(i)->Img] = l.gifs().GetGifInfo(i)->GifImg;
+        ASSERT_EQ(loaded.size(), 2u);
+        EXPECT_EQ(loaded["tovi_woodcutter.gif"], fresh);
+        EXPECT_EQ(loaded["tovi_skeleton.gif"], nettest::readFile(promotest::sampleGifs() / "tovi_skeleton.gif"));
+        EXPECT_EQ(l.gifs().GetGifInfo(5), l.gifs().GetGifInfo(0)) << "out of range shows the first";
     }
     // The cache holds only the two files: downloads leave no temporary files behind.
     int files = 0;

@@ -6,8 +6,8 @@
 #include "game/building/PadHint.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
-#include "game/flow/GuideTrail.h"
-#include "game/flow/ObjectiveLine.h"
+#include "game/building/GuideTrail.h"
+#include "game/building/ObjectiveLine.h"
 #include "game/flow/StartHint.h"
 #include "game/wood/Tree.h"
 

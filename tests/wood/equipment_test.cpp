@@ -3,6 +3,7 @@
 #include "tests/home/MiniHome.h"
 
 #include "game/player/Arms.h"
+#include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
 #include "game/player/Shield.h"
 #include "game/player/WeaponDamage.h"
@@ -45,8 +46,8 @@ protected:
         home.reset();
         StoreTest::TearDown();
     }
-    // A forged model as the blacksmith makes it, at `at`.
-    template <class M> M* forge(const char* tag, Vec3 at, bool weapon) {
+    // A forged model as the blacksmith makes it, at `at`, flying to the blacksmith's `out`.
+    template <class M> M* forge(const char* tag, Vec3 at, bool weapon, eng::Transform* out = nullptr) {
         eng::Scene::BuildScope b(scene());
         GameObject* root = scene().createObject(tag);
         root->setTag(tag);
@@ -61,6 +62,7 @@ protected:
             hit->addComponent<WeaponDamage>();
         }
         M* m = root->addComponent<M>();
+        m->OutendPos = out;
         GameObject* glow = scene().createObject("Glow", &root->transform());
         glow->setActive(false);
         m->Effects = glow;
@@ -75,7 +77,9 @@ protected:
 
 TEST_F(EquipmentTest, ForgedWeaponRaisesTheLevelAndTakesOverOnlyWhenPickedUp) {
     PlayeData::SetArms(2);
-    Arms* arms = forge<Arms>("Arms", Vec3(10, 0, 10), true);
+    GameObject* out = scene().createObject("OutendPos");
+    out->transform().setPosition(Vec3(10, 0, 10));
+    Arms* arms = forge<Arms>("Arms", Vec3(10, 0, 10), true, &out->transform());
     step();
     EXPECT_EQ(PlayeData::GetArms(), 3);
     EXPECT_FLOAT_EQ(arms->AttackNumber, 175.0f);
@@ -179,6 +183,44 @@ TEST_F(EquipmentTest, WeaponHitDamagesAMonsterAsItComesIntoReach) {
     heroWeapon()->setEnabled(true);
     step(2);
     EXPECT_FLOAT_EQ(hp->Hp, 250.0f);
+}
+
+TEST_F(EquipmentTest, ForgedModelFliesToTheBlacksmithsOutputPointOrSaysOnceItHasNone) {
+    GameObject* out = scene().createObject("OutendPos");
+    out->transform().setPosition(Vec3(14, 0, 10));
+    Shield* flying = forge<Shield>("Shield", Vec3(10, 0, 10), false, &out->transform());
+    Shield* lost = forge<Shield>("Shield", Vec3(-10, 0, 10), false);
+    run(3.0);
+    EXPECT_NEAR(flying->transform().position().x, 14.0f, 0.05f);
+    EXPECT_NEAR(lost->transform().position().x, -10.0f, 1e-4f) << "without the point it stays where it was made";
+    EXPECT_EQ(eng::Log::count("Shield: EquipmentModel.OutendPos is not set"), 1);
+}
+
+TEST_F(EquipmentTest, WeaponLightsAnExplodingMonstersFuseAndLeavesOtherKindsAlone) {
+    auto monster = [&](const char* name, bool exploding) {
+        eng::Scene::BuildScope b(scene());
+        GameObject* m = scene().createObject(name);
+        m->setTag("Enemy");
+        m->transform().setPosition(home->heroObj->transform().position());
+        m->addComponent<eng::Rigidbody>()->setKinematic(true);
+        m->addComponent<eng::BoxCollider>(Vec3(0.8f, 1.8f, 0.8f));
+        auto* hp = m->addComponent<Health>();
+        hp->type = 2;
+        hp->EnemyType = exploding ? 3.0f : 1.0f;
+        hp->Hp = hp->MaxHp = 1000.0f;
+        return m->addComponent<BlastFuse>();
+    };
+    BlastFuse* fuse = monster("Blast", true);
+    BlastFuse* other = monster("Melee", false);
+    step();
+    for (int swing = 0; swing < 2; ++swing) {
+        heroWeapon()->setEnabled(true);
+        step(2);
+        heroWeapon()->setEnabled(false);
+        step(2);
+    }
+    EXPECT_TRUE(fuse->IsPlayerAttack);
+    EXPECT_FALSE(other->IsPlayerAttack) << "only the exploding kind (EnemyType 3) has a fuse to light";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Trees, regrowth, log pickups, reward pictures and tree fading, each in the smallest scene.
 #include "tests/home/MiniHome.h"
 
+#include "game/player/Health.h"
 #include "game/player/WeaponDamage.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/OcclusionTree.h"
@@ -9,7 +10,6 @@
 #include "game/wood/TreeRefresh.h"
 #include "game/wood/TreeReward.h"
 #include "game/wood/WallTree.h"
-#include "game/player/Health.h"
 
 #include "engine/render/ParticleSystem.h"
 
@@ -158,7 +158,8 @@ TEST_P(TreeFelling, FallsExactlyOnItsLastChopAndEachEarlierChopSinksIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, TreeFelling,
-                         ::testing::Values(FellCase{1, 4, -4.46f, "Pickup1"}, FellCase{2, 3, -3.75f, "Pickup2"}));
+                         ::testing::Values(FellCase{1, 4, -4.46f, "Pickup1"}, FellCase{2, 3, -3.75f, "Pickup2"}),
+                         [](const auto& info) { return "Type" + std::to_string(info.param.type); });
 
 TEST_F(WoodTest, ATreeWithoutBranchesIgnoresTheWeapon) {
     TreeParts t = makeTree(2, Vec3(10, 0, 10), false);
@@ -168,6 +169,24 @@ TEST_F(WoodTest, ATreeWithoutBranchesIgnoresTheWeapon) {
     EXPECT_EQ(t.tree->index, 0);
     EXPECT_FLOAT_EQ(t.tree->transform().position().y, 0.0f);
     EXPECT_EQ(countNamed(scene(), "Pickup2"), 0);
+}
+
+TEST_F(WoodTest, AChopPlaysTheHerosCuttingEffectAndWithoutOneSaysSoOnceAndStillChops) {
+    TreeParts t = makeTree(2, Vec3(10, 0, 10));
+    eng::BoxCollider* weapon = makeWeapon(Vec3(10, 0, 10));
+    step();
+    swing(weapon);
+    swing(weapon);
+    EXPECT_EQ(t.tree->index, 2);
+    EXPECT_EQ(eng::Log::count("Weapon: PlayerController.CuttingEffect is not set"), 1);
+
+    GameObject* fx = scene().createObject("CuttingEffect");
+    home->hero->CuttingEffect = fx->addComponent<eng::ParticleSystem>();
+    swing(weapon);
+    EXPECT_TRUE(t.tree->IsRefresh) << "the third chop fells it";
+    EXPECT_NEAR(fx->transform().position().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(fx->transform().position().y, 0.5f, 1e-4f);
+    EXPECT_EQ(eng::Log::count("CuttingEffect is not set"), 1);
 }
 
 TEST_F(WoodTest, RegrowthWaitsWhileTheHeroStandsInTheZone) {
@@ -233,7 +252,12 @@ TEST_P(PickupCredit, CreditsTheRightCount) {
 INSTANTIATE_TEST_SUITE_P(Table, PickupCredit,
                          ::testing::Values(CreditCase{0, 0, false, 1, 0}, CreditCase{2, 0, false, 5, 0},
                                            CreditCase{2, 1, false, 10, 0}, CreditCase{2, 2, false, 15, 0},
-                                           CreditCase{0, 0, true, 0, 1}, CreditCase{2, 2, true, 0, 1}));
+                                           CreditCase{0, 0, true, 0, 1}, CreditCase{2, 2, true, 0, 1}),
+                         [](const auto& info) {
+                             const CreditCase& c = info.param;
+                             return "Type" + std::to_string(c.type) + "Keep" + std::to_string(c.keep) +
+                                    (c.levelRun ? "InALevel" : "AtHome");
+                         });
 
 TEST_F(WoodTest, OnlyTheLastPieceOfAGroupShowsAReward) {
     eng::GameObject* group = scene().createObject("Group");
@@ -303,6 +327,25 @@ TEST_F(WoodTest, PiecesScatterFromTheHeroAndAreDrawnInWithinReach) {
     step(120);
     EXPECT_FALSE(g) << "drawn to the hero and collected";
     EXPECT_EQ(PlayeData::GetTree(), 1);
+}
+
+TEST_F(WoodTest, APieceAimsAtTheHerosHeadAndWithoutOneSaysSoOnceAndStillArrives) {
+    home->hero->head = nullptr;
+    GetTree* p = nullptr;
+    {
+        eng::Scene::BuildScope b(scene());
+        GameObject* g = scene().createObject("Piece");
+        g->transform().setPosition(Vec3(1.5f, 0.5f, -30));
+        g->addComponent<eng::Rigidbody>()->setUseGravity(false);
+        g->addComponent<eng::SphereCollider>(0.3f)->setTrigger(true);
+        p = g->addComponent<GetTree>();
+        p->distance = 3.0f;
+    }
+    step();
+    EXPECT_FALSE(p->target);
+    step(120);
+    EXPECT_EQ(PlayeData::GetTree(), 1) << "collected at the hero's feet";
+    EXPECT_EQ(eng::Log::count("Piece: PlayerController.head is not set"), 1);
 }
 
 TEST_F(WoodTest, RewardPictureRisesAndGoes) {
@@ -386,7 +429,8 @@ TEST_P(WallSegment, TakesLevelScaledHitPointsAndBecomesSolidOnArrival) {
     EXPECT_TRUE(eng::Log::contains("到达"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, WallSegment, ::testing::Values(WallCase{1, 220.0f}, WallCase{10, 4000.0f}));
+INSTANTIATE_TEST_SUITE_P(Levels, WallSegment, ::testing::Values(WallCase{1, 220.0f}, WallCase{10, 4000.0f}),
+                         [](const auto& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace
 } // namespace hometest

@@ -74,6 +74,8 @@ eng::PrefabBuilder site(int type) {
         if (auto* box = display->getComponent<eng::BoxCollider>()) footprint = box->size();
         if (type == 0 || type == 1) {
             auto* hp = display->addComponent<Sylvark::Health>();
+            hp->Hp = hp->MaxHp;  // whole while hidden: a site repairs a tower below full, never one it is building
+            hp->Builder = build;
             hp->type = static_cast<float>(type == 0 ? 3 : 4);
         }
         root->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
@@ -124,6 +126,7 @@ eng::PrefabBuilder finishedTower(int siteType) {
         GameObject* root = s.createObject(siteType == 0 ? "Bartizan1" : "Bartizan3");
         GameObject* display = buildBuilding(s, &root->transform(), siteType);
         auto* hp = display->addComponent<Sylvark::Health>();
+        hp->Hp = hp->MaxHp;
         hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
         return root;
     };

@@ -6,7 +6,7 @@
 #include "game/building/FoundationPanel.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/GuidePanel.h"
-#include "game/flow/ObjectiveLine.h"
+#include "game/building/ObjectiveLine.h"
 #include "game/flow/StartHint.h"
 #include "game/flow/UiMain.h"
 

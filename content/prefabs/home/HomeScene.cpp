@@ -8,27 +8,26 @@
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
+#include "game/core/Alive.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
-#include "game/flow/GuideTrail.h"
+#include "game/building/GuideTrail.h"
 #include "game/flow/UIManger.h"
 #include "game/player/CameraShareScript.h"
-#include "game/player/PlayerController.h"
-#include "game/player/WeaponDamage.h"
+#include "game/presentation/AudioManager.h"
 #include "game/services/ads/view/HouseAdView.h"
 #include "game/wood/OcclusionTree.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
 #include "engine/physics/BoxCollider.h"
-#include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -191,59 +190,10 @@ void guideTrail(eng::Scene& s, eng::Transform* parent) {
     trail->PadGlow = glow;
 }
 
-// Stand-in hero for builds without the hero's own prefab: the same parts the game expects.
-GameObject* standInHero(eng::Scene& s) {
-    GameObject* h = s.createObject("Player");
-    h->setTag("Player");
-    auto* body = h->addComponent<eng::Rigidbody>();
-    body->setConstraints(eng::RigidbodyConstraints::FreezeRotation);
-    body->setMass(70.0f);
-    h->addComponent<eng::CapsuleCollider>(0.4f, 1.8f, eng::CapsuleCollider::Axis::Y, Vec3(0, 0.9f, 0));
-    auto model = merge({
-        {Mesh::capsule(0.35f, 1.1f, 8), Vec3(0, 0.95f, 0), Vec3(0), Vec3(1), eng::rgb(0x3F6FA8)},
-        {Mesh::sphere(0.5f, 8, 6), Vec3(0, 1.7f, 0), Vec3(0), Vec3(0.55f), eng::rgb(0xF0C8A0)},
-        {Mesh::cone(0.32f, 0.35f, 8), Vec3(0, 2.02f, 0), Vec3(0), Vec3(1), palette::roof},
-        {Mesh::box(Vec3(0.18f, 0.5f, 0.2f)), Vec3(-0.14f, 0.25f, 0), Vec3(0), Vec3(1), palette::ink},
-        {Mesh::box(Vec3(0.18f, 0.5f, 0.2f)), Vec3(0.14f, 0.25f, 0), Vec3(0), Vec3(1), palette::ink},
-        {Mesh::box(Vec3(0.6f, 0.75f, 0.25f)), Vec3(0, 1.05f, -0.3f), Vec3(0), Vec3(1), palette::plankDark},
-    });
-    meshObject(s, "Body", &h->transform(), model);
-    auto* hero = h->addComponent<Sylvark::PlayerController>();
-    auto point = [&](const char* name, Vec3 at) {
-        GameObject* g = s.createObject(name, &h->transform());
-        g->transform().setLocalPosition(at);
-        return g;
-    };
-    point("eay", Vec3(0, 1.0f, 0.2f));
-    point("head", Vec3(0, 1.7f, 0));
-    point("ConsumeTree", Vec3(0, 1.2f, -0.4f));
-    point("Back", Vec3(0, 1.0f, -1.0f));
-    point("Positive", Vec3(0, 1.0f, 1.0f));
-    point("Arms", Vec3(0.45f, 1.0f, 0.25f));
-    point("Shield", Vec3(-0.45f, 1.0f, 0.2f));
-    GameObject* back = point("BackTree", Vec3(0, 0.75f, -0.5f));
-    for (int i = 0; i < 18; ++i) {
-        GameObject* log = meshObject(s, "log", &back->transform(), logMesh(),
-                                     Vec3(i % 2 == 0 ? -0.17f : 0.17f, 0.14f * static_cast<float>(i / 2), -0.05f * (i % 3)));
-        log->transform().setLocalScale(Vec3(0.75f));
-        log->setActive(false);
-        hero->BackTree.push_back(log);
-    }
-    GameObject* weapon = point("Weapon", Vec3(0, 1.0f, 1.0f));
-    meshObject(s, "Axe", &weapon->transform(),
-               merge({{Mesh::cylinder(0.05f, 1.0f, 6), Vec3(0.45f, 0, -0.6f), Vec3(0), Vec3(1), palette::plankDark},
-                      {Mesh::box(Vec3(0.35f, 0.25f, 0.06f)), Vec3(0.6f, 0.4f, -0.6f), Vec3(0), Vec3(1), palette::iron}}));
-    auto* volume = weapon->addComponent<eng::BoxCollider>(Vec3(1.2f, 1.4f, 1.4f));
-    volume->setTrigger(true);
-    volume->setEnabled(false);
-    weapon->addComponent<Sylvark::WeaponDamage>()->AttackNum = 25.0f;
-    return h;
-}
-
 void wireFollowCamera(Sylvark::CameraShareScript& cam, eng::Transform* offset, const std::vector<eng::Transform*>& flights,
                       const Vec3& keepView) {
     cam.pos_1 = offset;
-    cam.PosEnd = flights;
+    for (auto* f : flights) cam.PosEnd.push_back(f);
     cam.camerto.push_back(keepView);
     cam.targetAngles = 30.0f;
 }
@@ -255,10 +205,12 @@ void wireInterface(Sylvark::UIManger& ui, const HomeHud& hud, eng::Transform* lo
     ui.MoveJoystick = hud.joystick;
     ui.pos = loginView;
     ui.pos_1 = loginPitch;
+    // The login button closes the panel and clicks like every button.
     eng::Handle<Sylvark::UIManger> h(&ui);
     if (auto* button = hud.loginButton->getComponent<eng::ui::Button>())
         button->onClick.addListener([h] {
-            if (h) h->OnCloseLogin();
+            if (auto* a = Sylvark::alive(Sylvark::AudioManager::_instance)) a->PlaylButtonClick();
+            if (auto* u = Sylvark::alive(h)) u->OnCloseLogin();
         });
 }
 
@@ -348,9 +300,8 @@ GameObject* build(eng::Scene& s) {
     gm->ShieldParent = &shieldShow->transform();
 
     // The hero, his health label and the camera.
-    GameObject* hero = eng::Resources::exists("Player") ? s.instantiate(eng::Resources::load("Player")) : nullptr;
-    if (!hero) hero = standInHero(s);
-    gm->mAttackTager.push_back(hero);
+    if (GameObject* hero = s.instantiate(eng::Resources::load("Player"))) gm->mAttackTager.push_back(hero);
+    else eng::Log::error("home scene: the hero prefab \"Player\" is not registered; the home has no hero");
     if (GameObject* hp = buildHeroHpDisplay(s)) {
         gm->Hp = &hp->transform();
         if (eng::Transform* bar = hp->transform().find("PlayrHp")) gm->PlayrHp = &bar->gameObject();

@@ -4,9 +4,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/data/Files.h"
+#include "engine/data/Json.h"
 
 #include <cerrno>
-#include <cmath>
 #include <cstring>
 #include <random>
 
@@ -34,34 +34,42 @@ size_t utf8Length(std::string_view s, size_t i) {
     return 0;
 }
 
-std::string number(double v) {
-    if (!std::isfinite(v)) return "null";
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%.17g", v);
-    // The shortest text that reads back the same.
-    for (int p = 1; p <= 17; ++p) {
-        char t[40];
-        std::snprintf(t, sizeof t, "%.*g", p, v);
-        if (std::strtod(t, nullptr) == v) {
-            std::strcpy(buf, t);
-            break;
+// Every text as valid UTF-8: a byte that starts no valid sequence becomes U+FFFD, one for each
+// such byte, as the file has always had it.
+std::string validUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (size_t i = 0; i < s.size();) {
+        const size_t n = utf8Length(s, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(s.substr(i, n));
+            i += n;
         }
     }
-    std::string s = buf;
-    if (s.find_first_of(".eE") == std::string::npos) s += ".0";
-    return s;
+    return out;
 }
 
-std::string value(const AnalyticsValue& v) {
-    if (auto* s = std::get_if<std::string>(&v)) return JsonLinesAnalytics::quote(*s);
-    if (auto* i = std::get_if<long long>(&v)) return std::to_string(*i);
-    if (auto* d = std::get_if<double>(&v)) return number(*d);
-    return std::get<bool>(v) ? "true" : "false";
+eng::Json text(std::string_view s) { return validUtf8(s); }
+
+eng::Json value(const AnalyticsValue& v) {
+    if (auto* s = std::get_if<std::string>(&v)) return text(*s);
+    if (auto* i = std::get_if<long long>(&v)) return *i;
+    if (auto* d = std::get_if<double>(&v)) return *d;  // not finite: null
+    return std::get<bool>(v);
 }
 
-std::string field(const char* key, const std::string& jsonValue) {
-    return std::string(",\"") + key + "\":" + jsonValue;
+// A line of one kind; the caller adds the rest of its fields in order.
+eng::Json line(const char* type) {
+    eng::Json j;
+    j["ts"] = ServiceClock::unixSeconds();
+    j["type"] = type;
+    return j;
 }
+
+std::string dump(const eng::Json& j) { return j.dump(-1, ' ', false, eng::Json::error_handler_t::replace); }
 
 bool isDeviceId(std::string_view s) {
     if (s.size() != 32) return false;
@@ -72,45 +80,7 @@ bool isDeviceId(std::string_view s) {
 
 } // namespace
 
-std::string JsonLinesAnalytics::quote(std::string_view s) {
-    std::string out;
-    out.reserve(s.size() + 2);
-    out += '"';
-    for (size_t i = 0; i < s.size();) {
-        const unsigned char c = static_cast<unsigned char>(s[i]);
-        const size_t n = utf8Length(s, i);
-        if (n == 0) {
-            out += "\xEF\xBF\xBD";  // U+FFFD for a byte that starts no valid sequence
-            ++i;
-            continue;
-        }
-        if (n > 1) {
-            out.append(s.substr(i, n));
-            i += n;
-            continue;
-        }
-        switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char buf[8];
-                std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                out += buf;
-            } else {
-                out += static_cast<char>(c);
-            }
-        }
-        ++i;
-    }
-    out += '"';
-    return out;
-}
+std::string JsonLinesAnalytics::quote(std::string_view s) { return dump(text(s)); }
 
 JsonLinesAnalytics::JsonLinesAnalytics(std::filesystem::path file) : file_(std::move(file)) {}
 
@@ -118,7 +88,7 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
     if (out_) std::fclose(out_);
 }
 
-void JsonLinesAnalytics::write(const std::string& fields) {
+void JsonLinesAnalytics::write(const std::string& object) {
     if (!out_ && !failed_) {
         std::error_code ec;
         if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
@@ -129,7 +99,7 @@ void JsonLinesAnalytics::write(const std::string& fields) {
         }
     }
     if (!out_) return;
-    std::string line = "{\"ts\":" + std::to_string(ServiceClock::unixSeconds()) + fields + "}\n";
+    const std::string line = object + "\n";
     if (std::fwrite(line.data(), 1, line.size(), out_) != line.size() || std::fflush(out_) != 0) {
         eng::Log::error("analytics: cannot write {}: {}", file_.string(), std::strerror(errno));
         std::fclose(out_);
@@ -139,7 +109,9 @@ void JsonLinesAnalytics::write(const std::string& fields) {
 
 void JsonLinesAnalytics::start(const std::string& appId, const std::string& channelId) {
     eng::Log::info("analytics: writing to {} (app id {})", file_.string(), ServiceSettings::Masked(appId));
-    write(field("type", quote("start")) + field("channel", quote(channelId)));
+    eng::Json j = line("start");
+    j["channel"] = text(channelId);
+    write(dump(j));
 }
 
 std::string JsonLinesAnalytics::deviceId() {
@@ -162,42 +134,58 @@ std::string JsonLinesAnalytics::deviceId() {
 }
 
 void JsonLinesAnalytics::setAnonymousProfile(const std::string& profileId) {
-    write(field("type", quote("profile")) + field("profile", quote(profileId)) + field("profile_type", quote("anonymous")));
+    eng::Json j = line("profile");
+    j["profile"] = text(profileId);
+    j["profile_type"] = "anonymous";
+    write(dump(j));
 }
 
 void JsonLinesAnalytics::event(const std::string& eventId, const AnalyticsParams& params) {
-    std::string map = "{";
-    bool first = true;
-    for (const auto& [k, v] : params) {
-        if (!first) map += ',';
-        first = false;
-        map += quote(k) + ":" + value(v);
-    }
-    map += "}";
-    write(field("type", quote("event")) + field("id", quote(eventId)) + field("params", map));
+    eng::Json j = line("event");
+    j["id"] = text(eventId);
+    eng::Json map = eng::Json::object();
+    for (const auto& [k, v] : params) map[validUtf8(k)] = value(v);
+    j["params"] = std::move(map);
+    write(dump(j));
 }
 
 void JsonLinesAnalytics::missionBegin(const std::string& missionId) {
-    write(field("type", quote("mission")) + field("state", quote("begin")) + field("mission", quote(missionId)));
+    eng::Json j = line("mission");
+    j["state"] = "begin";
+    j["mission"] = text(missionId);
+    write(dump(j));
 }
 
 void JsonLinesAnalytics::missionCompleted(const std::string& missionId) {
-    write(field("type", quote("mission")) + field("state", quote("completed")) + field("mission", quote(missionId)));
+    eng::Json j = line("mission");
+    j["state"] = "completed";
+    j["mission"] = text(missionId);
+    write(dump(j));
 }
 
 void JsonLinesAnalytics::missionFailed(const std::string& missionId, const std::string& cause) {
-    write(field("type", quote("mission")) + field("state", quote("failed")) + field("mission", quote(missionId)) +
-          field("cause", quote(cause)));
+    eng::Json j = line("mission");
+    j["state"] = "failed";
+    j["mission"] = text(missionId);
+    j["cause"] = text(cause);
+    write(dump(j));
 }
 
 void JsonLinesAnalytics::chargeRequest(const std::string& orderId, const std::string& itemId, double currencyAmount,
                                        const std::string& currencyType, double virtualCurrencyAmount,
                                        const std::string& paymentType) {
-    write(field("type", quote("charge_request")) + field("order", quote(orderId)) + field("item", quote(itemId)) +
-          field("amount", number(currencyAmount)) + field("currency", quote(currencyType)) +
-          field("virtual_amount", number(virtualCurrencyAmount)) + field("payment", quote(paymentType)));
+    eng::Json j = line("charge_request");
+    j["order"] = text(orderId);
+    j["item"] = text(itemId);
+    j["amount"] = currencyAmount;
+    j["currency"] = text(currencyType);
+    j["virtual_amount"] = virtualCurrencyAmount;
+    j["payment"] = text(paymentType);
+    write(dump(j));
 }
 
 void JsonLinesAnalytics::chargeSuccess(const std::string& orderId) {
-    write(field("type", quote("charge_success")) + field("order", quote(orderId)));
+    eng::Json j = line("charge_success");
+    j["order"] = text(orderId);
+    write(dump(j));
 }

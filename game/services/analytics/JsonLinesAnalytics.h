@@ -37,8 +37,8 @@ public:
     static std::string quote(std::string_view text);
 
 private:
-    // `fields` is the rest of the object after "ts", starting with a comma.
-    void write(const std::string& fields);
+    // Appends one JSON object (its text, without the newline) as a line.
+    void write(const std::string& object);
 
     std::filesystem::path file_;
     std::FILE* out_ = nullptr;

@@ -1,4 +1,4 @@
-#include "game/flow/ObjectiveLine.h"
+#include "game/building/ObjectiveLine.h"
 
 #include "game/building/BuildController.h"
 #include "game/core/Alive.h"

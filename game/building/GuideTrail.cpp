@@ -1,4 +1,4 @@
-#include "game/flow/GuideTrail.h"
+#include "game/building/GuideTrail.h"
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
