@@ -1,5 +1,7 @@
 #include "tests/shipped/ShippedGame.h"
 
+#include "tests/services/ServicesFixture.h"
+
 #include "app/GameSetup.h"
 
 #include "game/core/MessageCenter.h"
@@ -8,10 +10,6 @@
 #include "game/services/ConstApp.h"
 #include "game/services/ads/AdNetwork.h"
 #include "game/services/ads/HouseAdNetwork.h"
-#include "game/services/ads/ShowInterstitialScript.h"
-#include "game/services/ads/ShowOfferwallScript.h"
-#include "game/services/ads/ShowRewardedVideoScript.h"
-#include "game/services/analytics/AnalyticsBackend.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
@@ -21,21 +19,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 namespace shipped {
 namespace {
 
 void resetSharedState() {
-    ShowInterstitialScript::IntersShowCallback = nullptr;
-    ShowInterstitialScript::IntersCloseCallback = nullptr;
-    ShowRewardedVideoScript::callback = nullptr;
-    ShowOfferwallScript::callback = nullptr;
-    AdNetwork::uninstall();
-    AnalyticsBackend::uninstall();
-    ServiceSettings::resetCurrent();
+    resetServiceStatics();
     Sylvark::MessageCenter::Instance()->Clear();
     eng::Input::instance().reset();
     eng::Time::setTimeScale(1.0f);
@@ -120,7 +110,6 @@ bool ShippedGame::walkTo(const eng::Vec3& goal, float within, double maxSeconds)
         }
         input.injectGamepadStick(glm::normalize(flat));
         step();
-        if (std::getenv("WALK_DEBUG") && f % 30 == 0) std::printf("f%d hero %.2f %.2f goal %.2f %.2f\n", f, heroPosition().x, heroPosition().z, goal.x, goal.z);
     }
     input.injectGamepadStick(eng::Vec2(0.0f));
     step();
