@@ -6,6 +6,7 @@
 #include "game/building/PadHint.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
+#include "game/player/CameraShareScript.h"
 #include "game/building/GuideTrail.h"
 #include "game/building/ObjectiveLine.h"
 #include "game/flow/StartHint.h"
@@ -158,6 +159,29 @@ TEST_F(ShippedGame, APadAsksForLogsOnlyWhileTheHeroHasNone) {
     PlayeData::SetTree(3);
     step();
     EXPECT_FALSE(hint->Cue->activeInHierarchy()) << "he carries logs: they fly to the site";
+}
+
+// After each building the camera flies to that building and opens its tip panel: the flight of
+// guide index k (set by the stage that finished) aims at PosEnd[k - 1], which must be the pad
+// the building stands on.
+TEST_F(ShippedGame, EachGuideFlightLooksAtTheBuildingJustFinished) {
+    launch();
+    auto* gm = Sylvark::GameManger::_instance.get();
+    auto* cam = scene().findObjectOfType<Sylvark::CameraShareScript>();
+    ASSERT_TRUE(gm && cam);
+    ASSERT_EQ(cam->PosEnd.size(), 5u);
+    struct Flight {
+        const char* building;
+        int guideIndex, pad;
+    };
+    for (Flight f : {Flight{"logging yard", 1, 1}, Flight{"shop", 2, 2}, Flight{"blacksmith", 3, 3},
+                     Flight{"tower college", 4, 4}, Flight{"hospital", 5, 5}}) {
+        SCOPED_TRACE(f.building);
+        ASSERT_TRUE(cam->PosEnd[static_cast<size_t>(f.guideIndex - 1)] && gm->Foundation[static_cast<size_t>(f.pad)]);
+        const eng::Vec3 aim = cam->PosEnd[static_cast<size_t>(f.guideIndex - 1)]->position();
+        const eng::Vec3 pad = gm->Foundation[static_cast<size_t>(f.pad)]->transform().position();
+        EXPECT_LT(glm::length(aim - pad), 1e-3f);
+    }
 }
 
 } // namespace

@@ -8,10 +8,10 @@
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
+#include "game/building/GuideTrail.h"
 #include "game/core/Alive.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
-#include "game/building/GuideTrail.h"
 #include "game/flow/UIManger.h"
 #include "game/player/CameraShareScript.h"
 #include "game/presentation/AudioManager.h"
