@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace {
 
@@ -36,7 +37,8 @@ struct HomeRun {
     eng::Prefab piece;
     int trees = 0;
 
-    HomeRun() {
+    // `saved` writes saved progress before the home scene is built.
+    explicit HomeRun(const std::function<void()>& saved = {}) {
         dir = fs::temp_directory_path() / "sylvark-bench-home";
         fs::remove_all(dir);
         fs::create_directories(dir);
@@ -46,6 +48,7 @@ struct HomeRun {
         ServiceSettings::setCurrent(ServiceSettings{});
         ConstApp::Reload();
         eng::Random::seed(3);
+        if (saved) saved();
         scene = std::make_unique<eng::Scene>();
         scene->makeCurrent();
         scene->instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
@@ -130,5 +133,22 @@ void BM_HomeIdle(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(run.scene->objectCount());
 }
 BENCHMARK(BM_HomeIdle)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The finished base: every building, both yards counting and saving the wall-clock time each
+// frame, the keep at its top level with the walls up, the hero standing in the plaza.
+void BM_HomeEveryBuilding(benchmark::State& state) {
+    HomeRun run([] {
+        Sylvark::PlayeData::SetFirstLanding(1);
+        Sylvark::PlayeData::SetBuildStage(8);
+        Sylvark::PlayeData::SetLoggingYardData(1);
+        Sylvark::PlayeData::SetMainBasel(2);
+        Sylvark::PlayeData::SetEnclosingWallData(1);
+    });
+    Sylvark::PlayeData::SetTree(0);
+    run.scene->runFrames(5, 1.0f / 60.0f);
+    for (auto _ : state) run.scene->step(1.0f / 60.0f);
+    state.counters["objects"] = static_cast<double>(run.scene->objectCount());
+}
+BENCHMARK(BM_HomeEveryBuilding)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 } // namespace

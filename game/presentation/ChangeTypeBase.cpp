@@ -31,4 +31,13 @@ int EaseoutType::ChangeText(float time) {
     return truncate(std::sin(static_cast<double>(t) * 1.5707963267948966) * span(startNum, targetNum));
 }
 
+std::unique_ptr<ChangeTypeBase> MakeChangeType(ChangeType type, int startNum, int targetNum, float duration) {
+    switch (type) {
+    case ChangeType::Linear: return std::make_unique<LinearType>(startNum, targetNum, duration);
+    case ChangeType::Easein: return std::make_unique<EaseinType>(startNum, targetNum, duration);
+    case ChangeType::Easeout: return std::make_unique<EaseoutType>(startNum, targetNum, duration);
+    }
+    return nullptr;
+}
+
 } // namespace Sylvark

@@ -1,6 +1,8 @@
 #pragma once
 // The curves a rolling number follows: each gives the whole-number offset from the start value
 // after `time` seconds of a count lasting `duration`.
+#include <memory>
+
 namespace Sylvark {
 
 enum class ChangeType { Linear = 0, Easein = 1, Easeout = 2 };
@@ -38,5 +40,8 @@ public:
     using ChangeTypeBase::ChangeTypeBase;
     int ChangeText(float time) override;
 };
+
+// The curve of a kind; null for a kind outside the three.
+std::unique_ptr<ChangeTypeBase> MakeChangeType(ChangeType type, int startNum, int targetNum, float duration);
 
 } // namespace Sylvark

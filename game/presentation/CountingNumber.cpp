@@ -11,9 +11,7 @@
 
 namespace Sylvark {
 
-namespace {
-// The label's number; an empty text or a lone sign reads as 0, one out of range keeps `fallback`.
-int parseLabel(std::string_view text, int fallback) {
+int CountingNumber::LabelNumber(std::string_view text, int fallback) {
     bool negative = false;
     if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
         negative = text.front() == '-';
@@ -27,7 +25,6 @@ int parseLabel(std::string_view text, int fallback) {
     if (v > 2147483647LL || v < -2147483648LL) return fallback;
     return static_cast<int>(v);
 }
-} // namespace
 
 bool CountingNumber::IsInt(std::string_view value) {
     if (!value.empty() && (value.front() == '+' || value.front() == '-')) value.remove_prefix(1);
@@ -38,7 +35,7 @@ bool CountingNumber::IsInt(std::string_view value) {
 
 void CountingNumber::start() {
     mText = gameObject().getComponent<eng::ui::Text>();
-    if (mText && IsInt(mText->text)) startNum = parseLabel(mText->text, startNum);
+    if (mText && IsInt(mText->text)) startNum = LabelNumber(mText->text, startNum);
 }
 
 void CountingNumber::ChangeTo(int target, float seconds) {
@@ -47,12 +44,8 @@ void CountingNumber::ChangeTo(int target, float seconds) {
     duration = seconds;
     time = 0.0f;
     isStartChange = true;
-    switch (changeType) {
-    case ChangeType::Linear: changeText = std::make_unique<LinearType>(startNum, targetNum, duration); break;
-    case ChangeType::Easein: changeText = std::make_unique<EaseinType>(startNum, targetNum, duration); break;
-    case ChangeType::Easeout: changeText = std::make_unique<EaseoutType>(startNum, targetNum, duration); break;
-    default: break;  // an unknown curve keeps the previous one
-    }
+    // An unknown curve keeps the previous one.
+    if (auto curve = MakeChangeType(changeType, startNum, targetNum, duration)) changeText = std::move(curve);
 }
 
 void CountingNumber::show(int value) {

@@ -34,6 +34,9 @@ public:
     void ChangeTo(int targetNum, float duration);
     // An optional sign followed by digits only (an empty text qualifies).
     static bool IsInt(std::string_view value);
+    // The number a label shows; an empty text or a lone sign reads as 0, one out of range
+    // keeps `fallback`.
+    static int LabelNumber(std::string_view text, int fallback);
 
 private:
     void show(int value);

@@ -6,6 +6,7 @@
 #include "content/prefabs/building/BuildingModels.h"
 
 #include "game/building/BuildController.h"
+#include "game/defence/Tower.h"
 #include "game/player/Health.h"
 #include "game/services/analytics/JsonLinesAnalytics.h"
 #include "game/wood/GetTree.h"
@@ -14,6 +15,7 @@
 #include "engine/core/Resources.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -21,29 +23,22 @@
 namespace hometest {
 namespace {
 
-class HomeScenario : public StoreTest {
+class HomeScenario : public ScenarioTest {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        log = dir.path() / "analytics.jsonl";
-        AnalyticsBackend::install(std::make_shared<JsonLinesAnalytics>(log));
-    }
     eng::GameObject* launch() {
-        eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
-        if (!home) return nullptr;
-        eng::GameObject* root = scene().instantiate(home);
-        step();
+        eng::GameObject* root = instantiateHome();
         HomePilot::pressPlay();  // the title screen holds the hero until PLAY
         step();
         return root;
     }
-    std::string analyticsText() {
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
+    // A later launch with an archer tower saved on slot TopLeft and a cannon on MiddleRight.
+    Sylvark::GameManger* launchWithSlotTowers() {
+        Sylvark::PlayeData::SetFirstLanding(1);
+        Sylvark::PlayeData::SetBuildStage(8);
+        Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
+        Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
+        return launch() ? Sylvark::GameManger::_instance.get() : nullptr;
     }
-    std::filesystem::path log;
 };
 
 TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {
@@ -101,12 +96,7 @@ namespace {
 
 // A watchtower built on a home slot in an earlier session stands there again at launch.
 TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
-    Sylvark::PlayeData::SetFirstLanding(1);
-    Sylvark::PlayeData::SetBuildStage(8);
-    Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
-    Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
-    ASSERT_NE(launch(), nullptr);
-    auto* gm = Sylvark::GameManger::_instance.get();
+    auto* gm = launchWithSlotTowers();
     ASSERT_NE(gm, nullptr);
     struct Case {
         eng::Transform* anchor;
@@ -121,6 +111,38 @@ TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
         EXPECT_NE(t->gameObject().getComponentInChildren<Sylvark::Health>(), nullptr) << "a tower has hit points";
     }
     EXPECT_EQ(gm->LowerLeftParent ? gm->LowerLeftParent->find("Bartizan1") : nullptr, nullptr) << "empty slots stay empty";
+}
+
+
+// Towers restored on home slots at launch defend the base: the archer tower shoots pooled
+// arrows at a skeleton that comes near, the cannon tower lobs shells.
+TEST_F(HomeScenario, RestoredHomeSlotTowersShootAtSkeletons) {
+    auto* gm = launchWithSlotTowers();
+    ASSERT_NE(gm, nullptr);
+    struct Case {
+        eng::Transform* anchor;
+        float damagePerShot;
+    };
+    for (Case c : {Case{gm->TopLeftParent, 14.0f}, Case{gm->MiddleRightParent, 24.0f}}) {
+        SCOPED_TRACE(c.damagePerShot);
+        ASSERT_NE(c.anchor, nullptr);
+        auto* tower = c.anchor->gameObject().getComponentInChildren<Sylvark::Tower>();
+        ASSERT_NE(tower, nullptr);
+        const eng::Vec3 at = c.anchor->position() + eng::Vec3(0, 0, 3.0f);
+        eng::GameObject* m = scene().instantiate(eng::Resources::load("Sylvark/Enemy/kulou1"), at, eng::Quat(1, 0, 0, 0));
+        ASSERT_NE(m, nullptr);
+        gm->mEnemyList.push_back(m);
+        step();
+        auto* hp = m->getComponent<Sylvark::Health>();
+        hp->Hp = hp->MaxHp = 1e5f;
+        run(3.5);
+        const float lost = 1e5f - hp->Hp;
+        EXPECT_GE(lost, c.damagePerShot) << "the tower hit it";
+        EXPECT_FLOAT_EQ(std::fmod(lost, c.damagePerShot), 0.0f) << "whole shots at level 1";
+        gm->mEnemyList.clear();
+        scene().destroy(m);
+        step();
+    }
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // writes screenshots of the moments worth seeing: chopping, a full back of logs, a site
 // receiving logs, and each finished building. Usage: home_viewer OUT_DIR [stage]
 #include "tests/home/HomePilot.h"
+#include "tests/home/ViewerKit.h"
 #include "content/prefabs/building/BuildingModels.h"
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
@@ -37,15 +38,7 @@ int main(int argc, char** argv) {
     const fs::path out = argc > 1 ? argv[1] : "home_shots";
     const int stageWanted = argc > 2 ? std::stoi(argv[2]) : 2;
     fs::create_directories(out);
-    const fs::path data = fs::temp_directory_path() / "sylvark-home-viewer";
-    fs::remove_all(data);
-    fs::create_directories(data);
-    if (!eng::Prefs::instance().open(data / "prefs.db")) return 1;
-    AdNetwork::install(std::make_shared<ScriptedAdNetwork>());
-    AnalyticsBackend::install(std::make_shared<RecordingAnalytics>());
-    ServiceSettings::setCurrent(ServiceSettings{});
-    ConstApp::Reload();
-    eng::Random::seed(7);
+    if (!hometest::openViewerWorld("sylvark-home-viewer", 7)) return 1;
 
     std::string reason;
     auto window = eng::Window::open("Sylvark home", 1280, 720, &reason);

@@ -213,11 +213,39 @@ eng::PcmData cannon() {
     return b.finish(0.9f);
 }
 
+eng::PcmData coin() {
+    // A bright clink: two high partials ringing out.
+    Buffer b(kFxRate, 0.22, false);
+    for (size_t i = 0; i < b.v.size(); ++i) {
+        double t = static_cast<double>(i) / b.rate;
+        double ring = 0.55 * std::sin(2 * kPi * 2637 * t) + 0.35 * std::exp(-t * 12) * std::sin(2 * kPi * 3951 * t) +
+                      0.15 * std::exp(-t * 25) * std::sin(2 * kPi * 5274 * t);
+        b.v[i] = static_cast<float>(std::exp(-t * 16) * ring);
+    }
+    return b.finish(0.8f);
+}
+
+eng::PcmData bone() {
+    // A skeleton falls apart: a dry rattle of short clacks.
+    Buffer b(kFxRate, 0.45, false);
+    Noise rng;
+    const double clacks[] = {0.0, 0.05, 0.11, 0.16, 0.24, 0.33};
+    for (double at : clacks) {
+        const size_t s0 = static_cast<size_t>(at * b.rate);
+        for (size_t i = 0; s0 + i < b.v.size() && i < static_cast<size_t>(0.05 * b.rate); ++i) {
+            double t = static_cast<double>(i) / b.rate;
+            float knock = static_cast<float>(std::exp(-t * 90) * std::sin(2 * kPi * (900 - 2000 * t) * t));
+            b.add(static_cast<long>(s0 + i), 0.7f * knock + 0.3f * static_cast<float>(std::exp(-t * 140)) * rng.next());
+        }
+    }
+    return b.finish(0.85f);
+}
+
 const std::vector<SoundSpec>& sounds() {
     static const std::vector<SoundSpec> list = {
         {"home_music.wav", homeMusic}, {"battle_music.wav", battleMusic}, {"chop.wav", chop},
         {"hit.wav", hit},              {"button.wav", button},            {"arrow.wav", arrow},
-        {"cannon.wav", cannon},
+        {"cannon.wav", cannon},        {"coin.wav", coin},                {"bone.wav", bone},
     };
     return list;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds, synthesised: two short music loops and five effects. Deterministic, so
+// The game's sounds, synthesised: two short music loops and seven effects. Deterministic, so
 // the committed WAV files in content/sounds can be checked against a fresh render.
 #include "engine/audio/Wav.h"
 
@@ -13,7 +13,8 @@ struct SoundSpec {
     eng::PcmData (*render)();
 };
 
-// home_music.wav, battle_music.wav, chop.wav, hit.wav, button.wav, arrow.wav, cannon.wav
+// home_music.wav, battle_music.wav, chop.wav, hit.wav, button.wav, arrow.wav, cannon.wav,
+// coin.wav, bone.wav
 const std::vector<SoundSpec>& sounds();
 
 eng::PcmData homeMusic();
@@ -23,5 +24,7 @@ eng::PcmData hit();
 eng::PcmData button();
 eng::PcmData arrow();
 eng::PcmData cannon();
+eng::PcmData coin();
+eng::PcmData bone();
 
 } // namespace sfx

@@ -1,9 +1,11 @@
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/defence/TowerModels.h"
 
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
 #include "game/building/PadHint.h"
+#include "game/flow/Portal.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -46,6 +48,8 @@ Part roofPart(float w, float d, float y, eng::Color c) {
     return {Mesh::cone(0.5f, 1.0f, 4), Vec3(0, y, 0), Vec3(0, 45, 0), Vec3(w * 1.45f, 1.6f, d * 1.45f), c};
 }
 
+} // namespace
+
 std::shared_ptr<const Mesh> keepMesh() {
     static const auto m = merge({
         box(Vec3(5.2f, 0.5f, 5.2f), Vec3(0, 0.25f, 0), pl::stoneDark),
@@ -61,6 +65,8 @@ std::shared_ptr<const Mesh> keepMesh() {
     });
     return m;
 }
+
+namespace {
 
 std::shared_ptr<const Mesh> yardMesh(float s) {
     auto m = std::make_shared<Mesh>(*merge({
@@ -139,38 +145,41 @@ std::shared_ptr<const Mesh> doorMesh() {
     return m;
 }
 
-std::shared_ptr<const Mesh> archerTowerMesh() {
-    static const auto m = merge({
-        cyl(0.16f, 4.0f, Vec3(-0.8f, 2.0f, -0.8f), pl::plankDark), cyl(0.16f, 4.0f, Vec3(0.8f, 2.0f, -0.8f), pl::plankDark),
-        cyl(0.16f, 4.0f, Vec3(-0.8f, 2.0f, 0.8f), pl::plankDark), cyl(0.16f, 4.0f, Vec3(0.8f, 2.0f, 0.8f), pl::plankDark),
-        box(Vec3(2.4f, 0.25f, 2.4f), Vec3(0, 4.0f, 0), pl::plank),
-        box(Vec3(2.4f, 0.7f, 0.15f), Vec3(0, 4.45f, -1.15f), pl::plank), box(Vec3(2.4f, 0.7f, 0.15f), Vec3(0, 4.45f, 1.15f), pl::plank),
-        box(Vec3(0.15f, 0.7f, 2.4f), Vec3(-1.15f, 4.45f, 0), pl::plank), box(Vec3(0.15f, 0.7f, 2.4f), Vec3(1.15f, 4.45f, 0), pl::plank),
-        roofPart(2.4f, 2.4f, 5.3f, pl::roof),
-    });
-    return m;
-}
-
-std::shared_ptr<const Mesh> cannonTowerMesh() {
-    static const auto m = merge({
-        cyl(1.3f, 3.6f, Vec3(0, 1.8f, 0), pl::stone, Vec3(0), 10),
-        cyl(1.5f, 0.5f, Vec3(0, 3.85f, 0), pl::stoneDark, Vec3(0), 10),
-        cyl(0.3f, 1.6f, Vec3(0, 4.4f, -0.6f), pl::iron, Vec3(-75, 0, 0)),
-        box(Vec3(0.8f, 0.5f, 0.8f), Vec3(0, 4.3f, 0), pl::plankDark),
-    });
-    return m;
-}
-
 } // namespace
+
+// The glowing surface the hero walks into, a trigger on the layer the target rays ignore.
+eng::GameObject* buildPortalVolume(eng::Scene& s, eng::Transform* parent, int type, const eng::Color& glow) {
+    eng::GameObject* p = s.createObject("Portal", parent);
+    p->setLayer(kIgnoreRaysLayer);
+    auto* surface = p->addComponent<eng::MeshRenderer>(
+        merge({{eng::Mesh::box(eng::Vec3(2.2f, 3.5f, 0.1f)), eng::Vec3(0, 2.05f, 0), eng::Vec3(0), eng::Vec3(1), glow},
+               {eng::Mesh::sphere(0.5f, 10, 6), eng::Vec3(0, 2.05f, 0), eng::Vec3(0), eng::Vec3(1.9f, 2.9f, 0.2f), glow * 1.25f}}),
+        eng::colors::white);
+    surface->material().unlit = true;
+    p->addComponent<eng::BoxCollider>(eng::Vec3(2.2f, 3.0f, 1.6f), eng::Vec3(0, 1.5f, 0))->setTrigger(true);
+    p->addComponent<Sylvark::Portal>()->Type = type;
+    return p;
+}
+
+eng::TextMesh* buildPortalLabel(eng::Scene& s, eng::Transform* parent, const char* text, float y, const eng::Color& c) {
+    eng::GameObject* g = s.createObject("Label", parent);
+    g->setLayer(kIgnoreRaysLayer);
+    g->transform().setLocalPosition(eng::Vec3(0, y, 0));
+    auto* t = g->addComponent<eng::TextMesh>();
+    t->setText(text);
+    t->characterSize = 0.9f;
+    t->color = c;
+    t->alwaysOnTop = true;
+    return t;
+}
 
 eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) {
     std::shared_ptr<const Mesh> mesh;
     Vec3 footprint(4.0f, 3.0f, 4.0f);
     const char* name = "Building";
     switch (type) {
-    case 0: mesh = archerTowerMesh(); footprint = Vec3(2.0f, 4.5f, 2.0f); name = "ArcherTower"; break;
-    case 1: mesh = cannonTowerMesh(); footprint = Vec3(2.6f, 4.0f, 2.6f); name = "CannonTower"; break;
-    case 2: mesh = keepMesh(); footprint = Vec3(5.2f, 5.0f, 5.2f); name = "Keep"; break;
+    case 0: case 1: return content::defence::buildWatchtower(s, parent, type);
+    case 2: footprint = Vec3(5.2f, 5.0f, 5.2f); name = "Keep"; break;
     case 3: mesh = yardMesh(1.0f); footprint = Vec3(5.0f, 2.4f, 3.6f); name = "LoggingField"; break;
     case 4: mesh = shopMesh(); footprint = Vec3(4.0f, 2.6f, 3.0f); name = "Shop"; break;
     case 5: mesh = smithMesh(); footprint = Vec3(4.4f, 2.8f, 3.6f); name = "Blacksmith"; break;
@@ -181,9 +190,15 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     default: mesh = merge({box(Vec3(2.0f), Vec3(0, 1, 0), pl::plank)}); break;
     }
     eng::GameObject* g = s.createObject(name, parent);
-    g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
+    if (mesh) g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
     // The portal door lets the hero walk into its arch.
     if (type != 6) g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
+    else {
+        // The home portal: the glowing arch the hero walks into, the stored level above it.
+        eng::GameObject* p = buildPortalVolume(s, &g->transform(), Sylvark::Portal::kHome, pl::portal);
+        p->getComponent<Sylvark::Portal>()->leveltxt = buildPortalLabel(s, &g->transform(), "1", 6.0f, pl::gold);
+    }
+    addBuildingParts(s, *g, type);
     return g;
 }
 

@@ -1,6 +1,7 @@
 // Construction sites, one per building type: a scaffold that shakes while logs arrive, dust
 // while logs flow, and the finished building hidden inside until the last log.
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/defence/TowerModels.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/BuildController.h"
@@ -77,6 +78,7 @@ eng::PrefabBuilder site(int type) {
             hp->Hp = hp->MaxHp;  // whole while hidden: a site repairs a tower below full, never one it is building
             hp->Builder = build;
             hp->type = static_cast<float>(type == 0 ? 3 : 4);
+            hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), type);
         }
         root->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
         // The hero feeds the site by walking up to its walls; spent logs fly from his back into
@@ -128,6 +130,7 @@ eng::PrefabBuilder finishedTower(int siteType) {
         auto* hp = display->addComponent<Sylvark::Health>();
         hp->Hp = hp->MaxHp;
         hp->type = static_cast<float>(siteType == 0 ? 3 : 4);
+        hp->BartizanDestroy = content::defence::buildRuin(s, &root->transform(), siteType);
         return root;
     };
 }

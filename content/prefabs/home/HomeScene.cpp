@@ -2,9 +2,14 @@
 #include "content/prefabs/home/HomeScene.h"
 
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/building/EconomyPanels.h"
 #include "content/prefabs/home/HomeHud.h"
+#include "content/prefabs/home/Scatter.h"
+#include "content/prefabs/level/LevelContent.h"
+#include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/promo/PromoPrefabs.h"
+#include "content/prefabs/wood/TreeAdsModels.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
@@ -48,16 +53,6 @@ using eng::Mesh;
 using eng::Vec3;
 using namespace content;
 using namespace content::home;
-
-// The scene's own scatter, so the forest is the same in every run whatever the game's seed.
-struct Scatter {
-    std::uint32_t state;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
 
 GameObject* ground(eng::Scene& s, eng::Transform* parent) {
     auto mesh = merge({
@@ -218,6 +213,7 @@ GameObject* build(eng::Scene& s) {
     // Platform systems the home base runs on; installed with the scene, never inside a frame.
     eng::InputSystem::ensure(s);
     eng::PhysicsWorld::of(s);
+    content::monsters::preparePhysics(s);
     eng::AnimationSystem::ensure(s);
     eng::TweenSystem::ensure(s);
     eng::ui::UiSystem::ensure(s);
@@ -232,10 +228,13 @@ GameObject* build(eng::Scene& s) {
     gm->LevelWall = fence(s, rt, "LevelWall", 45.0f);
     gm->LevelWall_1 = fence(s, rt, "LevelWall_1", 50.0f);
     gm->LevelWall_2 = fence(s, rt, "LevelWall_2", 55.0f);
+    addEnclosingWallRise(*gm->LevelWall_2);
     gm->MainScene = scenery(s, rt);
     gm->Guide = guideMarks(s, rt);
     guideTrail(s, rt);
     GameObject* treeAds = s.createObject("TreeVideoAdsObj", rt);
+    treeAds->transform().setLocalPosition(Vec3(-7.0f, 0, -6.0f));
+    buildTreeAds(s, *treeAds);
     treeAds->setActive(false);
     gm->TreeVideoAdsObj = treeAds;
 
@@ -309,6 +308,7 @@ GameObject* build(eng::Scene& s) {
             gm->PlayrHpNum = num->gameObject().getComponent<eng::TextMesh>();
     }
     buildAudioManager(s);
+    buildCoinAnimation(s, rt);
 
     GameObject* cam = s.createObject("Main Camera");
     cam->transform().setPosition(Vec3(-18.0f, 9.0f, -22.0f));
@@ -351,8 +351,11 @@ GameObject* build(eng::Scene& s) {
         GameObject* loginView = s.createObject("LoginView", rt);
         loginView->transform().setLocalPosition(Vec3(0, -3.0f, 5.0f));
         GameObject* loginPitch = s.createObject("LoginPitch", rt);
-        if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>())
+        if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>()) {
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
+            level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam);
+            buildEconomyPanels(s, &hud.canvas->transform(), *ui);
+        }
     }
     return root;
 }

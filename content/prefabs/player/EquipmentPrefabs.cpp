@@ -8,9 +8,15 @@
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/player/Arms.h"
+#include "game/player/CoinAnimation.h"
+#include "game/player/CoinImg.h"
+#include "game/player/CoinProp.h"
+#include "game/player/HpProp.h"
 #include "game/player/Shield.h"
 #include "game/player/WeaponDamage.h"
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
@@ -144,16 +150,21 @@ GameObject* buildShield(eng::Scene& s, int n) {
     return root;
 }
 
+std::shared_ptr<const Mesh> coinMesh() {
+    static const auto mesh = merge({
+        {Mesh::cylinder(0.5f, 2.0f, 14), Vec3(0), Vec3(90, 0, 0), Vec3(0.5f, 0.04f, 0.5f), palette::gold},
+        {Mesh::cylinder(0.5f, 2.0f, 14), Vec3(0), Vec3(90, 0, 0), Vec3(0.34f, 0.05f, 0.34f), palette::gold * 0.85f},
+    });
+    return mesh;
+}
+
 // A drop: a spinning coin or a heart, a trigger on layer 10 tagged "Prop".
 GameObject* buildCoin(eng::Scene& s) {
     GameObject* root = s.createObject("coin");
     root->setTag("Prop");
     root->addComponent<eng::SphereCollider>(0.45f)->setTrigger(true);
-    static const auto mesh = merge({
-        {Mesh::cylinder(0.5f, 2.0f, 14), Vec3(0), Vec3(90, 0, 0), Vec3(0.5f, 0.04f, 0.5f), palette::gold},
-        {Mesh::cylinder(0.5f, 2.0f, 14), Vec3(0), Vec3(90, 0, 0), Vec3(0.34f, 0.05f, 0.34f), palette::gold * 0.85f},
-    });
-    meshObject(s, "Model", &root->transform(), mesh);
+    root->addComponent<Sylvark::CoinProp>();
+    meshObject(s, "Model", &root->transform(), coinMesh());
     setLayerDeep(*root, kHeroLayer);
     return root;
 }
@@ -162,6 +173,7 @@ GameObject* buildLife(eng::Scene& s) {
     GameObject* root = s.createObject("Life");
     root->setTag("Prop");
     root->addComponent<eng::SphereCollider>(0.5f)->setTrigger(true);
+    root->addComponent<Sylvark::HpProp>();
     static const auto mesh = merge({
         {Mesh::sphere(0.5f, 8, 5), Vec3(-0.11f, 0.08f, 0), Vec3(0), Vec3(0.3f, 0.3f, 0.2f), palette::heal},
         {Mesh::sphere(0.5f, 8, 5), Vec3(0.11f, 0.08f, 0), Vec3(0), Vec3(0.3f, 0.3f, 0.2f), palette::heal},
@@ -174,7 +186,32 @@ GameObject* buildLife(eng::Scene& s) {
     return root;
 }
 
+// A coin model thrown by CoinAnimation, with its clink.
+GameObject* buildFlyingCoin(eng::Scene& s) {
+    GameObject* root = meshObject(s, "CoinImg", nullptr, coinMesh());
+    root->transform().setLocalScale(Vec3(0.6f));
+    auto* clink = root->addComponent<eng::AudioSource>();
+    clink->clip = eng::AudioClip::load("sounds/coin.wav");
+    root->addComponent<Sylvark::CoinImg>()->CoinAudio = clink;
+    setLayerDeep(*root, kHeroLayer);
+    return root;
+}
+
+} // namespace
+
+eng::GameObject* buildCoinAnimation(eng::Scene& s, eng::Transform* parent) {
+    GameObject* g = s.createObject("CoinAnimation", parent);
+    auto* anim = g->addComponent<Sylvark::CoinAnimation>();
+    anim->mCoinPrefab.push_back(eng::Resources::load(kFlyingCoinPath));
+    // Slow off the mark, quick in the middle, settling at the end.
+    anim->mMoveSpeedCurve.keys = {{0.0f, 0.3f}, {0.5f, 1.4f}, {1.0f, 0.6f}};
+    return g;
+}
+
+namespace {
+
 const bool registered = [] {
+    eng::Resources::registerPrefab(kFlyingCoinPath, buildFlyingCoin);
     for (int n = 1; n <= 5; ++n) {
         eng::Resources::registerPrefab("Sylvark/Arms/" + std::to_string(n), [n](eng::Scene& s) { return buildArms(s, n); });
         eng::Resources::registerPrefab("Sylvark/Shield/" + std::to_string(n), [n](eng::Scene& s) { return buildShield(s, n); });

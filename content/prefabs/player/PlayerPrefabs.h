@@ -35,6 +35,11 @@ eng::GameObject* buildHeroHpDisplay(eng::Scene& s);
 // "barEnd" (horizontal fills).
 eng::GameObject* buildSkillProgress(eng::Scene& s, eng::Transform* canvas);
 
+// The coin model CoinAnimation throws (with its CoinImg clink), and the scene's CoinAnimation
+// using it.
+inline constexpr const char* kFlyingCoinPath = "Sylvark/Prop/CoinImg";
+eng::GameObject* buildCoinAnimation(eng::Scene& s, eng::Transform* parent);
+
 // The audio manager with its seven sources and the project's clips.
 eng::GameObject* buildAudioManager(eng::Scene& s);
 

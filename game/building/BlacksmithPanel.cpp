@@ -1,0 +1,44 @@
+#include "game/building/BlacksmithPanel.h"
+
+#include "game/building/PriceRow.h"
+#include "game/core/PlayeData.h"
+#include "game/wood/Purse.h"
+#include "game/core/Alive.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace Sylvark {
+
+eng::Handle<BlacksmithPanel> BlacksmithPanel::_instance;
+
+void BlacksmithPanel::awake() {
+    if (!alive(_instance)) _instance = this;
+}
+
+void BlacksmithPanel::update() {
+    const int arms = PlayeData::GetArms(), shield = PlayeData::GetShield();
+    ArmsGold = Price(arms);
+    ShieldGold = Price(shield);
+    ShowPriceRow(arms, ArmsGold, ArmsLevelTxt, ArmsTxt, ArmsYes, ArmsBut);
+    ShowPriceRow(shield, ShieldGold, ShieldLevelTxt, ShieldTxt, ShieldYes, ShieldBut);
+}
+
+void BlacksmithPanel::OnArms() {
+    if (!purse::payGold(Price(PlayeData::GetArms()))) return;
+    IsArmsUp = true;
+    ++ArmsOrders;
+}
+
+void BlacksmithPanel::OnShield() {
+    if (!purse::payGold(Price(PlayeData::GetShield()))) return;
+    IsShieldUp = true;
+    ++ShieldOrders;
+}
+
+void BlacksmithPanel::OnClose() { gameObject().setActive(false); }
+
+} // namespace Sylvark

@@ -1,0 +1,18 @@
+#include "game/building/Keep.h"
+
+#include "game/core/PlayeData.h"
+
+#include "engine/core/GameObject.h"
+
+namespace Sylvark {
+
+void Keep::update() {
+    const int level = PlayeData::GetMainBasel();
+    for (size_t i = 0; i < UpgradeKeep.size(); ++i)
+        if (eng::GameObject* m = UpgradeKeep[i].get()) {
+            const bool shown = static_cast<int>(i) == level;
+            if (m->activeSelf() != shown) m->setActive(shown);
+        }
+}
+
+} // namespace Sylvark

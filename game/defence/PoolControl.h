@@ -1,0 +1,31 @@
+#pragma once
+// Reusable scene objects keyed by resource path, so steady fire does not create and destroy an
+// object per shot. The first request for a path loads its template; nothing is ever destroyed
+// and no pool shrinks. One instance for the whole run.
+#include "game/defence/SubPool.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace Sylvark {
+
+class PoolControl {
+public:
+    static PoolControl& Instance();
+
+    // An active copy of the resource `name` at `pos` (see SubPool::SubPoolSpawn); null when the
+    // resource does not exist.
+    eng::GameObject* Spawn(std::string_view name, eng::Transform& pos);
+    // Gives `obj` back to the pool that made it; objects the pool did not make are untouched.
+    void UnSpwan(eng::GameObject* obj);
+
+    // The sub-pool of a key, or null before its first spawn.
+    SubPool* Find(std::string_view name);
+
+private:
+    SubPool& RegisterSubPools(std::string_view name);
+    std::map<std::string, SubPool, std::less<>> poolDic;
+};
+
+} // namespace Sylvark

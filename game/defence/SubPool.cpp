@@ -1,0 +1,56 @@
+#include "game/defence/SubPool.h"
+
+#include "game/defence/IControl.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+
+namespace Sylvark {
+
+SubPool::SubPool(const eng::Prefab& prefab) : path_(prefab.path()), valid_(prefab.valid()) {
+    const size_t slash = path_.rfind('/');
+    name_ = slash == std::string::npos ? path_ : path_.substr(slash + 1);
+}
+
+eng::GameObject* SubPool::SubPoolSpawn(eng::Transform& pos) {
+    eng::Scene& scene = pos.gameObject().scene();
+    eng::GameObject* obj = nullptr;
+    for (const auto& h : pool_) {
+        eng::GameObject* g = h.get();
+        // Copies left from another scene are skipped like destroyed ones.
+        if (!g || g->destroyed() || &g->scene() != &scene || g->activeSelf()) continue;
+        obj = g;
+        obj->transform().setPositionAndRotation(pos.position(), pos.rotation());
+        break;
+    }
+    if (!obj) {
+        if (!valid_ || !eng::Resources::exists(path_)) return nullptr;
+        obj = scene.instantiate(eng::Resources::load(path_), pos.position(), eng::Quat(1, 0, 0, 0));
+        if (!obj) return nullptr;
+        pool_.emplace_back(obj);
+    }
+    obj->setActive(true);
+    if (auto* hooks = obj->getComponent<IControl>()) hooks->Spawn();
+    return obj;
+}
+
+void SubPool::SubPoolUnSpawn(eng::GameObject* obj) {
+    if (!Contains(obj)) return;
+    if (auto* hooks = obj->getComponent<IControl>()) hooks->UnSpwan();
+    obj->setActive(false);
+    obj->transform().setPosition(eng::Vec3(0.0f));
+}
+
+void SubPool::SubPoolUnsPawnAll() {
+    for (const auto& h : pool_)
+        if (eng::GameObject* g = h.get(); g && g->activeSelf()) SubPoolUnSpawn(g);
+}
+
+bool SubPool::Contains(const eng::GameObject* obj) const {
+    if (!obj) return false;
+    for (const auto& h : pool_)
+        if (h.get() == obj) return true;
+    return false;
+}
+
+} // namespace Sylvark

@@ -1,0 +1,44 @@
+#pragma once
+// The copies of one pooled resource. Every copy it ever made stays listed, in creation order,
+// also after something else destroyed it; spawning reuses the first inactive live copy.
+#include "engine/core/Handle.h"
+#include "engine/core/Resources.h"
+
+#include <string>
+#include <vector>
+
+namespace eng {
+class GameObject;
+class Transform;
+} // namespace eng
+
+namespace Sylvark {
+
+class SubPool {
+public:
+    // `prefab` is the template loaded for the key (invalid when the path names no resource).
+    explicit SubPool(const eng::Prefab& prefab);
+
+    // The template's object name (the last part of its resource path).
+    const std::string& Name() const { return name_; }
+
+    // An active copy at `pos`: a reused one takes its position and rotation, a new one only
+    // its position.
+    eng::GameObject* SubPoolSpawn(eng::Transform& pos);
+    // Deactivates a copy of this pool and puts it at the origin; anything else is left alone.
+    void SubPoolUnSpawn(eng::GameObject* obj);
+    void SubPoolUnsPawnAll();
+    bool Contains(const eng::GameObject* obj) const;
+
+    const std::vector<eng::Handle<eng::GameObject>>& pool() const { return pool_; }
+
+private:
+    // The template is looked up by path again whenever a copy is added (rarely: only when every
+    // copy is out), so a resource registered anew never leaves a stale builder behind.
+    std::string path_;
+    bool valid_ = false;
+    std::string name_;
+    std::vector<eng::Handle<eng::GameObject>> pool_;
+};
+
+} // namespace Sylvark

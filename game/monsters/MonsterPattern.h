@@ -1,0 +1,51 @@
+#pragma once
+// What every monster kind shares: its numbers from the saved level, the target choice among
+// what monsters may attack, walking on its navigation agent or standing as a carving obstacle,
+// and the blow that lands through its attack clip's event.
+#include "engine/core/Handle.h"
+#include "engine/core/Math.h"
+
+#include <vector>
+
+namespace eng {
+class GameObject;
+class NavMeshAgent;
+class NavMeshObstacle;
+class Transform;
+} // namespace eng
+
+namespace Sylvark::monster {
+
+// The hero this close is chosen over anything nearer.
+inline constexpr float kHeroFirst = 5.0f;
+
+// base + perLevel x the saved level number, fixed when the monster starts.
+float LevelScaled(float base, float perLevel);
+
+// Walks `tager` in order, skipping missing and hidden entries: the hero (tag "Player") within
+// kHeroFirst of `from` wins at once; otherwise the nearest entry, the earlier one on ties.
+// `target` keeps its value when no entry is usable.
+void ChooseTarget(const eng::Vec3& from, const std::vector<eng::Handle<eng::GameObject>>& tager,
+                  eng::Handle<eng::GameObject>& target);
+
+// Walking: the agent on, the obstacle off and not carving. Standing to attack: the reverse, so
+// the others path around it.
+void Walk(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle);
+void Stand(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle);
+
+// Walks the agent towards `goal`, aiming kApproach short of it on the walker's side: the
+// middle of a wall segment or tower is off the mesh, and the mesh point nearest to it may lie
+// on the far side. Asks for a new path only when the aim moved by more than kRepathSlack or
+// kRepathShare of the distance left, whichever is more.
+inline constexpr float kApproach = 0.9f;
+inline constexpr float kRepathSlack = 0.25f;
+inline constexpr float kRepathShare = 0.1f;
+void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal);
+
+// Turns `self` about the vertical to face `point` at its own height.
+void FaceFlat(eng::Transform& self, const eng::Vec3& point);
+
+// One ordinary blow of `damage` on the target's Health; false when it has none.
+bool Strike(eng::GameObject* target, float damage);
+
+} // namespace Sylvark::monster

@@ -1,0 +1,41 @@
+#include "game/player/PropPickup.h"
+
+#include "game/core/Alive.h"
+#include "game/flow/GameManger.h"
+#include "game/player/PlayerController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
+
+#include <algorithm>
+
+namespace Sylvark {
+
+void PropPickup::update() {
+    eng::Transform& self = transform();
+    if (PlayerController* hero = alive(PlayerController::_instance)) {
+        const eng::Vec3 at = hero->transform().position();
+        GameManger* gm = alive(GameManger::_instance);
+        if (glm::distance(at, self.position()) < Distance || (gm && gm->IsWin)) IsMove = true;
+        if (IsMove) {
+            const eng::Vec3 goal(at.x, 1.0f, at.z);
+            const eng::Vec3 p = self.position();
+            self.setPosition(p + (goal - p) * std::clamp(eng::Time::deltaTime() * kFollow, 0.0f, 1.0f));
+        }
+    }
+    self.setRotation(eng::quatFromEuler(eng::Vec3(0.0f, -kSpinPerFrame, 0.0f)) * self.rotation());
+}
+
+void PropPickup::onTriggerEnter(eng::Collider& other) {
+    eng::GameObject& g = other.gameObject();
+    // A touch that ends and starts again before the removal must not pay twice.
+    if (collected_ || !g.compareTag("Player")) return;
+    collected_ = true;
+    scene().destroy(&gameObject(), kGoneAfter);
+    Collect(g);
+}
+
+} // namespace Sylvark

@@ -1,0 +1,32 @@
+#pragma once
+// What the coin and life pickups share: they spin, and once the hero has come within
+// `Distance` (or a level has been won) they fly to him for good. Touching him collects them.
+#include "engine/core/Component.h"
+
+namespace eng {
+class GameObject;
+}
+
+namespace Sylvark {
+
+class PropPickup : public eng::Component {
+public:
+    float Distance = 3.0f;
+    bool IsMove = false;
+
+    static constexpr float kFollow = 10.0f;       // the follow step's rate
+    static constexpr float kSpinPerFrame = 0.5f;  // degrees about the downward axis
+    static constexpr float kGoneAfter = 0.5f;     // seconds from the touch to removal
+
+    void update() override;
+    void onTriggerEnter(eng::Collider& other) override;
+
+protected:
+    // The hero touched the pickup (once per pickup).
+    virtual void Collect(eng::GameObject& hero) = 0;
+
+private:
+    bool collected_ = false;
+};
+
+} // namespace Sylvark
