@@ -1,5 +1,7 @@
 #include "tests/home/HomePilot.h"
 
+#include "tests/support/ScreenClick.h"
+
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/GuidePanel.h"
@@ -37,15 +39,7 @@ bool HomePilot::closeGuidePage() {
     return false;
 }
 
-bool HomePilot::click(const eng::ui::Button* button) {
-    eng::ui::UiFrame frame;
-    if (!button || !eng::ui::UiSystem::frameOf(button->gameObject(), frame)) return false;
-    const eng::Vec2 at = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
-    auto& input = eng::Input::instance();
-    input.injectPointer(eng::PointerEvent::Type::Down, 0, at);
-    input.injectPointer(eng::PointerEvent::Type::Up, 0, at);
-    return true;
-}
+bool HomePilot::click(const eng::ui::Button* button) { return button && eng::test::injectClick(button->gameObject()); }
 
 bool HomePilot::pressPlay() {
     auto* ui = Sylvark::UIManger::_instance.get();

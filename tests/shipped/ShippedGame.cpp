@@ -1,6 +1,7 @@
 #include "tests/shipped/ShippedGame.h"
 
 #include "tests/services/ServicesFixture.h"
+#include "tests/support/ScreenClick.h"
 
 #include "app/GameSetup.h"
 
@@ -17,7 +18,6 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/UiSystem.h"
 
 #include <string>
 
@@ -66,12 +66,7 @@ void ShippedGame::relaunch(const ServiceSettings& settings) {
 }
 
 bool ShippedGame::click(eng::GameObject* object) {
-    eng::ui::UiFrame frame;
-    if (!object || !object->activeInHierarchy() || !eng::ui::UiSystem::frameOf(*object, frame)) return false;
-    const eng::Vec2 at = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
-    auto& input = eng::Input::instance();
-    input.injectPointer(eng::PointerEvent::Type::Down, 0, at);
-    input.injectPointer(eng::PointerEvent::Type::Up, 0, at);
+    if (!object || !eng::test::injectClick(*object)) return false;
     step();
     return true;
 }
