@@ -24,6 +24,7 @@ private:
     void printStatus(const eng::Scene& scene, double wallSeconds) const;
 
     Options opt_;
+    bool inMemory_ = false;  // no data directory: nothing is written
 };
 
 } // namespace app
