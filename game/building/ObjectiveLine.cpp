@@ -1,6 +1,6 @@
 #include "game/building/ObjectiveLine.h"
 
-#include "game/building/BuildController.h"
+#include "game/building/Foundation.h"
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
@@ -8,10 +8,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Text.h"
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 
 namespace Sylvark {
 namespace {
@@ -37,11 +39,12 @@ int ObjectiveLine::Need(const GameManger& gm, int stage) const {
     const int cost = stage < static_cast<int>(StageCosts.size()) ? StageCosts[static_cast<size_t>(stage)] : 0;
     if (stage >= static_cast<int>(gm.Foundation.size())) return cost;
     const eng::GameObject* pad = gm.Foundation[static_cast<size_t>(stage)].get();
-    if (!pad) return cost;
-    int need = cost;
-    for (BuildController* site : scene().findObjectsOfType<BuildController>())
-        if (site->Foundation.get() == pad && !site->IsBuild) need = std::min(need, site->Num);
-    return need;
+    const Foundation* f = pad ? pad->getComponent<Foundation>() : nullptr;
+    if (!f || !f->NumTxt) return cost;
+    const std::string& shown = f->NumTxt->text();
+    int need = 0;
+    const auto [end, ec] = std::from_chars(shown.data(), shown.data() + shown.size(), need);
+    return ec == std::errc() && end == shown.data() + shown.size() ? std::min(need, cost) : cost;
 }
 
 void ObjectiveLine::update() {
@@ -56,7 +59,13 @@ void ObjectiveLine::update() {
     }
     if (!Label) return;
     const int stage = PlayeData::GetBuildStage();
-    Label->text = Text(stage, PlayeData::GetTree(), stage < kStages ? Need(*gm, stage) : 0, PlayeData::GetLevel());
+    const int have = PlayeData::GetTree(), need = stage < kStages ? Need(*gm, stage) : 0, level = PlayeData::GetLevel();
+    if (stage == shownStage_ && have == shownHave_ && need == shownNeed_ && level == shownLevel_) return;
+    shownStage_ = stage;
+    shownHave_ = have;
+    shownNeed_ = need;
+    shownLevel_ = level;
+    Label->text = Text(stage, have, need, level);
 }
 
 } // namespace Sylvark

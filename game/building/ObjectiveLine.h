@@ -40,8 +40,12 @@ public:
     static std::string Text(int stage, int have, int need, int level);
 
 private:
-    // Logs the open pad's building still needs: its site's count once one stands, else its cost.
+    // Logs the open pad's building still needs: the count its pad shows once a site stands on
+    // it (the site lowers it with every log), else the building's cost.
     int Need(const GameManger& gm, int stage) const;
+
+    // The line is rebuilt only when what it says changes, so steady frames allocate nothing.
+    int shownStage_ = -1, shownHave_ = -1, shownNeed_ = -1, shownLevel_ = -1;
 };
 
 } // namespace Sylvark

@@ -10,6 +10,8 @@
 #include "game/defence/Tower.h"
 #include "game/defence/Trajectory.h"
 #include "game/flow/GameManger.h"
+#include "game/monsters/BackBlowMonster.h"
+#include "game/monsters/BlastMonster.h"
 #include "game/monsters/Corpse.h"
 #include "game/player/CoinAnimation.h"
 #include "game/player/CoinProp.h"
@@ -111,7 +113,11 @@ int main(int argc, char** argv) {
                     const Vec3 at((static_cast<float>(kind) - 1.5f) * 2.4f + (tier - 2) * 0.6f, 0, static_cast<float>(tier - 1) * 2.2f - 3.0f);
                     GameObject* m = scene.instantiate(Resources::load(content::monsters::kulouPath(tier, kind)), at,
                                                       quatFromEuler(Vec3(0, 180, 0)));
-                    m->getComponent<Sylvark::Corpse>()->setEnabled(false);
+                    // Each kind's state machine stands still for the line-up.
+                    for (eng::Component* brain : {static_cast<eng::Component*>(m->getComponent<Sylvark::Corpse>()),
+                                                  static_cast<eng::Component*>(m->getComponent<Sylvark::BackBlowMonster>()),
+                                                  static_cast<eng::Component*>(m->getComponent<Sylvark::BlastMonster>())})
+                        if (brain) brain->setEnabled(false);
                     shown.push_back(m);
                 }
             frames(20);

@@ -129,6 +129,9 @@ TEST_F(HomeScenario, RestoredHomeSlotTowersShootAtSkeletons) {
         auto* tower = c.anchor->gameObject().getComponentInChildren<Sylvark::Tower>();
         ASSERT_NE(tower, nullptr);
         const eng::Vec3 at = c.anchor->position() + eng::Vec3(0, 0, 3.0f);
+        // The hero stands just behind the skeleton with his back to it: it stops to strike him
+        // (home has a navigation mesh, so it would walk off otherwise) and he never hits it.
+        Sylvark::PlayerController::_instance->transform().setPosition(at - eng::Vec3(0, 0, 1.2f));
         eng::GameObject* m = scene().instantiate(eng::Resources::load("Sylvark/Enemy/kulou1"), at, eng::Quat(1, 0, 0, 0));
         ASSERT_NE(m, nullptr);
         gm->mEnemyList.push_back(m);

@@ -18,6 +18,7 @@
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
+#include "game/monsters/BaseBrushMonster.h"
 #include "game/player/CameraShareScript.h"
 #include "game/presentation/AudioManager.h"
 #include "game/services/ads/view/HouseAdView.h"
@@ -31,6 +32,7 @@
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -356,6 +358,15 @@ GameObject* build(eng::Scene& s) {
             level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam);
             buildEconomyPanels(s, &hud.canvas->transform(), *ui);
         }
+    }
+    {
+        // The home raids, and the mesh they walk on (built once the base has been restored).
+        GameObject* raids = s.createObject("BaseBrushMonster", rt);
+        GameObject* spawn = s.createObject("EnemyParent", &raids->transform());
+        spawn->transform().setLocalPosition(kRaidSpawn);
+        raids->addComponent<Sylvark::BaseBrushMonster>()->EnemyParent = &spawn->transform();
+        eng::NavMesh::of(s);
+        root->addComponent<eng::NavMeshSurface>();
     }
     return root;
 }

@@ -3,6 +3,9 @@
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
+#include "game/monsters/BackBlowMonster.h"
+#include "game/monsters/Blast.h"
+#include "game/monsters/BlastMonster.h"
 #include "game/monsters/Corpse.h"
 #include "game/player/Health.h"
 
@@ -15,6 +18,7 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -36,6 +40,7 @@ struct Parts {
     GameObject* root;
     eng::Transform* launchPoint;
     eng::AudioSource* deathAudio;
+    GameObject* weapon;  // the bomb of the exploding kind
 };
 
 using Behaviour = void (*)(const Parts&);
@@ -50,9 +55,50 @@ void corpse(const Parts& p, int type, float attackRange) {
 void meleeCorpse(const Parts& p) { corpse(p, 0, 2.0f); }
 void rangedCorpse(const Parts& p) { corpse(p, 1, 7.0f); }
 
-// By kind: melee, long-range, exploding, back-stab. The exploding and back-stab kinds fight as
-// melee skeletons for now.
-const Behaviour kBehaviour[kKinds] = {meleeCorpse, rangedCorpse, meleeCorpse, meleeCorpse};
+void backStab(const Parts& p) {
+    auto* b = p.root->addComponent<Sylvark::BackBlowMonster>();
+    b->attackRange = 2;
+    b->DeathAudio = p.deathAudio;
+}
+
+constexpr eng::Color kBombColour = eng::rgb(0x2A2626);
+
+// The bomb, the blast sphere (centred on the skeleton, closed until the explosion), its
+// effects and bang, and the trigger that notices towers and walls it walks into.
+void bomber(const Parts& p) {
+    eng::Scene& s = p.root->scene();
+    auto* b = p.root->addComponent<Sylvark::BlastMonster>();
+    b->DeathAudio = p.deathAudio;
+    // The bomb: white vertices under its own material, so the fuse can turn all of it red.
+    static const auto bombMesh = std::make_shared<Mesh>(Mesh::sphere(0.2f, 12, 8));
+    GameObject* bomb = s.createObject("Bomb", &p.weapon->transform());
+    bomb->transform().setLocalPosition(Vec3(0, -0.05f, 0.1f));
+    bomb->addComponent<eng::MeshRenderer>(bombMesh, kBombColour);
+    b->Bomb = bomb;
+
+    GameObject* box = s.createObject("AttackBox", &p.root->transform());
+    box->setLayer(kIgnoreRaysLayer);
+    auto* sphere = box->addComponent<eng::SphereCollider>(kBlastRadius, Vec3(0, 0.9f, 0));
+    sphere->setTrigger(true);
+    sphere->setEnabled(false);
+    box->addComponent<Sylvark::Blast>()->BlastObj = p.root;
+    b->AttackBox = sphere;
+
+    b->AttackEffects = buildBlastEffects(s, &p.root->transform(), kBlastRadius);
+
+    GameObject* touch = s.createObject("Touch", &p.root->transform());
+    touch->setLayer(kIgnoreRaysLayer);
+    auto* feel = touch->addComponent<eng::SphereCollider>(0.75f, Vec3(0, 0.9f, 0));
+    feel->setTrigger(true);
+
+    GameObject* bang = s.createObject("BlastAudio", &p.root->transform());
+    auto* audio = bang->addComponent<eng::AudioSource>();
+    audio->clip = eng::AudioClip::load("sounds/blast.wav");
+    b->BlastAudio = audio;
+}
+
+// By kind: melee, long-range, exploding, back-stab.
+const Behaviour kBehaviour[kKinds] = {meleeCorpse, rangedCorpse, bomber, backStab};
 
 // How far from its aim a kind's agent stands (the aim is MonsterPattern's kApproach short of
 // the target, so both together stay below the attack range).
@@ -152,8 +198,7 @@ std::shared_ptr<Mesh> weaponMesh(int tier, int kind) {
         add(*m, Mesh::box(Vec3(0.01f, 0.95f, 0.01f)), Vec3(0, 0, -0.01f), Vec3(0), Vec3(1), content::palette::cream);
         add(*m, Mesh::cylinder(0.035f, 0.14f, 6), Vec3(0, 0, 0.1f), Vec3(0), Vec3(1), kCloth[kLongRange]);  // grip
         break;
-    case kBlast:  // a round black bomb with a burning fuse
-        add(*m, Mesh::sphere(0.2f, 10, 6), Vec3(0, -0.05f, 0.1f), Vec3(0), Vec3(1), eng::rgb(0x2A2626));
+    case kBlast:  // the burning fuse; the bomb itself has its own renderer (it glows when lit)
         add(*m, Mesh::cylinder(0.025f, 0.14f, 5), Vec3(0, 0.18f, 0.1f), Vec3(0), Vec3(1), content::palette::plank);
         add(*m, Mesh::sphere(0.05f, 6, 4), Vec3(0, 0.27f, 0.1f), Vec3(0), Vec3(1), eng::rgb(0xFFD04A));
         break;
@@ -243,7 +288,8 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     part(s, "LegL", &pose->transform(), mesh.leg, Vec3(-0.11f, 0.82f, 0));
     part(s, "LegR", &pose->transform(), mesh.leg, Vec3(0.11f, 0.82f, 0));
     // The bow is held in the left hand, everything else in the right.
-    part(s, "Weapon", kind == kLongRange ? &armL->transform() : &armR->transform(), mesh.weapon, Vec3(0, -0.57f, 0.02f));
+    GameObject* weapon =
+        part(s, "Weapon", kind == kLongRange ? &armL->transform() : &armR->transform(), mesh.weapon, Vec3(0, -0.57f, 0.02f));
 
     GameObject* launch = s.createObject("LaunchPoint", &root->transform());
     launch->transform().setLocalPosition(Vec3(0, 1.25f * look.size, 0.5f));
@@ -262,7 +308,7 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     death->clip = eng::AudioClip::load("sounds/bone.wav");
     death->volume = 0.8f;
 
-    kBehaviour[kind](Parts{root, &launch->transform(), death});
+    kBehaviour[kind](Parts{root, &launch->transform(), death, weapon});
     return root;
 }
 
