@@ -3,6 +3,7 @@
 // parent of reward pictures and wave markers, the guide pages and the tower panel.
 namespace eng {
 class GameObject;
+class Joystick;
 class Scene;
 class Transform;
 } // namespace eng
@@ -20,6 +21,7 @@ struct HomeHud {
     eng::GameObject* loginPanel = nullptr;  // hidden; its button is wired by the scene
     eng::GameObject* loginButton = nullptr;
     eng::Transform* goldIcon = nullptr;  // the coin beside the gold count
+    eng::Joystick* joystick = nullptr;
 };
 
 HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm);
