@@ -174,9 +174,6 @@ void PlayerController::lateUpdate() {
     } else {
         IfNeedChangeSpeed(false);
         for (const char* p : {"Attack2", "RunAttack2", "Attack3"}) setBool(animator, p, false);
-        // The swing is dropped before its "end" event: without this its hit volume would stay
-        // on, striking whatever walks into the hero with no swing at all.
-        setWeaponEnabled(false);
         weaponEffect(false, false);
         setShown(SurroundEffect, false);
         setBool(animator, "Run", IsMove);
