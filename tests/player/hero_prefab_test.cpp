@@ -3,6 +3,8 @@
 #include "HeroFixture.h"
 
 #include "content/prefabs/player/PlayerPrefabs.h"
+#include "content/prefabs/wood/WoodModels.h"
+#include "game/wood/Tree.h"
 #include "game/player/Arms.h"
 #include "game/player/Shield.h"
 
@@ -159,5 +161,36 @@ TEST_F(PrefabTest, SavedWeaponAndShieldModelsAreWornFromTheStart) {
     EXPECT_TRUE(near(shield.transform().localEulerAngles(), Vec3(0, 180, 0)));
     EXPECT_FLOAT_EQ(h->gameObject().getComponent<Health>()->MaxHp, 500.0f);
 }
+
+struct FelledTree {
+    const char* name;
+    int type;
+    float size;
+};
+
+class FelledTreeTest : public PrefabTest, public ::testing::WithParamInterface<FelledTree> {};
+
+// A felled tree sinks wholly out of the way: the hero walks on over the spot where it stood,
+// instead of pressing against a stump below his eye, which his target rays never find.
+TEST_P(FelledTreeTest, TheHeroWalksOverAFelledTree) {
+    PlayerController* h = spawnHero();
+    GameObject* root = content::buildTree(scene(), nullptr, GetParam().type, Vec3(0, 0, 2.2f), 0.0f, GetParam().size);
+    auto* tree = root->getComponentInChildren<Sylvark::Tree>();
+    ASSERT_NE(tree, nullptr);
+    step(3);
+    for (int i = 0; i < Sylvark::Tree::ChopsToFell(GetParam().type); ++i) tree->CountChop();
+    step();
+    ASSERT_TRUE(tree->IsRefresh) << "felled";
+    eng::Input::instance().injectKey(eng::Key::W, true);
+    for (int i = 0; i < 180 && h->transform().position().z < 4.5f; ++i) step();
+    eng::Input::instance().injectKey(eng::Key::W, false);
+    EXPECT_GE(h->transform().position().z, 4.5f) << "stopped at the felled tree";
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, FelledTreeTest,
+                         ::testing::Values(FelledTree{"SmallPine", 1, 0.9f}, FelledTree{"LargePine", 1, 1.15f},
+                                           FelledTree{"SmallBroadleaf", 2, 0.9f},
+                                           FelledTree{"LargeBroadleaf", 2, 1.15f}),
+                         [](const ::testing::TestParamInfo<FelledTree>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -64,6 +64,10 @@ std::shared_ptr<const Mesh> broadleafMesh() {
 
 } // namespace
 
+namespace {
+constexpr float kFelledTrunkBelowGround = 0.1f;
+} // namespace
+
 eng::GameObject* buildTree(eng::Scene& s, eng::Transform* parent, int type, const Vec3& position, float yaw, float size) {
     eng::GameObject* root = s.createObject(type == 1 ? "Pine" : "Broadleaf", parent);
     root->transform().setLocalPosition(position);
@@ -79,9 +83,12 @@ eng::GameObject* buildTree(eng::Scene& s, eng::Transform* parent, int type, cons
     eng::GameObject* trunk = s.createObject("Trunk", &treeObj->transform());
     trunk->setTag("Tree");
     trunk->setLayer(kTreeLayer);
-    // Tall enough that the hero's eye still finds it after three chops have sunk it, and wide
-    // enough that the fading ray finds a tree hiding the hero.
-    trunk->addComponent<eng::BoxCollider>(Vec3(1.2f, 5.0f, 1.2f), Vec3(0, 2.5f, 0));
+    // Tall enough that the hero's eye still finds it after the chops that lower it short of
+    // falling, yet wholly underground once felled: a top left above the ground is a stump the
+    // hero runs into below his eye, where his target rays never find it. Wide enough that the
+    // fading ray finds a tree hiding the hero.
+    const float trunkHeight = (-Sylvark::Tree::FelledPosition(type).y - kFelledTrunkBelowGround) / size;
+    trunk->addComponent<eng::BoxCollider>(Vec3(1.2f, trunkHeight, 1.2f), Vec3(0, trunkHeight * 0.5f, 0));
     // The crown: what the weapon needs to find to chop at all.
     eng::GameObject* crown = s.createObject("Crown", &treeObj->transform());
     crown->transform().setLocalPosition(Vec3(0, 2.5f, 0));
