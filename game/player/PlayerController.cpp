@@ -174,6 +174,9 @@ void PlayerController::lateUpdate() {
     } else {
         IfNeedChangeSpeed(false);
         for (const char* p : {"Attack2", "RunAttack2", "Attack3"}) setBool(animator, p, false);
+        // Clearing the attack drops the swing before its "end" event: without this its hit
+        // volume would stay on, striking whatever walks into the hero with no swing at all.
+        setWeaponEnabled(false);
         weaponEffect(false, false);
         setShown(SurroundEffect, false);
         setBool(animator, "Run", IsMove);

@@ -1,5 +1,5 @@
 // The hero's swing against real skeletons in the arena: what his target fan finds, his axe
-// reaches.
+// reaches, and a swing cut short leaves no hit volume behind.
 #include "CombatFixture.h"
 
 #include "game/monsters/Corpse.h"
@@ -62,6 +62,58 @@ INSTANTIATE_TEST_SUITE_P(Sides, HeroSwingReach,
                                            Flank{"RightThirty", 30.0f, 1.3f}, Flank{"LeftSixty", -60.0f, 1.3f},
                                            Flank{"RightSixty", 60.0f, 1.3f}, Flank{"AheadFar", 0.0f, 1.9f},
                                            Flank{"LeftFortyFar", -40.0f, 1.9f}, Flank{"RightFortyFar", 40.0f, 1.9f}),
+                         [](const ::testing::TestParamInfo<Flank>& i) { return std::string(i.param.name); });
+
+// The sweep stays in front: a skeleton at the hero's back is not struck by the swings at one
+// ahead of him.
+TEST_F(HeroSwingTest, SwingsAheadLeaveASkeletonBehindUntouched) {
+    PlayerController* hero = standingHero();
+    ASSERT_NE(hero, nullptr);
+    GameObject* ahead = skeletonAt(0.0f, 1.3f);
+    GameObject* behind = skeletonAt(180.0f, 1.3f);
+    step();
+    const float full = behind->getComponent<Health>()->Hp;
+    run(2.0);
+    EXPECT_LT(ahead->getComponent<Health>()->Hp, full);
+    EXPECT_FLOAT_EQ(behind->getComponent<Health>()->Hp, full);
+}
+
+// A swing whose target is gone before the clip's "end" event is dropped with its hit volume:
+// the volume must not stay on, striking whatever walks into the hero afterwards, at his side
+// (where the fan does not look) or at his back.
+class HeroSwingCutShort : public HeroSwingTest, public ::testing::WithParamInterface<Flank> {};
+
+TEST_P(HeroSwingCutShort, ASwingCutShortSwitchesTheHitVolumeOff) {
+    PlayerController* hero = standingHero();
+    ASSERT_NE(hero, nullptr);
+    GameObject* m = skeletonAt(0.0f, 1.3f);
+    eng::BoxCollider* volume = hero->WeaponController.get();
+    ASSERT_NE(volume, nullptr);
+    int f = 0;
+    for (; f < 60 * 2 && !volume->enabled(); ++f) step();
+    ASSERT_TRUE(volume->enabled()) << "the swing began";
+    std::erase_if(gm->mEnemyList, [m](const eng::Handle<GameObject>& h) { return h.get() == m; });
+    scene().destroy(m);
+    step(2);
+    EXPECT_FALSE(hero->animator->getBool("Attack2"));
+    EXPECT_FALSE(volume->enabled()) << "nothing left to swing at";
+    GameObject* late = skeletonAt(GetParam().angle, GetParam().distance);
+    auto* hp = late->getComponent<Health>();
+    step();
+    const float full = hp->Hp;
+    bool swung = false;
+    for (f = 0; f < 60 * 3; ++f) {
+        step();
+        swung = swung || hero->animator->getBool("Attack2");
+    }
+    EXPECT_FALSE(swung);
+    EXPECT_LT(flatDistance(late->transform().position(), a.hero->transform().position()), 2.0f) << "it came up to him";
+    EXPECT_FLOAT_EQ(hp->Hp, full) << "struck with no swing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Approaches, HeroSwingCutShort,
+                         ::testing::Values(Flank{"FromTheRight", 90.0f, 5.0f}, Flank{"FromTheLeft", -90.0f, 5.0f},
+                                           Flank{"FromBehind", 180.0f, 5.0f}),
                          [](const ::testing::TestParamInfo<Flank>& i) { return std::string(i.param.name); });
 
 } // namespace

@@ -16,12 +16,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace hometest {
 
 using Sylvark::PlayerController;
 using eng::GameObject;
+
+namespace {
+// Within the target fan's two units from the eye, and well inside its 65 degrees.
+constexpr float kStrikeReach = 1.8f;
+constexpr float kFacingCos = 0.64f;  // 50 degrees
+} // namespace
 
 void HomePilot::stick(eng::Vec2 v) { eng::Input::instance().injectGamepadStick(v); }
 
@@ -59,11 +66,16 @@ bool HomePilot::defend() {
             if (const float d = eng::distance(g->transform().position(), pos); d < best) best = d, nearest = g;
     if (!nearest) return false;
     phase_ = "defend";
-    // Walk at it; once close, keep facing it in small steps while the hero swings on his own.
+    // Walk at it, which also turns the hero to face it; once it is in reach ahead, let go of the
+    // stick as a player would: the standing swing is the quicker one, and pushing on into the
+    // skeleton only slows him to the running swing.
     eng::Vec3 d = nearest->transform().position() - pos;
     d.y = 0.0f;
     const float len = glm::length(d);
-    stick(len > 1.2f ? eng::Vec2(d.x, d.z) / len : eng::Vec2(0.0f));
+    eng::Vec3 ahead = hero->transform().forward();
+    ahead.y = 0.0f;
+    const bool facing = len > 0.0f && glm::dot(d / len, eng::normalizeSafe(ahead)) > kFacingCos;
+    stick(len > kStrikeReach || !facing ? eng::Vec2(d.x, d.z) / std::max(len, 1e-3f) : eng::Vec2(0.0f));
     return true;
 }
 
@@ -86,8 +98,10 @@ void HomePilot::steer(int logsWanted, int padIndex) {
     };
 
     const int logs = Sylvark::PlayeData::GetTree();
-    if (logs >= logsWanted || (phase_ == "build" && logs > 0)) {
+    // A raid only interrupts the build: with logs still on his back he goes back to the site.
+    if (logs >= logsWanted || (building_ && logs > 0)) {
         phase_ = "build";
+        building_ = true;
         // The pad goes once its site is finished; walk on to the site until then.
         GameObject* pad = padIndex < static_cast<int>(gm->Foundation.size()) ? gm->Foundation[padIndex].get() : nullptr;
         if (!pad && gm->FoundationObj) pad = gm->FoundationObj.get();
@@ -96,6 +110,7 @@ void HomePilot::steer(int logsWanted, int padIndex) {
         return;
     }
 
+    building_ = false;
     // Harvest: the nearest standing tree, approached until it is in reach.
     Sylvark::Tree* tree = tree_ ? tree_->getComponent<Sylvark::Tree>() : nullptr;
     if (tree && inReach_ > 8.0f) {

@@ -40,6 +40,7 @@ private:
     void stick(eng::Vec2 v);
     eng::Scene& scene_;
     std::string phase_ = "start";
+    bool building_ = false;  // carrying logs to the site, until they are spent
     eng::Handle<eng::GameObject> tree_;
     float stuck_ = 0.0f;
     float inReach_ = 0.0f;  // seconds standing at the current tree
