@@ -2,6 +2,7 @@
 
 #include "game/defence/PoolControl.h"
 #include "game/defence/Tower.h"
+#include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
 
 #include "engine/core/GameObject.h"
@@ -46,7 +47,10 @@ void ArcherArrow::onTriggerStay(eng::Collider& other) {
 }
 
 void ArcherArrow::Hit(eng::GameObject& monster) {
-    if (auto* h = monster.getComponent<Health>()) h->RefreshHp(AttackNum, 0);
+    if (auto* h = monster.getComponent<Health>()) {
+        BlastFuse::Hit(*h);
+        h->RefreshHp(AttackNum, 0);
+    }
     DeleteSelf();
 }
 

@@ -1,5 +1,6 @@
 #include "game/defence/ShellAttack.h"
 
+#include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
 
 #include "engine/core/GameObject.h"
@@ -14,8 +15,10 @@ void ShellAttack::onTriggerEnter(eng::Collider& other) {
 }
 
 void ShellAttack::Hit(eng::GameObject& monster) {
+    Health* h = monster.getComponent<Health>();
+    if (h) BlastFuse::Hit(*h);
     eng::Log::info("炮弹攻击{}", monster.tag());
-    if (auto* h = monster.getComponent<Health>()) h->RefreshHp(AttackNum, 0);
+    if (h) h->RefreshHp(AttackNum, 0);
 }
 
 } // namespace Sylvark

@@ -5,7 +5,6 @@
 #include "game/flow/GameManger.h"
 #include "game/monsters/MonsterPattern.h"
 #include "game/player/Health.h"
-#include "game/presentation/AudioManager.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
@@ -39,7 +38,7 @@ void Corpse::start() {
         AttackNum = monster::LevelScaled(25.0f, 10.0f);
         HpNumber = monster::LevelScaled(50.0f, 25.0f);
     }
-    if (Health* h = health_.get()) h->Hp = h->total_power = h->MaxHp = HpNumber;
+    monster::SetHitPoints(health_.get(), HpNumber);
 }
 
 void Corpse::update() {
@@ -115,8 +114,7 @@ void Corpse::dead() {
         }
         disappearTimer = 0.0f;
         disappeared = false;
-        AudioManager* audio = alive(AudioManager::_instance);
-        if (eng::AudioSource* rattle = DeathAudio.get(); rattle && !(audio && audio->IsCloseAudio)) rattle->play();
+        monster::PlayUnlessMuted(DeathAudio.get());
         return;
     }
     if (disappeared) return;

@@ -1,8 +1,11 @@
 #include "game/monsters/MonsterPattern.h"
 
+#include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/presentation/AudioManager.h"
 #include "game/player/Health.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
@@ -13,6 +16,10 @@
 namespace Sylvark::monster {
 
 float LevelScaled(float base, float perLevel) { return base + perLevel * static_cast<float>(PlayeData::GetLevel()); }
+
+void SetHitPoints(Health* health, float hp) {
+    if (health) health->Hp = health->total_power = health->MaxHp = hp;
+}
 
 void ChooseTarget(const eng::Vec3& from, const std::vector<eng::Handle<eng::GameObject>>& tager,
                   eng::Handle<eng::GameObject>& target) {
@@ -51,11 +58,11 @@ void Stand(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle) {
     }
 }
 
-void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal) {
+void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal, float shortBy) {
     if (!agent) return;
     eng::Vec3 towards(from.x - goal.x, 0.0f, from.z - goal.z);
     const float d = glm::length(towards);
-    const eng::Vec3 aim = d > 1e-4f ? goal + towards * (std::min(d, kApproach) / d) : goal;
+    const eng::Vec3 aim = d > 1e-4f ? goal + towards * (std::min(d, shortBy) / d) : goal;
     if (!agent->hasPath() || glm::distance(agent->destination(), aim) > 0.25f) agent->setDestination(aim);
 }
 
@@ -64,6 +71,12 @@ void FaceFlat(eng::Transform& self, const eng::Vec3& point) {
     const eng::Vec3 d(point.x - at.x, 0.0f, point.z - at.z);
     if (d.x * d.x + d.z * d.z < 1e-8f) return;
     self.setRotation(eng::quatFromEuler(eng::Vec3(0.0f, std::atan2(d.x, d.z) * eng::kRad2Deg, 0.0f)));
+}
+
+void PlayUnlessMuted(eng::AudioSource* sound) {
+    if (!sound) return;
+    const AudioManager* audio = alive(AudioManager::_instance);
+    if (!(audio && audio->IsCloseAudio)) sound->play();
 }
 
 bool Strike(eng::GameObject* target, float damage) {

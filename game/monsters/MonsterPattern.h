@@ -10,9 +10,14 @@
 namespace eng {
 class GameObject;
 class NavMeshAgent;
+class AudioSource;
 class NavMeshObstacle;
 class Transform;
 } // namespace eng
+
+namespace Sylvark {
+class Health;
+}
 
 namespace Sylvark::monster {
 
@@ -21,6 +26,9 @@ inline constexpr float kHeroFirst = 5.0f;
 
 // base + perLevel x the saved level number, fixed when the monster starts.
 float LevelScaled(float base, float perLevel);
+
+// The monster's full hit points, written into its Health (current, bar and cap alike).
+void SetHitPoints(Health* health, float hp);
 
 // Walks `tager` in order, skipping missing and hidden entries: the hero (tag "Player") within
 // kHeroFirst of `from` wins at once; otherwise the nearest entry, the earlier one on ties.
@@ -37,10 +45,14 @@ void Stand(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle);
 // middle of a wall segment or tower is off the mesh, and the mesh point nearest to it may lie
 // on the far side. Asks for a new path only when the aim moved noticeably.
 inline constexpr float kApproach = 0.9f;
-void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal);
+// `shortBy` is how far short it aims (the bomb carrier must come within 1).
+void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal, float shortBy = kApproach);
 
 // Turns `self` about the vertical to face `point` at its own height.
 void FaceFlat(eng::Transform& self, const eng::Vec3& point);
+
+// A monster's own sound (its fall, its blast), silent while the game's sound is switched off.
+void PlayUnlessMuted(eng::AudioSource* sound);
 
 // One ordinary blow of `damage` on the target's Health; false when it has none.
 bool Strike(eng::GameObject* target, float damage);

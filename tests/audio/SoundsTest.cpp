@@ -46,6 +46,7 @@ TEST(Sounds, LoadAsClipsOfTheirLength) {
         {"sounds/home_music.wav", 3.0f, 8.0f}, {"sounds/battle_music.wav", 3.0f, 8.0f}, {"sounds/chop.wav", 0.05f, 0.5f},
         {"sounds/hit.wav", 0.05f, 0.5f},       {"sounds/button.wav", 0.03f, 0.3f},     {"sounds/arrow.wav", 0.1f, 0.6f},
         {"sounds/cannon.wav", 0.2f, 1.2f},     {"sounds/coin.wav", 0.1f, 0.4f},        {"sounds/bone.wav", 0.2f, 0.8f},
+        {"sounds/blast.wav", 0.4f, 1.5f},
     };
     for (const Case& c : cases) {
         auto clip = AudioClip::load(c.path);

@@ -3,6 +3,8 @@
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
 
+#include <cmath>
+
 using namespace combattest;
 using content::monsters::kLongRange;
 using content::monsters::kMelee;
@@ -190,6 +192,24 @@ TEST_F(CorpseTest, KnockBackHoldsTheStateMachineButNotTheTargetChoice) {
     EXPECT_EQ(corpseOf(m)->currentState, Corpse::FSMState::Chase);
 }
 
+TEST_F(CorpseTest, AKnockBackIsTakenOverByTheAgentNotUndone) {
+    arena();
+    post("ArrowTower", Vec3(0, 0, -10), 1e6f);
+    GameObject* m = skeleton(1, kMelee, Vec3(0, 0, 8));
+    run(1.0);
+    ASSERT_EQ(corpseOf(m)->currentState, Corpse::FSMState::Chase);
+    const Vec3 before = m->transform().position();
+    const Vec3 back = -m->transform().forward();
+    hp(m)->RefreshHp(1.0f, 1);  // the hero's weapon
+    run(0.1);
+    const Vec3 pushed = m->transform().position();
+    EXPECT_GT(glm::dot(pushed - before, back), 0.5f) << "slid back while the knock-back lasted";
+    step();
+    EXPECT_LT(glm::length(m->transform().position() - pushed), 0.2f) << "the agent walks on from where it was pushed";
+    run(2.0);
+    EXPECT_LT(m->transform().position().z, pushed.z - 2.0f) << "and resumes the chase";
+}
+
 TEST_F(CorpseTest, ADeadSkeletonStopsLeavesTheListAndIsRemoved) {
     arena();
     post("ArrowTower", Vec3(0, 0, -8));
@@ -229,6 +249,55 @@ TEST_F(CorpseTest, ABlockingWallSegmentIsAttackedThenTheWayIsOpen) {
     step(2);
     ASSERT_TRUE(k->nearbyPlayer);
     EXPECT_EQ(k->nearbyPlayer->tag(), "Player");
+}
+
+struct TowerApproach {
+    const char* name;
+    const char* tower;
+    float angle;  // degrees round the tower the skeleton comes from
+};
+
+class CorpseAtTowers : public CorpseTest, public ::testing::WithParamInterface<TowerApproach> {};
+
+// Standing towers cut their footprint out of the mesh; a skeleton walks round them and still
+// gets within striking distance of the middle from any side.
+TEST_P(CorpseAtTowers, MeleeSkeletonsReachAndStrikeACarvedTower) {
+    arena();
+    GameObject* root = scene().instantiate(eng::Resources::load(GetParam().tower), Vec3(0), eng::Quat(1, 0, 0, 0));
+    ASSERT_NE(root, nullptr);
+    GameObject* tower = &root->getComponentInChildren<Health>()->gameObject();
+    gm->mAttackTager.push_back(tower);
+    const float a = GetParam().angle * eng::kDeg2Rad;
+    GameObject* m = skeleton(1, kMelee, Vec3(9 * std::sin(a), 0, 9 * std::cos(a)));
+    step();
+    const float full = hp(tower)->Hp;
+    run(8.0);
+    EXPECT_EQ(corpseOf(m)->currentState, Corpse::FSMState::Attack);
+    EXPECT_LT(hp(tower)->Hp, full);
+    EXPECT_GT(flatDistance(m->transform().position(), Vec3(0)), 1.1f) << "it stands outside the tower";
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, CorpseAtTowers,
+                         ::testing::Values(TowerApproach{"ArcherFace", "Sylvark/Architecture/Bartizan1", 0.0f},
+                                           TowerApproach{"ArcherCorner", "Sylvark/Architecture/Bartizan1", 45.0f},
+                                           TowerApproach{"CannonFace", "Sylvark/Architecture/Bartizan3", 90.0f},
+                                           TowerApproach{"CannonDiagonal", "Sylvark/Architecture/Bartizan3", 225.0f}),
+                         [](const ::testing::TestParamInfo<TowerApproach>& i) { return std::string(i.param.name); });
+
+TEST_F(CorpseTest, SkeletonsWalkRoundATowerInTheirWay) {
+    arena();
+    GameObject* root = scene().instantiate(eng::Resources::load("Sylvark/Architecture/Bartizan3"), Vec3(0), eng::Quat(1, 0, 0, 0));
+    ASSERT_NE(root, nullptr);
+    step();
+    post("ArrowTower", Vec3(0, 0, -8), 1e6f);  // a target straight behind the tower
+    GameObject* m = skeleton(1, kMelee, Vec3(0, 0, 8));
+    float closest = 1e9f;
+    for (int f = 0; f < 60 * 10; ++f) {
+        step();
+        closest = std::min(closest, flatDistance(m->transform().position(), Vec3(0)));
+    }
+    EXPECT_EQ(corpseOf(m)->currentState, Corpse::FSMState::Attack);
+    EXPECT_GT(closest, 1.3f) << "never inside the cannon tower's drum";
 }
 
 } // namespace

@@ -1,6 +1,11 @@
 #include "CombatFixture.h"
 
+#include "game/monsters/BackBlowMonster.h"
+#include "game/monsters/Blast.h"
+#include "game/monsters/BlastMonster.h"
 #include "game/monsters/Corpse.h"
+
+#include "engine/physics/SphereCollider.h"
 
 #include "engine/render/MeshRenderer.h"
 
@@ -33,12 +38,29 @@ TEST_F(TemplatesTest, TwelveSkeletonsShareTheMonsterPatternAndLookApart) {
             auto* anim = m->getComponent<eng::Animator>();
             ASSERT_NE(anim, nullptr);
             for (const char* p : {"Idle", "Run", "Attack", "Death"}) EXPECT_NE(anim->controller()->parameter(p), nullptr) << p;
-            auto* corpse = m->getComponent<Corpse>();
-            ASSERT_NE(corpse, nullptr);
-            EXPECT_EQ(corpse->Type != 0, kind == content::monsters::kLongRange);
-            EXPECT_NE(corpse->LaunchPoint, nullptr);
             eng::Transform* weapon = m->transform().find(kind == content::monsters::kLongRange ? "Body/ArmL/Weapon" : "Body/ArmR/Weapon");
             ASSERT_NE(weapon, nullptr);
+            // Each kind carries its own state machine.
+            if (kind == content::monsters::kBlast) {
+                auto* bomber = m->getComponent<BlastMonster>();
+                ASSERT_NE(bomber, nullptr);
+                ASSERT_TRUE(bomber->Bomb);
+                EXPECT_EQ(bomber->Bomb->transform().parent(), weapon) << "the bomb in its hand glows";
+                EXPECT_NE(bomber->Bomb->getComponent<eng::MeshRenderer>(), nullptr);
+                ASSERT_TRUE(bomber->AttackBox);
+                EXPECT_FALSE(bomber->AttackBox->enabled());
+                EXPECT_NE(bomber->AttackBox->getComponent<Blast>(), nullptr);
+                ASSERT_TRUE(bomber->AttackEffects);
+                EXPECT_FALSE(bomber->AttackEffects->activeSelf());
+            } else if (kind == content::monsters::kBackStab) {
+                EXPECT_NE(m->getComponent<BackBlowMonster>(), nullptr);
+                EXPECT_NE(anim->controller()->parameter("Setalth"), nullptr);
+            } else {
+                auto* corpse = m->getComponent<Corpse>();
+                ASSERT_NE(corpse, nullptr);
+                EXPECT_EQ(corpse->Type != 0, kind == content::monsters::kLongRange);
+                EXPECT_NE(corpse->LaunchPoint, nullptr);
+            }
             const auto* mesh = weapon->gameObject().getComponent<eng::MeshRenderer>()->mesh().get();
             looks.insert({m->transform().find("Body")->localScale().x, mesh->vertices.size()});
         }

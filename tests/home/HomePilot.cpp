@@ -43,10 +43,31 @@ bool HomePilot::closeGuidePage() {
     return false;
 }
 
+bool HomePilot::defend() {
+    PlayerController* hero = PlayerController::_instance.get();
+    auto* gm = Sylvark::GameManger::_instance.get();
+    if (!hero || !gm) return false;
+    const eng::Vec3 pos = hero->transform().position();
+    GameObject* nearest = nullptr;
+    float best = std::numeric_limits<float>::max();
+    for (auto& h : gm->mEnemyList)
+        if (GameObject* g = h.get(); g && !g->destroyed())
+            if (const float d = eng::distance(g->transform().position(), pos); d < best) best = d, nearest = g;
+    if (!nearest) return false;
+    phase_ = "defend";
+    // Walk at it; once close, keep facing it in small steps while the hero swings on his own.
+    eng::Vec3 d = nearest->transform().position() - pos;
+    d.y = 0.0f;
+    const float len = glm::length(d);
+    stick(len > 1.2f ? eng::Vec2(d.x, d.z) / len : eng::Vec2(0.0f));
+    return true;
+}
+
 void HomePilot::steer(int logsWanted, int padIndex) {
     PlayerController* hero = PlayerController::_instance.get();
     auto* gm = Sylvark::GameManger::_instance.get();
     if (!hero || !gm) return;
+    if (defend()) return;  // a raid first
     const eng::Vec3 pos = hero->transform().position();
     auto walkTo = [&](eng::Vec3 goal, float near) {
         eng::Vec3 d = goal - pos;

@@ -21,7 +21,10 @@ public:
     explicit HomePilot(eng::Scene& scene) : scene_(scene) {}
     // One decision per frame; call before stepping the frame.
     // Goal: gather until `logsWanted`, then walk onto pad `padIndex` and wait there.
+    // A raid (or any monster) first: walk at the nearest live monster.
     void steer(int logsWanted, int padIndex);
+    // One step against the nearest live monster; false when none is about.
+    bool defend();
     // Clicks the close button of any guide page on screen; true if one was clicked.
     bool closeGuidePage();
     const std::string& phase() const { return phase_; }

@@ -37,6 +37,14 @@ protected:
         step();
         return root;
     }
+    // A later launch with an archer tower saved on slot TopLeft and a cannon on MiddleRight.
+    Sylvark::GameManger* launchWithSlotTowers() {
+        Sylvark::PlayeData::SetFirstLanding(1);
+        Sylvark::PlayeData::SetBuildStage(8);
+        Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
+        Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
+        return launch() ? Sylvark::GameManger::_instance.get() : nullptr;
+    }
     std::string analyticsText() {
         std::ifstream in(log);
         std::stringstream ss;
@@ -101,12 +109,7 @@ namespace {
 
 // A watchtower built on a home slot in an earlier session stands there again at launch.
 TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
-    Sylvark::PlayeData::SetFirstLanding(1);
-    Sylvark::PlayeData::SetBuildStage(8);
-    Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
-    Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
-    ASSERT_NE(launch(), nullptr);
-    auto* gm = Sylvark::GameManger::_instance.get();
+    auto* gm = launchWithSlotTowers();
     ASSERT_NE(gm, nullptr);
     struct Case {
         eng::Transform* anchor;
@@ -127,12 +130,7 @@ TEST_F(HomeScenario, SavedHomeSlotTowersStandAgainAtLaunch) {
 // Towers restored on home slots at launch defend the base: the archer tower shoots pooled
 // arrows at a skeleton that comes near, the cannon tower lobs shells.
 TEST_F(HomeScenario, RestoredHomeSlotTowersShootAtSkeletons) {
-    Sylvark::PlayeData::SetFirstLanding(1);
-    Sylvark::PlayeData::SetBuildStage(8);
-    Sylvark::PlayeData::SetBartizanBase(1, "Sylvark_TopLeft");
-    Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
-    ASSERT_NE(launch(), nullptr);
-    auto* gm = Sylvark::GameManger::_instance.get();
+    auto* gm = launchWithSlotTowers();
     ASSERT_NE(gm, nullptr);
     struct Case {
         eng::Transform* anchor;
@@ -144,6 +142,9 @@ TEST_F(HomeScenario, RestoredHomeSlotTowersShootAtSkeletons) {
         auto* tower = c.anchor->gameObject().getComponentInChildren<Sylvark::Tower>();
         ASSERT_NE(tower, nullptr);
         const eng::Vec3 at = c.anchor->position() + eng::Vec3(0, 0, 3.0f);
+        // The hero stands just behind the skeleton with his back to it: it stops to strike him
+        // (home has a navigation mesh, so it would walk off otherwise) and he never hits it.
+        Sylvark::PlayerController::_instance->transform().setPosition(at - eng::Vec3(0, 0, 1.2f));
         eng::GameObject* m = scene().instantiate(eng::Resources::load("Sylvark/Enemy/kulou1"), at, eng::Quat(1, 0, 0, 0));
         ASSERT_NE(m, nullptr);
         gm->mEnemyList.push_back(m);

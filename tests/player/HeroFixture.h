@@ -32,6 +32,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace herotest {
 
@@ -93,7 +94,8 @@ protected:
 
     // A hero like the prefab's, without the model: kinematic body and capsule on layer 10, the
     // eye 0.9 up, a disabled weapon trigger with its WeaponDamage and effects, a Health of
-    // type 1 and an animator with the hero's parameters.
+    // type 1, an animator with the hero's parameters, and his Back and Positive points 1.2
+    // behind and ahead.
     PlayerController* makeHero(Vec3 at = Vec3(0), float yaw = 0.0f, bool withAnimator = true) {
         eng::Scene::BuildScope build(scene());
         GameObject* h = scene().createObject("Player");
@@ -123,6 +125,11 @@ protected:
         hero->WeaponController = box;
         hero->SurroundEffect = hidden("SurroundEffect");
         hero->CollisionEffect = hidden("CollisionEffect");
+        for (auto [point, z] : {std::pair{&hero->Back, -1.2f}, std::pair{&hero->Positive, 1.2f}}) {
+            GameObject* g = scene().createObject(z < 0 ? "Back" : "Positive", &h->transform());
+            g->transform().setLocalPosition(Vec3(0, 0, z));
+            *point = &g->transform();
+        }
         return hero;
     }
 

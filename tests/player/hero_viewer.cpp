@@ -33,6 +33,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Presentation.h"
+#include "tests/support/ScreenshotCheck.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -171,17 +172,10 @@ World build(Scene& s) {
 }
 
 bool notBlank(Renderer& r, const std::filesystem::path& file) {
-    Image img = r.capture();
-    std::set<unsigned> colours;
-    for (int y = 0; y < img.height; y += 3)
-        for (int x = 0; x < img.width; x += 3) {
-            Rgba c = img.at(x, y);
-            colours.insert(static_cast<unsigned>(c.r) << 16 | static_cast<unsigned>(c.g) << 8 | c.b);
-        }
     std::string why;
-    const bool written = r.screenshot(file, &why);
-    check(written, "screenshot " + file.string() + " " + why);
-    return written && colours.size() > 100;
+    const bool shown = test::screenshotShowsPicture(r, file, &why);
+    check(shown, "screenshot " + file.string() + " " + why);
+    return shown;
 }
 
 } // namespace

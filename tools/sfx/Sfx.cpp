@@ -241,11 +241,37 @@ eng::PcmData bone() {
     return b.finish(0.85f);
 }
 
+eng::PcmData blast() {
+    // A bomb going off: a sharp crack, a wide boom falling in pitch, and debris crackling
+    // as it dies away.
+    Buffer b(kFxRate, 0.9, false);
+    Noise rng;
+    float lp = 0, lp2 = 0, hp = 0, prev = 0;
+    double phase = 0;
+    for (size_t i = 0; i < b.v.size(); ++i) {
+        double t = static_cast<double>(i) / b.rate;
+        double f = 30 + 140 * std::exp(-t * 12);
+        phase += f / b.rate;
+        const float n = rng.next();
+        lp += 0.15f * (n - lp);
+        lp2 += 0.1f * (lp - lp2);
+        hp = 0.7f * (hp + n - prev);
+        prev = n;
+        float boom = static_cast<float>(std::exp(-t * 4.5) * std::sin(2 * kPi * phase));
+        float roar = 3.0f * static_cast<float>(std::exp(-t * 3.5)) * lp2;
+        float crack = static_cast<float>(std::exp(-t * 70)) * n;
+        float debris = (rng.next() > 0.985f ? 1.0f : 0.0f) * hp * static_cast<float>(std::exp(-t * 3)) * 0.6f;
+        b.v[i] = boom + roar + crack + debris;
+    }
+    return b.finish(0.9f);
+}
+
 const std::vector<SoundSpec>& sounds() {
     static const std::vector<SoundSpec> list = {
         {"home_music.wav", homeMusic}, {"battle_music.wav", battleMusic}, {"chop.wav", chop},
         {"hit.wav", hit},              {"button.wav", button},            {"arrow.wav", arrow},
         {"cannon.wav", cannon},        {"coin.wav", coin},                {"bone.wav", bone},
+        {"blast.wav", blast},
     };
     return list;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// The game's sounds, synthesised: two short music loops and seven effects. Deterministic, so
+// The game's sounds, synthesised: two short music loops and eight effects. Deterministic, so
 // the committed WAV files in content/sounds can be checked against a fresh render.
 #include "engine/audio/Wav.h"
 
@@ -14,7 +14,7 @@ struct SoundSpec {
 };
 
 // home_music.wav, battle_music.wav, chop.wav, hit.wav, button.wav, arrow.wav, cannon.wav,
-// coin.wav, bone.wav
+// coin.wav, bone.wav, blast.wav
 const std::vector<SoundSpec>& sounds();
 
 eng::PcmData homeMusic();
@@ -26,5 +26,6 @@ eng::PcmData arrow();
 eng::PcmData cannon();
 eng::PcmData coin();
 eng::PcmData bone();
+eng::PcmData blast();  // the exploding skeleton
 
 } // namespace sfx

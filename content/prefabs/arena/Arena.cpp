@@ -1,5 +1,6 @@
 #include "content/prefabs/arena/Arena.h"
 
+#include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
@@ -51,7 +52,7 @@ GameObject* pad(eng::Scene& s, eng::Transform* parent, int i, const Vec3& at) {
 } // namespace
 
 Arena build(eng::Scene& s, const Settings& st, eng::Transform* parent) {
-    eng::PhysicsWorld::of(s);
+    content::monsters::preparePhysics(s);
     Arena a;
     a.root = s.createObject("Arena", parent);
     a.root->transform().setLocalPosition(st.origin);

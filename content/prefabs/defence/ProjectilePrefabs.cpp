@@ -24,12 +24,14 @@ using eng::GameObject;
 using eng::Mesh;
 using eng::Vec3;
 
-std::shared_ptr<const Mesh> arrowMesh(eng::Color fletching) {
+// An arrow along +z, `size` times the 0.9 m of a plain one.
+std::shared_ptr<const Mesh> arrowMesh(eng::Color fletching, float size) {
+    const Vec3 k(size);
     return merge({
-        {Mesh::cylinder(0.025f, 0.8f, 5), Vec3(0), Vec3(90, 0, 0), Vec3(1), palette::plank},
-        {Mesh::cone(0.06f, 0.16f, 5), Vec3(0, 0, 0.46f), Vec3(90, 0, 0), Vec3(1), palette::iron},
-        {Mesh::box(Vec3(0.12f, 0.01f, 0.16f)), Vec3(0, 0, -0.34f), Vec3(0), Vec3(1), fletching},
-        {Mesh::box(Vec3(0.01f, 0.12f, 0.16f)), Vec3(0, 0, -0.34f), Vec3(0), Vec3(1), fletching},
+        {Mesh::cylinder(0.03f, 0.8f, 5), Vec3(0), Vec3(90, 0, 0), k, palette::plank},
+        {Mesh::cone(0.07f, 0.18f, 5), Vec3(0, 0, 0.47f) * size, Vec3(90, 0, 0), k, palette::iron},
+        {Mesh::box(Vec3(0.16f, 0.01f, 0.2f)), Vec3(0, 0, -0.32f) * size, Vec3(0), k, fletching},
+        {Mesh::box(Vec3(0.01f, 0.16f, 0.2f)), Vec3(0, 0, -0.32f) * size, Vec3(0), k, fletching},
     });
 }
 
@@ -45,7 +47,8 @@ GameObject* flyer(eng::Scene& s, const char* name, float radius) {
 
 GameObject* monsterArrow(eng::Scene& s) {
     GameObject* g = flyer(s, "Arrpw", 0.15f);
-    g->addComponent<eng::MeshRenderer>(arrowMesh(eng::rgb(0x3C3A36)), eng::colors::white);
+    static const auto mesh = arrowMesh(eng::rgb(0x3C3A36), 1.0f);
+    g->addComponent<eng::MeshRenderer>(mesh, eng::colors::white);
     auto* t = g->addComponent<Sylvark::Trajectory>();
     t->type = 1;
     t->speed = 10.0f;
@@ -54,7 +57,8 @@ GameObject* monsterArrow(eng::Scene& s) {
 
 GameObject* towerArrow(eng::Scene& s) {
     GameObject* g = flyer(s, "Arrpw", 0.2f);
-    g->addComponent<eng::MeshRenderer>(arrowMesh(eng::rgb(0x4FA3E0)), eng::colors::white);
+    static const auto mesh = arrowMesh(eng::rgb(0x4FA3E0), 1.5f);
+    g->addComponent<eng::MeshRenderer>(mesh, eng::colors::white);
     g->addComponent<Sylvark::ArcherArrow>();
     return g;
 }
@@ -78,7 +82,8 @@ GameObject* effect(eng::Scene& s, const char* name, eng::Transform* parent, eng:
 // fire and a cloud of dust.
 GameObject* shell(eng::Scene& s) {
     GameObject* g = flyer(s, "Shell", 0.25f);
-    static const auto ball = merge({{Mesh::sphere(0.25f, 10, 6), Vec3(0), Vec3(0), Vec3(1), eng::rgb(0x2A2626)}});
+    static const auto ball = merge({{Mesh::sphere(0.3f, 10, 6), Vec3(0), Vec3(0), Vec3(1), eng::rgb(0x2A2626)},
+                                    {Mesh::sphere(0.1f, 6, 4), Vec3(0.12f, 0.14f, -0.1f), Vec3(0), Vec3(1), eng::rgb(0x77706A)}});
     auto* rend = g->addComponent<eng::MeshRenderer>(ball, eng::colors::white);
     auto* t = g->addComponent<Sylvark::Trajectory>();
     t->type = 2;

@@ -10,6 +10,7 @@
 #include "engine/anim/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -108,6 +109,14 @@ GameObject* buildWatchtower(eng::Scene& s, eng::Transform* parent, int kind) {
     g->addComponent<eng::MeshRenderer>(cannon ? cannonBase() : archerBase(), eng::colors::white);
     const Vec3 footprint = cannon ? Vec3(2.6f, 4.0f, 2.6f) : Vec3(2.0f, 4.5f, 2.0f);
     g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
+    // Skeletons walk round a standing tower. Carved holes are not widened by the walkers'
+    // radius, so the hole is the model and a skeleton's girth; the drum's a little less, so
+    // one standing at its edge is still within striking distance (2) of its middle.
+    auto* hole = cannon ? g->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Cylinder, Vec3(2.9f, footprint.y, 2.9f),
+                                                              Vec3(0, footprint.y * 0.5f, 0))
+                        : g->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Box, Vec3(2.3f, footprint.y, 2.3f),
+                                                              Vec3(0, footprint.y * 0.5f, 0));
+    hole->setCarving(true);
     auto* tower = g->addComponent<Sylvark::Tower>();
     tower->Type = cannon ? 1 : 0;
 

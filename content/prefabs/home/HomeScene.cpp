@@ -4,6 +4,7 @@
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/building/EconomyPanels.h"
 #include "content/prefabs/home/HomeHud.h"
+#include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/TreeAdsModels.h"
 #include "content/prefabs/wood/WoodModels.h"
@@ -13,6 +14,7 @@
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
+#include "game/monsters/BaseBrushMonster.h"
 #include "game/player/CameraShareScript.h"
 #include "game/presentation/AudioManager.h"
 #include "game/wood/OcclusionTree.h"
@@ -24,6 +26,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/render/Camera.h"
@@ -192,6 +195,7 @@ GameObject* build(eng::Scene& s) {
     // Platform systems the home base runs on; installed with the scene, never inside a frame.
     eng::InputSystem::ensure(s);
     eng::PhysicsWorld::of(s);
+    content::monsters::preparePhysics(s);
     eng::AnimationSystem::ensure(s);
     eng::TweenSystem::ensure(s);
     eng::ui::UiSystem::ensure(s);
@@ -329,6 +333,15 @@ GameObject* build(eng::Scene& s) {
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
             buildEconomyPanels(s, &hud.canvas->transform(), *ui);
         }
+    }
+    {
+        // The home raids, and the mesh they walk on (built once the base has been restored).
+        GameObject* raids = s.createObject("BaseBrushMonster", rt);
+        GameObject* spawn = s.createObject("EnemyParent", &raids->transform());
+        spawn->transform().setLocalPosition(kRaidSpawn);
+        raids->addComponent<Sylvark::BaseBrushMonster>()->EnemyParent = &spawn->transform();
+        eng::NavMesh::of(s);
+        root->addComponent<eng::NavMeshSurface>();
     }
     return root;
 }

@@ -3,6 +3,9 @@
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
 
+#include "game/monsters/BackBlowMonster.h"
+#include "game/monsters/Blast.h"
+#include "game/monsters/BlastMonster.h"
 #include "game/monsters/Corpse.h"
 #include "game/player/Health.h"
 
@@ -15,6 +18,8 @@
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -35,6 +40,7 @@ struct Parts {
     GameObject* root;
     eng::Transform* launchPoint;
     eng::AudioSource* deathAudio;
+    GameObject* weapon;  // the bomb of the exploding kind
 };
 
 using Behaviour = void (*)(const Parts&);
@@ -49,13 +55,54 @@ void corpse(const Parts& p, int type, float attackRange) {
 void meleeCorpse(const Parts& p) { corpse(p, 0, 2.0f); }
 void rangedCorpse(const Parts& p) { corpse(p, 1, 7.0f); }
 
-// By kind: melee, long-range, exploding, back-stab. The exploding and back-stab kinds fight as
-// melee skeletons for now.
-const Behaviour kBehaviour[kKinds] = {meleeCorpse, rangedCorpse, meleeCorpse, meleeCorpse};
+void backStab(const Parts& p) {
+    auto* b = p.root->addComponent<Sylvark::BackBlowMonster>();
+    b->attackRange = 2;
+    b->DeathAudio = p.deathAudio;
+}
+
+constexpr eng::Color kBombColour = eng::rgb(0x2A2626);
+
+// The bomb, the blast sphere (centred on the skeleton, closed until the explosion), its
+// effects and bang, and the trigger that notices towers and walls it walks into.
+void bomber(const Parts& p) {
+    eng::Scene& s = p.root->scene();
+    auto* b = p.root->addComponent<Sylvark::BlastMonster>();
+    b->DeathAudio = p.deathAudio;
+    // The bomb: white vertices under its own material, so the fuse can turn all of it red.
+    static const auto bombMesh = std::make_shared<Mesh>(Mesh::sphere(0.2f, 12, 8));
+    GameObject* bomb = s.createObject("Bomb", &p.weapon->transform());
+    bomb->transform().setLocalPosition(Vec3(0, -0.05f, 0.1f));
+    bomb->addComponent<eng::MeshRenderer>(bombMesh, kBombColour);
+    b->Bomb = bomb;
+
+    GameObject* box = s.createObject("AttackBox", &p.root->transform());
+    box->setLayer(kIgnoreRaysLayer);
+    auto* sphere = box->addComponent<eng::SphereCollider>(kBlastRadius, Vec3(0, 0.9f, 0));
+    sphere->setTrigger(true);
+    sphere->setEnabled(false);
+    box->addComponent<Sylvark::Blast>()->BlastObj = p.root;
+    b->AttackBox = sphere;
+
+    b->AttackEffects = buildBlastEffects(s, &p.root->transform(), kBlastRadius);
+
+    GameObject* touch = s.createObject("Touch", &p.root->transform());
+    touch->setLayer(kIgnoreRaysLayer);
+    auto* feel = touch->addComponent<eng::SphereCollider>(0.75f, Vec3(0, 0.9f, 0));
+    feel->setTrigger(true);
+
+    GameObject* bang = s.createObject("BlastAudio", &p.root->transform());
+    auto* audio = bang->addComponent<eng::AudioSource>();
+    audio->clip = eng::AudioClip::load("sounds/blast.wav");
+    b->BlastAudio = audio;
+}
+
+// By kind: melee, long-range, exploding, back-stab.
+const Behaviour kBehaviour[kKinds] = {meleeCorpse, rangedCorpse, bomber, backStab};
 
 // How far from its aim a kind's agent stands (the aim is MonsterPattern's kApproach short of
 // the target, so both together stay below the attack range).
-constexpr float kStopping[kKinds] = {0.6f, 5.5f, 0.6f, 0.6f};
+constexpr float kStopping[kKinds] = {0.1f, 5.5f, 0.1f, 0.1f};
 
 struct TierLook {
     float size;
@@ -77,7 +124,7 @@ void add(Mesh& m, const Mesh& prim, Vec3 at, Vec3 euler, Vec3 scale, eng::Color 
              c);
 }
 
-GameObject* part(eng::Scene& s, const char* name, eng::Transform* parent, std::shared_ptr<Mesh> mesh, Vec3 at) {
+GameObject* part(eng::Scene& s, const char* name, eng::Transform* parent, std::shared_ptr<const Mesh> mesh, Vec3 at) {
     return meshObject(s, name, parent, std::move(mesh), at);
 }
 
@@ -151,8 +198,7 @@ std::shared_ptr<Mesh> weaponMesh(int tier, int kind) {
         add(*m, Mesh::box(Vec3(0.01f, 0.95f, 0.01f)), Vec3(0, 0, -0.01f), Vec3(0), Vec3(1), content::palette::cream);
         add(*m, Mesh::cylinder(0.035f, 0.14f, 6), Vec3(0, 0, 0.1f), Vec3(0), Vec3(1), kCloth[kLongRange]);  // grip
         break;
-    case kBlast:  // a round black bomb with a burning fuse
-        add(*m, Mesh::sphere(0.2f, 10, 6), Vec3(0, -0.05f, 0.1f), Vec3(0), Vec3(1), eng::rgb(0x2A2626));
+    case kBlast:  // the burning fuse; the bomb itself has its own renderer (it glows when lit)
         add(*m, Mesh::cylinder(0.025f, 0.14f, 5), Vec3(0, 0.18f, 0.1f), Vec3(0), Vec3(1), content::palette::plank);
         add(*m, Mesh::sphere(0.05f, 6, 4), Vec3(0, 0.27f, 0.1f), Vec3(0), Vec3(1), eng::rgb(0xFFD04A));
         break;
@@ -160,6 +206,29 @@ std::shared_ptr<Mesh> weaponMesh(int tier, int kind) {
         add(*m, Mesh::box(Vec3(0.05f, 0.05f, 0.12f)), Vec3(0, 0, 0.03f), Vec3(0), Vec3(1), kCloth[kBackStab] * 0.7f);
         add(*m, Mesh::box(Vec3(0.05f, 0.02f, 0.32f)), Vec3(0, 0.02f, 0.25f), Vec3(12, 0, 0), Vec3(1), metal);
         break;
+    }
+    return m;
+}
+
+// The meshes of one template, built once and shared by all its skeletons.
+struct Meshes {
+    std::shared_ptr<const Mesh> head, torso, arm, leg, weapon, barFrame, barFill;
+};
+const Meshes& meshesOf(int tier, int kind) {
+    static Meshes table[kTiers][kKinds];
+    Meshes& m = table[tier][kind];
+    if (!m.head) {
+        m.head = headMesh(tier, kind);
+        m.torso = torsoMesh(tier, kind);
+        m.arm = limbMesh(tier, 0.55f);
+        m.leg = limbMesh(tier, 0.8f);
+        m.weapon = weaponMesh(tier, kind);
+        auto frame = std::make_shared<Mesh>();
+        add(*frame, Mesh::box(Vec3(0.84f, 0.12f, 0.06f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), content::palette::ink);
+        m.barFrame = frame;
+        auto fill = std::make_shared<Mesh>();
+        add(*fill, Mesh::box(Vec3(0.8f, 0.09f, 0.08f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), eng::rgb(0xD8402F));
+        m.barFill = fill;
     }
     return m;
 }
@@ -182,12 +251,15 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     const TierLook& look = kTier[tier];
     GameObject* root = s.createObject("kulou" + std::to_string(tier * kKinds + kind + 1));
     root->setTag("Enemy");
+    root->setLayer(kMonsterLayer);
     auto* body = root->addComponent<eng::Rigidbody>();
     body->setKinematic(true);
     body->setUseGravity(false);
     body->setConstraints(eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY);
     const float h = 1.75f * look.size;
-    root->addComponent<eng::CapsuleCollider>(0.32f * look.size, h, eng::CapsuleCollider::Axis::Y, Vec3(0, h * 0.5f, 0));
+    // The body stands just clear of the ground: a resting contact per skeleton would cost the
+    // physics step for nothing (the agent carries it, not the ground).
+    root->addComponent<eng::CapsuleCollider>(0.32f * look.size, h - 0.15f, eng::CapsuleCollider::Axis::Y, Vec3(0, h * 0.5f + 0.075f, 0));
     auto* health = root->addComponent<Sylvark::Health>();
     health->type = 2;
     health->EnemyType = static_cast<float>(kind == kBlast ? 3 : 0);
@@ -198,21 +270,26 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     agent->setStoppingDistance(kStopping[kind]);
     agent->setAcceleration(12.0f);
     agent->setAngularSpeed(360.0f);
+    // The cheapest avoidance: a wave is a loose crowd, and a level's peak of 150 and more
+    // skeletons must fit a small part of the frame.
+    agent->setAvoidanceQuality(0);
     auto* obstacle = root->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Cylinder, Vec3(0.7f * look.size, h, 0.7f * look.size),
                                                               Vec3(0, h * 0.5f, 0));
     obstacle->setEnabled(false);
     root->addComponent<eng::Animator>(skeletonController(kind));
 
+    const Meshes& mesh = meshesOf(tier, kind);
     GameObject* pose = s.createObject("Body", &root->transform());
     pose->transform().setLocalScale(Vec3(look.size));
-    part(s, "Ribs", &pose->transform(), torsoMesh(tier, kind), Vec3(0));
-    part(s, "Head", &pose->transform(), headMesh(tier, kind), Vec3(0, 1.42f, 0));
-    GameObject* armR = part(s, "ArmR", &pose->transform(), limbMesh(tier, 0.55f), Vec3(0.27f, 1.34f, 0));
-    GameObject* armL = part(s, "ArmL", &pose->transform(), limbMesh(tier, 0.55f), Vec3(-0.27f, 1.34f, 0));
-    part(s, "LegL", &pose->transform(), limbMesh(tier, 0.8f), Vec3(-0.11f, 0.82f, 0));
-    part(s, "LegR", &pose->transform(), limbMesh(tier, 0.8f), Vec3(0.11f, 0.82f, 0));
+    part(s, "Ribs", &pose->transform(), mesh.torso, Vec3(0));
+    part(s, "Head", &pose->transform(), mesh.head, Vec3(0, 1.42f, 0));
+    GameObject* armR = part(s, "ArmR", &pose->transform(), mesh.arm, Vec3(0.27f, 1.34f, 0));
+    GameObject* armL = part(s, "ArmL", &pose->transform(), mesh.arm, Vec3(-0.27f, 1.34f, 0));
+    part(s, "LegL", &pose->transform(), mesh.leg, Vec3(-0.11f, 0.82f, 0));
+    part(s, "LegR", &pose->transform(), mesh.leg, Vec3(0.11f, 0.82f, 0));
     // The bow is held in the left hand, everything else in the right.
-    part(s, "Weapon", kind == kLongRange ? &armL->transform() : &armR->transform(), weaponMesh(tier, kind), Vec3(0, -0.57f, 0.02f));
+    GameObject* weapon =
+        part(s, "Weapon", kind == kLongRange ? &armL->transform() : &armR->transform(), mesh.weapon, Vec3(0, -0.57f, 0.02f));
 
     GameObject* launch = s.createObject("LaunchPoint", &root->transform());
     launch->transform().setLocalPosition(Vec3(0, 1.25f * look.size, 0.5f));
@@ -220,12 +297,8 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     // The bar: a frame and a fill scaled along x from its left end.
     GameObject* bar = s.createObject("HpBar", &root->transform());
     bar->transform().setLocalPosition(Vec3(-0.4f, h + 0.3f, 0));
-    auto frame = std::make_shared<Mesh>();
-    add(*frame, Mesh::box(Vec3(0.84f, 0.12f, 0.06f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), content::palette::ink);
-    part(s, "Frame", &bar->transform(), frame, Vec3(0));
-    auto fill = std::make_shared<Mesh>();
-    add(*fill, Mesh::box(Vec3(0.8f, 0.09f, 0.08f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), eng::rgb(0xD8402F));
-    health->healthBar = part(s, "Fill", &bar->transform(), fill, Vec3(0));
+    part(s, "Frame", &bar->transform(), mesh.barFrame, Vec3(0));
+    health->healthBar = part(s, "Fill", &bar->transform(), mesh.barFill, Vec3(0));
 
     health->BeHitEfect = burst(s, "BeHit", &root->transform(), content::palette::cream, 10, 1.0f * look.size)->getComponent<eng::ParticleSystem>();
     health->DropEfect = burst(s, "Drop", &root->transform(), content::palette::gold, 14, 0.4f)->getComponent<eng::ParticleSystem>();
@@ -235,7 +308,7 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     death->clip = eng::AudioClip::load("sounds/bone.wav");
     death->volume = 0.8f;
 
-    kBehaviour[kind](Parts{root, &launch->transform(), death});
+    kBehaviour[kind](Parts{root, &launch->transform(), death, weapon});
     return root;
 }
 
@@ -247,6 +320,8 @@ const bool registered = [] {
 }();
 
 } // namespace
+
+void preparePhysics(eng::Scene& scene) { eng::PhysicsWorld::of(scene).ignoreLayerCollision(kMonsterLayer, kMonsterLayer, true); }
 
 std::string kulouPath(int tier, int kind) { return "Sylvark/Enemy/kulou" + std::to_string((tier - 1) * kKinds + kind + 1); }
 

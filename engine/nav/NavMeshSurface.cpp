@@ -1,0 +1,7 @@
+#include "engine/nav/NavMeshSurface.h"
+
+namespace eng {
+
+void NavMeshSurface::start() { built = NavMesh::build(scene(), settings); }
+
+} // namespace eng
