@@ -21,6 +21,7 @@ struct Options {
     std::string screenshot;
     std::string record;
     std::string replay;
+    bool autoplay = false;             // the game's own bot plays
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help, 2 on a usage error), or

@@ -1,0 +1,265 @@
+#include "app/autoplay/Brain.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace autoplay {
+namespace {
+
+constexpr float kReach = 1.3f;          // close enough to a tree for the swing to land
+constexpr float kDangerRadius = 14.0f;  // monsters nearer than this are dealt with first
+constexpr float kLowHealth = 0.35f;     // share of full health below which the hero backs off
+constexpr int kClickGap = 12;           // frames between two clicks
+
+float flat(eng::Vec3 a, eng::Vec3 b) { return glm::length(eng::Vec2(a.x - b.x, a.z - b.z)); }
+
+template <class T, class Pos> const T* nearest(const std::vector<T>& v, eng::Vec3 from, Pos pos) {
+    const T* best = nullptr;
+    float d = std::numeric_limits<float>::max();
+    for (const T& t : v)
+        if (float e = flat(pos(t), from); e < d) d = e, best = &t;
+    return best;
+}
+eng::Vec3 same(const eng::Vec3& v) { return v; }
+
+// The card title each building's panel carries.
+const char* title(Place p) {
+    switch (p) {
+    case Place::Keep: return "Keep";
+    case Place::Yard:
+    case Place::SmallYard: return "Logging yard";
+    case Place::Shop: return "Shop";
+    case Place::Blacksmith: return "Blacksmith";
+    case Place::Hospital: return "Hospital";
+    case Place::College: return "Tower college";
+    case Place::Portal: return "";
+    }
+    return "";
+}
+
+bool panelOpen(const Sight& s, Place p) { return s.button("X", title(p)) != nullptr; }
+
+} // namespace
+
+void Brain::think(const Sight& s, double now) {
+    if (clickWait_ > 0) --clickWait_;
+    if (answerScreen(s)) return;
+    if (s.frozen || !s.heroPresent) {
+        hands_.letGo();
+        return;
+    }
+    if (keepAlive(s)) return;
+    if (visit(s, now)) return;
+    if (build(s)) return;
+    if (planVisit(s, now)) return;
+    gather(s, now);
+}
+
+bool Brain::answerScreen(const Sight& s) {
+    // The login, a guide page, an ad's close: each waits for its button and nothing else moves.
+    const ScreenButton* b = s.button("PLAY");
+    if (!b) b = s.button("OK");
+    if (!b)
+        for (const auto& x : s.buttons)
+            if (x.label == "X" && !x.context.empty()) {
+                bool panel = false;
+                for (Place p : {Place::Keep, Place::Yard, Place::Shop, Place::Blacksmith, Place::Hospital, Place::College})
+                    panel = panel || x.context.find(title(p)) != std::string::npos;
+                if (!panel) b = &x;
+            }
+    if (!b) return false;
+    goal_ = "screen";
+    hands_.letGo();
+    if (clickWait_ == 0 && b->interactable) {
+        hands_.click(b->centre);
+        clickWait_ = kClickGap;
+    }
+    return true;
+}
+
+bool Brain::keepAlive(const Sight& s) {
+    const eng::Vec3* m = nearest(s.monsters, s.hero, same);
+    if (!m || flat(*m, s.hero) > kDangerRadius) return false;
+    if (s.heroMaxHp > 0.0f && s.heroHp < kLowHealth * s.heroMaxHp) {
+        goal_ = "retreat";
+        hands_.walk(s, eng::Vec2(s.hero.x - m->x, s.hero.z - m->z));
+        return true;
+    }
+    goal_ = "fight";
+    // Up to it; then keep facing it with short steps while the hero swings on his own.
+    eng::Vec2 d(m->x - s.hero.x, m->z - s.hero.z);
+    if (glm::length(d) > 1.2f) hands_.walk(s, d);
+    else hands_.letGo();
+    return true;
+}
+
+int Brain::reserveLogs(const Sight& s) const {
+    int need = 0;
+    for (const Pad& p : s.pads)
+        if (!p.homeSlot && p.type >= 2) need = std::max(need, p.logsNeeded);
+    return need;
+}
+
+bool Brain::build(const Sight& s) {
+    // A site already started takes every log the hero carries.
+    if (const eng::Vec3* site = nearest(s.sites, s.hero, same); site && s.logs > 0) {
+        goal_ = "build";
+        hands_.walk(s, eng::Vec2(site->x - s.hero.x, site->z - s.hero.z));
+        return true;
+    }
+    // The next building of the base first, then the other pads the keep opened.
+    const Pad* pick = nullptr;
+    for (const Pad& p : s.pads) {
+        if (p.type < 2 && !p.homeSlot) continue;  // tower pads in a level run are bought, not walked onto
+        if (p.logsNeeded <= 0 || s.logs < p.logsNeeded) continue;
+        if (!pick || (pick->homeSlot && !p.homeSlot)) pick = &p;
+    }
+    if (!pick) return false;
+    goal_ = "build";
+    hands_.walk(s, eng::Vec2(pick->position.x - s.hero.x, pick->position.z - s.hero.z));
+    return true;
+}
+
+bool Brain::planVisit(const Sight& s, double now) {
+    auto due = [&](Place p, double every) { return now - lastVisit_[static_cast<size_t>(p)] >= every; };
+    const int reserve = reserveLogs(s);
+    std::optional<Place> go;
+    for (const Building& b : s.buildings) {
+        if (!due(b.place, 45.0)) continue;
+        switch (b.place) {
+        case Place::Yard:
+        case Place::SmallYard: go = b.place; break;
+        case Place::Keep: if (s.stage >= 7 && s.logs > 0) go = b.place; break;
+        case Place::Shop: if (s.logs > reserve + 30 && s.stage >= 7) go = b.place; break;
+        case Place::Blacksmith:
+        case Place::College: if (s.gold >= 100) go = b.place; break;
+        case Place::Hospital: if (s.heroHp < s.heroMaxHp && s.gold >= 50) go = b.place; break;
+        case Place::Portal: break;
+        }
+        if (go) break;
+    }
+    if (!go) return false;
+    visiting_ = go;
+    visitSince_ = now;
+    panelSince_ = -1.0;
+    return visit(s, now);
+}
+
+bool Brain::visit(const Sight& s, double now) {
+    if (now < leaveUntil_) {
+        goal_ = "leave";
+        hands_.walk(s, eng::Vec2(s.hero.x - leaveFrom_.x, s.hero.z - leaveFrom_.z));
+        return true;
+    }
+    if (!visiting_) return false;
+    const Place p = *visiting_;
+    const Building* b = s.building(p);
+    auto finish = [&] {
+        lastVisit_[static_cast<size_t>(p)] = now;
+        visiting_.reset();
+        if (b) {
+            leaveFrom_ = b->position;
+            leaveUntil_ = now + 1.5;
+        }
+    };
+    if (!b || now - visitSince_ > 25.0) {
+        finish();
+        return false;
+    }
+    goal_ = std::string("visit ") + title(p);
+    const bool yard = p == Place::Yard || p == Place::SmallYard;
+    if (panelOpen(s, p)) {
+        hands_.letGo();
+        if (panelSince_ < 0.0) panelSince_ = now;
+        if (clickWait_ == 0 && usePanel(s, p)) {
+            clickWait_ = kClickGap;
+            return true;
+        }
+        if (clickWait_ == 0 && now - panelSince_ > 0.5) finish();
+        return true;
+    }
+    // A yard hands over its stock as the hero walks in; its panel may stay closed.
+    if (yard && panelSince_ < 0.0 && flat(b->position, s.hero) < 2.0f) panelSince_ = now;
+    if (yard && panelSince_ >= 0.0 && now - panelSince_ > 2.0) {
+        finish();
+        return true;
+    }
+    go(s, b->position, 0.0f, now);
+    return true;
+}
+
+bool Brain::usePanel(const Sight& s, Place p) {
+    auto press = [&](std::string_view label, std::string_view within) {
+        const ScreenButton* b = s.button(label, within);
+        if (!b || !b->interactable) return false;
+        hands_.click(b->centre);
+        return true;
+    };
+    switch (p) {
+    case Place::Keep: return press("Upgrade", "Keep level");
+    case Place::Yard:
+    case Place::SmallYard: return press("Upgrade", "Capacity");
+    case Place::Shop: return s.logs > reserveLogs(s) + 30 && press("Sell half", "logs for one gold coin");
+    case Place::Blacksmith: return press("Buy", "Sharper axe") || press("Buy", "Stronger shield");
+    case Place::College: return press("Buy", "Tower attack") || press("Buy", "Tower health");
+    case Place::Hospital: return s.heroHp < s.heroMaxHp && press("Buy a heart", "Hospital");
+    case Place::Portal: return false;
+    }
+    return false;
+}
+
+void Brain::gather(const Sight& s, double now) {
+    // A forged piece waits to be walked over; log pieces lying near are picked up first.
+    if (const eng::Vec3* f = nearest(s.forged, s.hero, same); f && flat(*f, s.hero) < 30.0f) {
+        goal_ = "pick up";
+        go(s, *f, 0.0f, now);
+        return;
+    }
+    if (const eng::Vec3* p = nearest(s.pieces, s.hero, same); p && flat(*p, s.hero) < 10.0f) {
+        goal_ = "collect";
+        go(s, *p, 0.0f, now);
+        tree_.reset();
+        return;
+    }
+    // The chosen tree stands as long as it is still seen where it was.
+    if (tree_) {
+        const eng::Vec3* t = nearest(s.trees, *tree_, same);
+        if (!t || flat(*t, *tree_) > 0.3f || now - treeSince_ > 20.0) tree_.reset();
+    }
+    if (!tree_) {
+        const eng::Vec3* t = nearest(s.trees, s.hero, same);
+        if (!t) {
+            goal_ = "wait";
+            hands_.letGo();
+            return;
+        }
+        tree_ = *t;
+        treeSince_ = now;
+    }
+    goal_ = "chop";
+    go(s, *tree_, kReach, now);
+}
+
+bool Brain::go(const Sight& s, eng::Vec3 goal, float near, double now) {
+    if (flat(goal, s.hero) <= near) {
+        hands_.letGo();
+        movedAt_ = now;
+        return false;
+    }
+    if (flat(s.hero, lastPos_) > 0.05f) {
+        lastPos_ = s.hero;
+        movedAt_ = now;
+    }
+    eng::Vec2 d(goal.x - s.hero.x, goal.z - s.hero.z);
+    if (now - movedAt_ > 0.6) {
+        // Blocked: step to one side for a moment, the other side next time.
+        sidestepUntil_ = now + 0.8;
+        sidestepSide_ = -sidestepSide_;
+        movedAt_ = now;
+    }
+    if (now < sidestepUntil_) d = eng::Vec2(-d.y, d.x) * static_cast<float>(sidestepSide_) + d * 0.2f;
+    hands_.walk(s, d);
+    return true;
+}
+
+} // namespace autoplay
