@@ -48,17 +48,18 @@ void Brain::think(const Sight& s, double now) {
         hands_.letGo();
         return;
     }
-    if (keepAlive(s)) return;
+    if (keepAlive(s, now)) return;
     if (visit(s, now)) return;
-    if (build(s)) return;
+    if (build(s, now)) return;
     if (planVisit(s, now)) return;
     gather(s, now);
 }
 
 bool Brain::answerScreen(const Sight& s) {
     // The login, a guide page, an ad's close: each waits for its button and nothing else moves.
-    const ScreenButton* b = s.button("PLAY");
-    if (!b) b = s.button("OK");
+    const ScreenButton* b = nullptr;
+    for (const auto& x : s.buttons)
+        if (x.label == "PLAY" || x.label == "OK") b = &x;
     if (!b)
         for (const auto& x : s.buttons)
             if (x.label == "X" && !x.context.empty()) {
@@ -68,7 +69,7 @@ bool Brain::answerScreen(const Sight& s) {
                 if (!panel) b = &x;
             }
     if (!b) return false;
-    goal_ = "screen";
+    goal_ = "press " + b->label + (b->context.empty() ? "" : " on " + b->context.substr(0, 30));
     hands_.letGo();
     if (clickWait_ == 0 && b->interactable) {
         hands_.click(b->centre);
@@ -77,12 +78,25 @@ bool Brain::answerScreen(const Sight& s) {
     return true;
 }
 
-bool Brain::keepAlive(const Sight& s) {
+bool Brain::keepAlive(const Sight& s, double now) {
     const eng::Vec3* m = nearest(s.monsters, s.hero, same);
     if (!m || flat(*m, s.hero) > kDangerRadius) return false;
     if (s.heroMaxHp > 0.0f && s.heroHp < kLowHealth * s.heroMaxHp) {
+        // Back to the hospital for a heart, or under the keep's towers; straight away from the
+        // monster when the base has neither.
         goal_ = "retreat";
-        hands_.walk(s, eng::Vec2(s.hero.x - m->x, s.hero.z - m->z));
+        const Building* refuge = s.building(Place::Hospital);
+        if (refuge && s.gold >= 50 && !visiting_) {
+            visiting_ = Place::Hospital;
+            visitSince_ = now;
+            panelSince_ = -1.0;
+        }
+        if (visiting_ == Place::Hospital) return false;
+        if (!refuge) refuge = s.building(Place::Keep);
+        if (refuge && flat(refuge->position, s.hero) > 4.0f && flat(refuge->position, *m) > 3.0f)
+            go(s, refuge->position, 4.0f, now);
+        else
+            hands_.walk(s, eng::Vec2(s.hero.x - m->x, s.hero.z - m->z));
         return true;
     }
     goal_ = "fight";
@@ -100,23 +114,26 @@ int Brain::reserveLogs(const Sight& s) const {
     return need;
 }
 
-bool Brain::build(const Sight& s) {
-    // A site already started takes every log the hero carries.
-    if (const eng::Vec3* site = nearest(s.sites, s.hero, same); site && s.logs > 0) {
-        goal_ = "build";
-        hands_.walk(s, eng::Vec2(site->x - s.hero.x, site->z - s.hero.z));
-        return true;
-    }
-    // The next building of the base first, then the other pads the keep opened.
+bool Brain::build(const Sight& s, double now) {
+    // The next building of the base first, then the other pads the keep opened. A pad whose
+    // site is already started takes the logs once there are enough to be worth the walk; the
+    // pad goes when its building stands.
+    const int worth = std::min(std::max(reserveLogs(s), 1), 40);
     const Pad* pick = nullptr;
     for (const Pad& p : s.pads) {
         if (p.type < 2 && !p.homeSlot) continue;  // tower pads in a level run are bought, not walked onto
-        if (p.logsNeeded <= 0 || s.logs < p.logsNeeded) continue;
+        const eng::Vec3* site = nearest(s.sites, p.position, same);
+        const bool started = site && flat(*site, p.position) < 1.5f;
+        const bool enough = p.logsNeeded > 0 && s.logs >= p.logsNeeded;
+        const bool carrying = goal_ == "build" && s.logs > 0;
+        if (!enough && !(started && (s.logs >= worth || carrying))) continue;
         if (!pick || (pick->homeSlot && !p.homeSlot)) pick = &p;
     }
     if (!pick) return false;
     goal_ = "build";
-    hands_.walk(s, eng::Vec2(pick->position.x - s.hero.x, pick->position.z - s.hero.z));
+    // Round what stands in the way; at the pad, lean into the site while it draws the logs.
+    if (flat(pick->position, s.hero) > 2.5f) go(s, pick->position, 0.0f, now);
+    else hands_.walk(s, eng::Vec2(pick->position.x - s.hero.x, pick->position.z - s.hero.z));
     return true;
 }
 
@@ -210,7 +227,12 @@ bool Brain::usePanel(const Sight& s, Place p) {
 
 void Brain::gather(const Sight& s, double now) {
     // A forged piece waits to be walked over; log pieces lying near are picked up first.
-    if (const eng::Vec3* f = nearest(s.forged, s.hero, same); f && flat(*f, s.hero) < 30.0f) {
+    // A piece that cannot be reached (still on the anvil) is left for a minute.
+    const eng::Vec3* f = now >= forgedIgnoredUntil_ ? nearest(s.forged, s.hero, same) : nullptr;
+    if (!f) forgedSince_ = -1.0;
+    else if (forgedSince_ < 0.0) forgedSince_ = now;
+    else if (now - forgedSince_ > 12.0) forgedIgnoredUntil_ = now + 60.0, forgedSince_ = -1.0, f = nullptr;
+    if (f && flat(*f, s.hero) < 30.0f) {
         goal_ = "pick up";
         go(s, *f, 0.0f, now);
         return;

@@ -19,10 +19,10 @@ public:
 
 private:
     bool answerScreen(const Sight& s);
-    bool keepAlive(const Sight& s);
+    bool keepAlive(const Sight& s, double now);
     bool visit(const Sight& s, double now);
     bool usePanel(const Sight& s, Place p);
-    bool build(const Sight& s);
+    bool build(const Sight& s, double now);
     bool planVisit(const Sight& s, double now);
     void gather(const Sight& s, double now);
     // Walks towards `goal`, side-stepping when the hero has stopped moving; false on arrival.
@@ -41,6 +41,7 @@ private:
 
     std::optional<eng::Vec3> tree_;
     double treeSince_ = 0.0;
+    double forgedSince_ = -1.0, forgedIgnoredUntil_ = -1.0;
 
     eng::Vec3 lastPos_{0.0f};
     double movedAt_ = 0.0, sidestepUntil_ = -1.0;
