@@ -1,6 +1,7 @@
 #include "game/defence/Tower.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
 #include "game/defence/ArcherArrow.h"
 #include "game/defence/PoolControl.h"
@@ -69,6 +70,7 @@ void Tower::update() {
     eng::GameObject* enemy = nearbyEnemy.get();
     if (enemy && !enemy->destroyed() && glm::distance(enemy->transform().position(), transform().position()) < Range) {
         if (gongshou) AxisLookAt(*gongshou, enemy->transform().position(), transform().forward());
+        else reportMissing(reportedShooter_, *this, "gongshou", "aiming");
         IntervalTime += eng::Time::deltaTime();
         if (IntervalTime > Interval) {
             setAiming(true);
@@ -98,8 +100,12 @@ void Tower::AxisLookAt(eng::Transform& tr_self, const eng::Vec3& lookPos, const 
 }
 
 void Tower::OnAttack(eng::GameObject& tag) {
+    if (!LaunchPoint) {
+        reportMissing(reportedLaunch_, *this, "LaunchPoint", "the shot");
+        return;
+    }
     AttackNumber += static_cast<float>(4 * PlayeData::GetLevel() + 6 * PlayeData::GetDefenseTowerAttack());
-    eng::Transform* from = LaunchPoint ? LaunchPoint : &transform();
+    eng::Transform* from = LaunchPoint;
     AudioManager* audio = alive(AudioManager::_instance);
     if (Type == 1) {
         if (eng::Prefab shell = eng::Resources::load(kShellPath)) {

@@ -46,6 +46,7 @@ public:
 private:
     float baseAttack() const { return Type == 1 ? 20.0f : 10.0f; }
     void setAiming(bool attacking);
+    bool reportedShooter_ = false, reportedLaunch_ = false;
 };
 
 } // namespace Sylvark

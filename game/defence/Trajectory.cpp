@@ -1,5 +1,6 @@
 #include "game/defence/Trajectory.h"
 
+#include "game/core/MissingLink.h"
 #include "game/defence/ShellAttack.h"
 #include "game/player/Health.h"
 
@@ -30,8 +31,11 @@ void Trajectory::start() {
     invoke("DeleteSelf", kMaxLife);
     if (aim) height = std::max(0.5f * glm::distance(transform().position(), stop), kMinHeight);
     if (type == 2) {
-        if (eng::GameObject* blast = ShellAttack.get())
+        if (eng::GameObject* blast = ShellAttack.get()) {
             if (auto* area = blast->getComponent<Sylvark::ShellAttack>()) area->AttackNum = ShellAttackNum;
+        } else {
+            reportMissing(reportedBlast_, *this, "ShellAttack", "the shell's burst");
+        }
         transform().setEulerAngles(eng::Vec3(0.0f));
     }
 }
@@ -115,7 +119,8 @@ void Trajectory::update() {
 void Trajectory::onTriggerStay(eng::Collider& other) { Touch(other.gameObject()); }
 
 void Trajectory::onCollisionStay(const eng::Collision& c) {
-    if (c.gameObject) Touch(*c.gameObject);
+    // Resting on the ground it landed on is not a new landing.
+    if (c.gameObject && !c.gameObject->compareTag("Ground")) Touch(*c.gameObject);
 }
 
 void Trajectory::Touch(eng::GameObject& g) {

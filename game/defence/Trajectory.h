@@ -60,6 +60,7 @@ public:
 
 private:
     void Touch(eng::GameObject& other);
+    bool reportedBlast_ = false;
     // What a type-1 arrow does to a structure or the hero it touches.
     void ArrowHit(eng::GameObject& other);
 };

@@ -1,6 +1,7 @@
 #include "game/monsters/Corpse.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/defence/Trajectory.h"
 #include "game/flow/GameManger.h"
 #include "game/monsters/MonsterPattern.h"
@@ -30,6 +31,7 @@ void Corpse::start() {
     agent = getComponent<eng::NavMeshAgent>();
     stopNav = getComponent<eng::NavMeshObstacle>();
     if (agent) agent->setEnabled(true);
+    else reportMissing(reportedAgent_, *this, "its navigation agent", "walking");
     currentState = FSMState::Seek;
     if (Type == 0) {
         AttackNum = monster::LevelScaled(20.0f, 10.0f);
@@ -132,13 +134,16 @@ void Corpse::OnAttack() { monster::Strike(nearbyPlayer.get(), AttackNum); }
 void Corpse::Attack1() {
     eng::GameObject* target = nearbyPlayer.get();
     if (!target || target->destroyed()) return;
+    if (!LaunchPoint) {
+        reportMissing(reportedLaunch_, *this, "LaunchPoint", "the shot");
+        return;
+    }
     eng::Prefab arrow = eng::Resources::load(kArrowPath);
     if (!arrow) return;
     eng::GameObject* g = scene().instantiate(arrow);
     if (!g) return;
-    eng::Transform* from = LaunchPoint ? LaunchPoint : &transform();
-    g->transform().setPosition(from->position());
-    g->transform().setLocalRotation(from->localRotation());
+    g->transform().setPosition(LaunchPoint->position());
+    g->transform().setLocalRotation(LaunchPoint->localRotation());
     if (auto* t = g->getComponent<Trajectory>()) {
         t->target = target;
         t->targetObj = &gameObject();

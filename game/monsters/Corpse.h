@@ -59,6 +59,7 @@ private:
     void dead();
     void setRun(bool run, bool attack);
     eng::Handle<Health> health_;
+    bool reportedAgent_ = false, reportedLaunch_ = false;
 };
 
 } // namespace Sylvark

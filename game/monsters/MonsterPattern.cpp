@@ -63,7 +63,9 @@ void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& 
     eng::Vec3 towards(from.x - goal.x, 0.0f, from.z - goal.z);
     const float d = glm::length(towards);
     const eng::Vec3 aim = d > 1e-4f ? goal + towards * (std::min(d, shortBy) / d) : goal;
-    if (!agent->hasPath() || glm::distance(agent->destination(), aim) > 0.25f) agent->setDestination(aim);
+    // A far walker needs a new path only once the goal has moved a fair part of the way.
+    const float slack = std::max(kRepathSlack, kRepathShare * d);
+    if (!agent->hasPath() || glm::distance(agent->destination(), aim) > slack) agent->setDestination(aim);
 }
 
 void FaceFlat(eng::Transform& self, const eng::Vec3& point) {

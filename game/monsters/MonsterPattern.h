@@ -43,8 +43,11 @@ void Stand(eng::NavMeshAgent* agent, eng::NavMeshObstacle* obstacle);
 
 // Walks the agent towards `goal`, aiming kApproach short of it on the walker's side: the
 // middle of a wall segment or tower is off the mesh, and the mesh point nearest to it may lie
-// on the far side. Asks for a new path only when the aim moved noticeably.
+// on the far side. Asks for a new path only when the aim moved by more than kRepathSlack or
+// kRepathShare of the distance left, whichever is more.
 inline constexpr float kApproach = 0.9f;
+inline constexpr float kRepathSlack = 0.25f;
+inline constexpr float kRepathShare = 0.1f;
 // `shortBy` is how far short it aims (the bomb carrier must come within 1).
 void Approach(eng::NavMeshAgent* agent, const eng::Vec3& from, const eng::Vec3& goal, float shortBy = kApproach);
 

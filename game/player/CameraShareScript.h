@@ -3,6 +3,8 @@
 // minus the offset `Dir`, pitched down by `PlayerAngles`. In a level it backs away while
 // monsters are far from the hero; on a win it zooms in. Two views take over from following:
 // the flight to a newly built structure (which then opens its panel) and the keep view.
+#include "game/links/FollowCameraLink.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -17,9 +19,8 @@ class Transform;
 
 namespace Sylvark {
 
-class CameraShareScript : public eng::Component {
+class CameraShareScript : public FollowCameraLink {
 public:
-    eng::Vec3 Dir{0.0f};  // camera position = hero position - Dir
     eng::Handle<eng::GameObject> m_Player;
     eng::Handle<eng::Camera> mCamera;
     float originalSize = 60.0f;

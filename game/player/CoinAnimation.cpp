@@ -1,6 +1,7 @@
 #include "game/player/CoinAnimation.h"
 
 #include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
 #include "game/player/CoinImg.h"
 #include "game/presentation/AudioManager.h"
 
@@ -38,9 +39,11 @@ void CoinAnimation::awake() {
 }
 
 void CoinAnimation::GetPlay(const eng::Prefab& obj, int index, bool Isrotate, eng::Transform* pos) {
-    if (!Textpos1) return;
     eng::Transform* to = Isrotate ? pos : Textpos;
-    if (!to) return;
+    if (!Textpos1 || !to) {
+        reportMissing(reportedPoints_, *this, !Textpos1 ? "Textpos1" : "the play's target", "the coin play");
+        return;
+    }
     begin(obj, Textpos1->position(), to->position(), index, Isrotate);
     // From now on every play flies at this speed.
     if (Isrotate) mMoveSpeed = 60.0f;
@@ -53,6 +56,7 @@ float CoinAnimation::Play(int type, const eng::Vec3& source, const eng::Vec3& ta
 
 float CoinAnimation::BeginAnimation(int type, const eng::Vec3& source, const eng::Vec3& target, int count, bool Isrotate) {
     const eng::Prefab model = type >= 0 && type < static_cast<int>(mCoinPrefab.size()) ? mCoinPrefab[static_cast<size_t>(type)] : eng::Prefab();
+    if (!model) reportMissing(reportedModel_, *this, "the coin model of that type", "drawing the coins");
     return begin(model, source, target, count, Isrotate);
 }
 

@@ -66,6 +66,7 @@ private:
     eng::Routine Flight(eng::Prefab model, eng::Vec3 source, eng::Vec3 target, int count, bool Isrotate, float flyTime);
     void emit(const eng::Prefab& model, const eng::Vec3& source, const eng::Vec3& target, bool Isrotate, std::vector<Coin>& coins);
     int inFlight_ = 0;
+    bool reportedPoints_ = false, reportedModel_ = false;
 };
 
 } // namespace Sylvark

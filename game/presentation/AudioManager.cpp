@@ -20,6 +20,7 @@ void stop(const eng::Handle<eng::AudioSource>& s) {
 
 void AudioManager::awake() {
     if (!_instance || _instance->destroyed()) _instance = this;
+    if (!MusicLink::current || MusicLink::current->destroyed()) MusicLink::current = this;
 }
 
 void AudioManager::start() {
@@ -33,6 +34,7 @@ void AudioManager::update() {
 
 void AudioManager::onDestroy() {
     if (_instance.get() == this) _instance.reset();
+    if (MusicLink::current.get() == this) MusicLink::current.reset();
 }
 
 void AudioManager::PlayBgClick() {

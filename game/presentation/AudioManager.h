@@ -1,6 +1,8 @@
 #pragma once
 // Every sound of the game: two music tracks (home and battle) that replace each other and five
 // one-shot effects. While muted every request is ignored and all sources are kept silent.
+#include "game/links/MusicLink.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -10,7 +12,7 @@ class AudioSource;
 
 namespace Sylvark {
 
-class AudioManager : public eng::Component {
+class AudioManager : public MusicLink {
 public:
     // The first audio manager that woke.
     static eng::Handle<AudioManager> _instance;
@@ -30,7 +32,7 @@ public:
     void onDestroy() override;
 
     void PlayBgClick();
-    void PlayBattleClick();
+    void PlayBattleClick() override;
     void PlaysylvarkClick();
     void PlaylAttackClick();
     void PlaylButtonClick();

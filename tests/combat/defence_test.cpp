@@ -2,11 +2,14 @@
 
 #include "game/defence/ArcherArrow.h"
 #include "game/defence/BartizanDestroy.h"
+#include "game/defence/BowAndArrow.h"
 #include "game/defence/PoolControl.h"
+#include "game/defence/Shell.h"
 #include "game/defence/ShellAttack.h"
 #include "game/defence/Tower.h"
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
+#include "game/player/BlastFuse.h"
 
 #include "engine/physics/SphereCollider.h"
 
@@ -196,6 +199,39 @@ TEST_F(DefenceTest, AShellBurstHurtsEveryMonsterInsideOnceAndNothingOutside) {
     EXPECT_TRUE(scene().findObjectsOfType<Trajectory>().empty()) << "the shell is gone 1.5 s after landing";
 }
 
+TEST_F(DefenceTest, TowerShotsLightAnExplodingSkeletonsFuse) {
+    arena();
+    Tower* archer = tower(0, Vec3(-2, 0, 0));
+    Tower* cannon = tower(1, Vec3(2, 0, 0));
+    cannon->setEnabled(false);
+    GameObject* bomber = dummy(Vec3(0, 0, 3));
+    GameObject* plain = dummy(Vec3(0.5f, 0, 3.3f));
+    bomber->getComponent<Health>()->EnemyType = 3;
+    auto* fuse = bomber->addComponent<BlastFuse>();
+    auto* unused = plain->addComponent<BlastFuse>();  // not the exploding kind: never lit
+    gm->mEnemyList = {bomber};
+    run(1.6);
+    EXPECT_TRUE(fuse->IsPlayerAttack) << "the archer's arrow lit it";
+    fuse->IsPlayerAttack = false;
+    archer->setEnabled(false);
+    cannon->setEnabled(true);
+    gm->mEnemyList = {plain};
+    run(4.0);  // a shell bursts on the plain one, the bomber beside it
+    EXPECT_TRUE(fuse->IsPlayerAttack) << "the shell's burst lit it";
+    EXPECT_FALSE(unused->IsPlayerAttack);
+}
+
+TEST_F(DefenceTest, ATowerWithoutALaunchPointSaysSoOnceAndHoldsFire) {
+    arena();
+    Tower* t = tower(0, Vec3(0, 0, 0));
+    t->LaunchPoint = nullptr;
+    dummy(Vec3(0, 0, 3));
+    eng::Log::clearCaptured();
+    run(3.5);
+    EXPECT_TRUE(flyingArrows().empty());
+    EXPECT_EQ(eng::Log::count("LaunchPoint is not set; the shot skipped"), 1);
+}
+
 struct HeadingCase {
     const char* name;
     Vec3 to;
@@ -299,6 +335,83 @@ TEST_F(DefenceTest, ClearRuinsHidesEveryRuinAtOnce) {
     EXPECT_FALSE(a->transform().parent()->gameObject().activeSelf());
     EXPECT_FALSE(b->transform().parent()->gameObject().activeSelf());
     EXPECT_TRUE(standing->transform().parent()->gameObject().activeSelf());
+}
+
+} // namespace
+
+namespace {
+
+// The two projectiles no tower fires, as a scene may carry them: pooled copies of small test
+// prefabs.
+class SceneProjectilesTest : public DefenceTest {
+protected:
+    void SetUp() override {
+        DefenceTest::SetUp();
+        arena();
+        eng::Resources::registerPrefab("Test/Shell", [](eng::Scene& s) {
+            GameObject* g = s.createObject("Shell");
+            g->addComponent<eng::Rigidbody>()->setKinematic(true);
+            g->addComponent<eng::SphereCollider>(0.2f)->setTrigger(true);
+            auto* shell = g->addComponent<Shell>();
+            GameObject* blast = s.createObject("ShellAttack", &g->transform());
+            shell->ShellAttack = blast;
+            return g;
+        });
+        eng::Resources::registerPrefab("Test/BowAndArrow", [](eng::Scene& s) {
+            GameObject* g = s.createObject("BowAndArrow");
+            g->addComponent<eng::Rigidbody>()->setKinematic(true);
+            g->addComponent<eng::SphereCollider>(0.2f)->setTrigger(true);
+            g->addComponent<BowAndArrow>();
+            return g;
+        });
+        from = scene().createObject("From");
+        from->transform().setPosition(Vec3(0, 1, 0));
+    }
+    GameObject* from = nullptr;
+};
+
+TEST_F(SceneProjectilesTest, AShellFliesToWhereItsTargetStoodAndLeavesAfterLanding) {
+    GameObject* m = dummy(Vec3(0, 0, 4));
+    GameObject* g = PoolControl::Instance().Spawn("Test/Shell", from->transform());
+    ASSERT_NE(g, nullptr);
+    auto* shell = g->getComponent<Shell>();
+    shell->target = m;
+    g->setActive(false);  // enabled again with its target set: it stores where the target stands
+    g->setActive(true);
+    EXPECT_EQ(shell->targetPos, Vec3(0, 0, 4));
+    run(0.3);
+    EXPECT_GT(g->transform().position().z, 1.5f);
+    run(1.0);
+    EXPECT_FALSE(g->activeSelf()) << "given back 0.2 s after it touched the ground";
+    EXPECT_EQ(g->transform().position(), Vec3(0));
+}
+
+TEST_F(SceneProjectilesTest, ABowArrowGoesBackWhenItTouchesTheHeroItWasAimedAt) {
+    GameObject* hero = post("Player", Vec3(0, 0, 6), 300, 1);
+    hero->addComponent<eng::Rigidbody>()->setKinematic(true);
+    hero->addComponent<eng::CapsuleCollider>(0.35f, 1.8f, eng::CapsuleCollider::Axis::Y, Vec3(0, 0.9f, 0));
+    GameObject* g = PoolControl::Instance().Spawn("Test/BowAndArrow", from->transform());
+    auto* arrow = g->getComponent<BowAndArrow>();
+    arrow->TowerEnemy = hero;
+    g->setActive(false);
+    g->setActive(true);
+    step();
+    EXPECT_GT(arrow->transform().forward().y, 0.1f) << "it starts nose up";
+    run(1.0);
+    EXPECT_FALSE(g->activeSelf());
+    EXPECT_FLOAT_EQ(hero->getComponent<Health>()->Hp, 300.0f) << "it does no damage";
+}
+
+TEST_F(SceneProjectilesTest, ABowArrowWithNothingToTouchGoesBackAfterFiveSeconds) {
+    GameObject* post1 = post("ArrowTower", Vec3(0, 1, 40));
+    GameObject* g = PoolControl::Instance().Spawn("Test/BowAndArrow", from->transform());
+    g->getComponent<BowAndArrow>()->TowerEnemy = post1;
+    g->setActive(false);
+    g->setActive(true);
+    run(4.9);
+    EXPECT_TRUE(g->activeSelf());
+    run(0.2);
+    EXPECT_FALSE(g->activeSelf());
 }
 
 } // namespace

@@ -13,12 +13,14 @@
 #include "game/player/PlayerController.h"
 #include "game/services/ConstApp.h"
 #include "game/services/ads/IronManager.h"
+#include "game/services/analytics/JsonLinesAnalytics.h"
 #include "game/services/ServiceSettings.h"
 #include "game/services/ads/ShowInterstitialScript.h"
 #include "game/services/ads/ShowRewardedVideoScript.h"
 #include "game/services/analytics/TdScenes.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/prefs/Prefs.h"
@@ -26,7 +28,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <optional>
 #include <string>
 
@@ -57,6 +62,32 @@ protected:
     std::shared_ptr<ScriptedAdNetwork> net;
     std::shared_ptr<RecordingAnalytics> analytics;
     std::optional<eng::test::TestWorld> world;
+};
+
+// A store test whose analytics go to the JSON-lines file the game writes, with the shipped
+// home scene at hand.
+class ScenarioTest : public StoreTest {
+protected:
+    void SetUp() override {
+        StoreTest::SetUp();
+        log = dir.path() / "analytics.jsonl";
+        AnalyticsBackend::install(std::make_shared<JsonLinesAnalytics>(log));
+    }
+    // Creates the home scene the runner creates and runs its first frame.
+    eng::GameObject* instantiateHome() {
+        eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
+        if (!home) return nullptr;
+        eng::GameObject* root = scene().instantiate(home);
+        step();
+        return root;
+    }
+    std::string analyticsText() const {
+        std::ifstream in(log);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+    std::filesystem::path log;
 };
 
 } // namespace hometest

@@ -23,19 +23,10 @@
 namespace hometest {
 namespace {
 
-class HomeScenario : public StoreTest {
+class HomeScenario : public ScenarioTest {
 protected:
-    void SetUp() override {
-        StoreTest::SetUp();
-        log = dir.path() / "analytics.jsonl";
-        AnalyticsBackend::install(std::make_shared<JsonLinesAnalytics>(log));
-    }
     eng::GameObject* launch() {
-        eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
-        if (!home) return nullptr;
-        eng::GameObject* root = scene().instantiate(home);
-        step();
-        return root;
+        return instantiateHome();
     }
     // A later launch with an archer tower saved on slot TopLeft and a cannon on MiddleRight.
     Sylvark::GameManger* launchWithSlotTowers() {
@@ -45,13 +36,6 @@ protected:
         Sylvark::PlayeData::SetBartizanBase(2, "Sylvark_MiddleRight");
         return launch() ? Sylvark::GameManger::_instance.get() : nullptr;
     }
-    std::string analyticsText() {
-        std::ifstream in(log);
-        std::stringstream ss;
-        ss << in.rdbuf();
-        return ss.str();
-    }
-    std::filesystem::path log;
 };
 
 TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {

@@ -4,6 +4,7 @@
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
+#include "game/flow/Portal.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -145,6 +146,32 @@ std::shared_ptr<const Mesh> doorMesh() {
 
 } // namespace
 
+// The glowing surface the hero walks into, a trigger on the layer the target rays ignore.
+eng::GameObject* buildPortalVolume(eng::Scene& s, eng::Transform* parent, int type, const eng::Color& glow) {
+    eng::GameObject* p = s.createObject("Portal", parent);
+    p->setLayer(kIgnoreRaysLayer);
+    auto* surface = p->addComponent<eng::MeshRenderer>(
+        merge({{eng::Mesh::box(eng::Vec3(2.2f, 3.5f, 0.1f)), eng::Vec3(0, 2.05f, 0), eng::Vec3(0), eng::Vec3(1), glow},
+               {eng::Mesh::sphere(0.5f, 10, 6), eng::Vec3(0, 2.05f, 0), eng::Vec3(0), eng::Vec3(1.9f, 2.9f, 0.2f), glow * 1.25f}}),
+        eng::colors::white);
+    surface->material().unlit = true;
+    p->addComponent<eng::BoxCollider>(eng::Vec3(2.2f, 3.0f, 1.6f), eng::Vec3(0, 1.5f, 0))->setTrigger(true);
+    p->addComponent<Sylvark::Portal>()->Type = type;
+    return p;
+}
+
+eng::TextMesh* buildPortalLabel(eng::Scene& s, eng::Transform* parent, const char* text, float y, const eng::Color& c) {
+    eng::GameObject* g = s.createObject("Label", parent);
+    g->setLayer(kIgnoreRaysLayer);
+    g->transform().setLocalPosition(eng::Vec3(0, y, 0));
+    auto* t = g->addComponent<eng::TextMesh>();
+    t->setText(text);
+    t->characterSize = 0.9f;
+    t->color = c;
+    t->alwaysOnTop = true;
+    return t;
+}
+
 eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) {
     std::shared_ptr<const Mesh> mesh;
     Vec3 footprint(4.0f, 3.0f, 4.0f);
@@ -165,6 +192,11 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     if (mesh) g->addComponent<eng::MeshRenderer>(std::move(mesh), eng::colors::white);
     // The portal door lets the hero walk into its arch.
     if (type != 6) g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
+    else {
+        // The home portal: the glowing arch the hero walks into, the stored level above it.
+        eng::GameObject* p = buildPortalVolume(s, &g->transform(), Sylvark::Portal::kHome, pl::portal);
+        p->getComponent<Sylvark::Portal>()->leveltxt = buildPortalLabel(s, &g->transform(), "1", 6.0f, pl::gold);
+    }
     addBuildingParts(s, *g, type);
     return g;
 }

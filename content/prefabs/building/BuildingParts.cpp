@@ -277,18 +277,22 @@ void collegeParts(eng::Scene& s, GameObject& g) {
 
 void wallSlots(eng::Scene& s, GameObject& g) {
     GameObject* row = point(s, "WallSlots", g, Vec3(0, 0, -5.5f));
-    for (int i = 0; i < 5; ++i) {
-        GameObject* slot = point(s, "EnclosingWall", *row, Vec3(static_cast<float>(i - 2) * 1.2f, 0, 0));
-        slot->setLayer(kIgnoreRaysLayer);
-        slot->addComponent<eng::BoxCollider>(Vec3(1.1f, 1.6f, 0.9f), Vec3(0, 0.8f, 0))->setTrigger(true);
-        slot->addComponent<Sylvark::EnclosingWall>();
-        meshObject(s, "Mark", &slot->transform(),
-                   merge({{Mesh::box(Vec3(1.0f, 0.04f, 0.5f)), Vec3(0, 0.02f, 0), Vec3(0), Vec3(1), pl::plankDark},
-                          {Mesh::box(Vec3(0.8f, 0.05f, 0.3f)), Vec3(0, 0.03f, 0), Vec3(0), Vec3(1), pl::dirt}}));
-    }
+    for (int i = 0; i < 5; ++i) buildWallSlot(s, &row->transform(), Vec3(static_cast<float>(i - 2) * 1.2f, 0, 0));
 }
 
 } // namespace
+
+GameObject* buildWallSlot(eng::Scene& s, eng::Transform* parent, const Vec3& at) {
+    GameObject* slot = s.createObject("EnclosingWall", parent);
+    slot->transform().setLocalPosition(at);
+    slot->setLayer(kIgnoreRaysLayer);
+    slot->addComponent<eng::BoxCollider>(Vec3(1.1f, 1.6f, 0.9f), Vec3(0, 0.8f, 0))->setTrigger(true);
+    slot->addComponent<Sylvark::EnclosingWall>();
+    meshObject(s, "Mark", &slot->transform(),
+               merge({{Mesh::box(Vec3(1.0f, 0.04f, 0.5f)), Vec3(0, 0.02f, 0), Vec3(0), Vec3(1), pl::plankDark},
+                      {Mesh::box(Vec3(0.8f, 0.05f, 0.3f)), Vec3(0, 0.03f, 0), Vec3(0), Vec3(1), pl::dirt}}));
+    return slot;
+}
 
 void addBuildingParts(eng::Scene& s, GameObject& g, int type) {
     g.addComponent<Sylvark::ArchitectureManager>()->Type = type;

@@ -1,5 +1,6 @@
 #include "content/prefabs/home/HomeHud.h"
 
+#include "content/prefabs/home/UiParts.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/FoundationPanel.h"
@@ -29,30 +30,9 @@ using eng::GameObject;
 using eng::Vec2;
 using eng::Vec3;
 
-GameObject* rect(eng::Scene& s, const char* name, eng::Transform* parent, Vec2 size, Vec2 anchor, Vec3 at) {
-    GameObject* g = s.createObject(name, parent);
-    auto* r = g->addComponent<ui::RectTransform>(size, anchor);
-    r->pivot = anchor;
-    g->transform().setLocalPosition(at);
-    return g;
-}
-
-ui::Image* image(GameObject* g, eng::Color c, bool takesPointer = false) {
-    auto* img = g->addComponent<ui::Image>();
-    img->color = c;
-    img->raycastTarget = takesPointer;
-    return img;
-}
-
-ui::Text* text(eng::Scene& s, const char* name, eng::Transform* parent, Vec2 size, Vec3 at, int fontSize, eng::Color c,
-               std::string content, eng::TextAnchor align = eng::TextAnchor::MiddleCenter) {
-    GameObject* g = rect(s, name, parent, size, Vec2(0.5f), at);
-    auto* t = g->addComponent<ui::Text>(std::move(content), fontSize);
-    t->color = c;
-    t->alignment = align;
-    t->raycastTarget = false;
-    return t;
-}
+using uiparts::image;
+using uiparts::rect;
+using uiparts::text;
 
 // A counter chip in the top-left corner: an icon and a number.
 ui::Text* counter(eng::Scene& s, eng::Transform* parent, const char* name, float y, eng::Color icon, eng::Color rim) {

@@ -4,6 +4,8 @@
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/building/EconomyPanels.h"
 #include "content/prefabs/home/HomeHud.h"
+#include "content/prefabs/home/Scatter.h"
+#include "content/prefabs/level/LevelContent.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/TreeAdsModels.h"
@@ -49,16 +51,6 @@ using eng::Mesh;
 using eng::Vec3;
 using namespace content;
 using namespace content::home;
-
-// The scene's own scatter, so the forest is the same in every run whatever the game's seed.
-struct Scatter {
-    std::uint32_t state;
-    float next() {
-        state = state * 1664525u + 1013904223u;
-        return static_cast<float>(state >> 8) / 16777216.0f;
-    }
-    float range(float a, float b) { return a + (b - a) * next(); }
-};
 
 GameObject* ground(eng::Scene& s, eng::Transform* parent) {
     auto mesh = merge({
@@ -331,6 +323,7 @@ GameObject* build(eng::Scene& s) {
         GameObject* loginPitch = s.createObject("LoginPitch", rt);
         if (auto* ui = hud.canvas->addComponent<Sylvark::UIManger>()) {
             wireInterface(*ui, hud, &loginView->transform(), &loginPitch->transform());
+            level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam);
             buildEconomyPanels(s, &hud.canvas->transform(), *ui);
         }
     }

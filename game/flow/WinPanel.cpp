@@ -1,0 +1,42 @@
+#include "game/flow/WinPanel.h"
+
+#include "game/core/Alive.h"
+#include "game/core/MissingLink.h"
+#include "game/core/PlayeData.h"
+#include "game/core/UserData.h"
+#include "game/flow/GameManger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Text.h"
+
+#include <string>
+
+namespace Sylvark {
+
+void WinPanel::onEnable() {
+    Reward = RewardFor(PlayeData::GetLevel());
+    if (Gold) Gold->text = std::to_string(Reward);
+    else reportMissing(missingGold_, *this, "Gold", "showing the reward");
+    UserData* user = alive(UserData::_instance);
+    const int gold = (user ? user->GoldNum : PlayeData::GetGold()) + Reward;
+    if (user) user->GoldNum = gold;
+    PlayeData::SetGold(gold);
+}
+
+void WinPanel::OnClose() {
+    if (mCamera) mCamera->fieldOfView = 60.0f;
+    else reportMissing(missingCamera_, *this, "mCamera", "restoring the field of view");
+    gameObject().setActive(false);
+    GameManger* gm = alive(GameManger::_instance);
+    if (!gm) return;
+    const auto& portals = gm->WinExportlDor;
+    if (PlayeData::GetLevel() >= 31) {
+        if (portals.size() > 1 && portals[1]) portals[1]->setActive(true);
+        return;
+    }
+    for (const auto& p : portals)
+        if (p) p->setActive(true);
+}
+
+} // namespace Sylvark
