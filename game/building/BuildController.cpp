@@ -236,7 +236,9 @@ void BuildController::BuildStage(int type) {
 
     eng::Log::info("{}", row->logLine);
     TdScenes::event_dic(row->eventId, AnalyticsParams{{row->key, std::string("完成")}});
-    if (row->stage >= 0) PlayeData::SetBuildStage(row->stage);
+    // A second site left on a pad that was entered twice may finish after the base has moved
+    // on; it must not take the saved stage back.
+    if (row->stage > PlayeData::GetBuildStage()) PlayeData::SetBuildStage(row->stage);
     GameManger* gm = alive(GameManger::_instance);
     if (gm && row->pad >= 0 && row->pad < static_cast<int>(gm->Foundation.size()))
         setShown(gm->Foundation[row->pad], true);

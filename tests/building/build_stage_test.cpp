@@ -267,6 +267,13 @@ TEST_F(BuildTest, TowerCompletionChangesNoStage) {
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
+// The shop's second site (its pad was entered twice) finishing after the blacksmith stands.
+TEST_F(BuildTest, ALateSecondSiteDoesNotTakeTheStageBack) {
+    PlayeData::SetBuildStage(4);
+    site(4, 1, 1)->getComponent<BuildController>()->BuildStage(4);
+    EXPECT_EQ(PlayeData::GetBuildStage(), 4);
+}
+
 TEST_F(BuildTest, EnteringABuildingPadAgainPutsASecondSiteOnIt) {
     pad(3, Vec3(10, 0, 10));
     home->moveHero(Vec3(10, 0, 10));
