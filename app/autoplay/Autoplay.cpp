@@ -35,6 +35,12 @@ public:
             return;
         }
         brain_.think(s, scene.time().time);
+        // A pause nothing on screen can end is a stuck game: say so once, with what is shown.
+        frozenFrames_ = s.frozen ? frozenFrames_ + 1 : 0;
+        if (frozenFrames_ == kStuckFrames) {
+            eng::Log::warn("autoplay: the game has stood still for {} frames | {}", kStuckFrames, status());
+            std::cout << "autoplay: the game has stood still | " << status() << std::endl;
+        }
     }
     std::string status() const {
         return fmt::format("bot {} | stage {} | keep {} | level {} | gold {} | logs {} | hp {:.0f}/{:.0f} | monsters {}",
@@ -46,6 +52,8 @@ private:
     Brain brain_;
     Sight last_;
     bool done_ = false;
+    long frozenFrames_ = 0;
+    static constexpr long kStuckFrames = 3600;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "app/autoplay/Brain.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 
 namespace autoplay {
@@ -10,6 +11,8 @@ constexpr float kReach = 1.3f;          // close enough to a tree for the swing 
 constexpr float kDangerRadius = 14.0f;  // monsters nearer than this are dealt with first
 constexpr float kLowHealth = 0.35f;     // share of full health below which the hero backs off
 constexpr int kClickGap = 12;           // frames between two clicks
+constexpr int kLastLevel = 30;
+constexpr double kHomeStay = 45.0;      // seconds at home between two runs (more after a failed try)
 
 float flat(eng::Vec3 a, eng::Vec3 b) { return glm::length(eng::Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -45,21 +48,99 @@ void Brain::think(const Sight& s, double now) {
     if (clickWait_ > 0) --clickWait_;
     if (answerScreen(s)) return;
     if (s.frozen || !s.heroPresent) {
+        // Nothing to press: say what the screen holds, so a stuck game shows in the status.
+        goal_ = s.frozen ? "frozen" : "no hero";
+        for (const auto& b : s.buttons) goal_ += " [" + b.label + "]";
         hands_.letGo();
+        return;
+    }
+    if (s.inLevel != wasInLevel_) {
+        wasInLevel_ = s.inLevel;
+        visiting_.reset();
+        tree_.reset();
+        if (!s.inLevel) homeSince_ = now;
+    }
+    if (s.inLevel) {
+        playLevel(s, now);
         return;
     }
     if (keepAlive(s, now)) return;
     if (visit(s, now)) return;
     if (build(s, now)) return;
+    if (enterLevel(s, now)) return;
     if (planVisit(s, now)) return;
     gather(s, now);
+}
+
+bool Brain::enterLevel(const Sight& s, double now) {
+    // Home long enough to spend the last run's gold and logs; longer after failed tries.
+    const Sight::Gate* door = s.portal(1);
+    if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (1 + s.levelFails)) return false;
+    goal_ = "to the portal";
+    // Onto the portal, then stand still on it until the level takes the hero in.
+    if (flat(door->position, s.hero) > 1.0f) go(s, door->position, 0.0f, now);
+    else hands_.letGo();
+    return true;
+}
+
+void Brain::playLevel(const Sight& s, double now) {
+    if (keepAlive(s, now)) return;
+    // Won: home through the return portal, to spend the reward.
+    if (const Sight::Gate* home = s.portal(2)) {
+        goal_ = "home";
+        go(s, home->position, 0.0f, now);
+        return;
+    }
+    if (const eng::Vec3* l = nearest(s.lifes, s.hero, same); l && s.heroHp < 0.8f * s.heroMaxHp && flat(*l, s.hero) < 20.0f) {
+        goal_ = "life";
+        go(s, *l, 0.0f, now);
+        return;
+    }
+    if (raiseTower(s, now)) return;
+    gather(s, now);
+}
+
+bool Brain::raiseTower(const Sight& s, double now) {
+    // The tower panel is up: buy the tower the logs in hand can pay for.
+    for (const auto& b : s.buttons) {
+        const bool archer = b.label.rfind("Archer tower", 0) == 0, cannon = b.label.rfind("Cannon tower", 0) == 0;
+        if (!archer && !cannon) continue;
+        towerPrice_ = std::atoi(b.label.c_str() + b.label.find_last_of(' ') + 1);
+        const bool wantCannon = s.level >= 2 && towersBought_ % 2 == 1;
+        if (archer == wantCannon || s.levelLogs < towerPrice_ || clickWait_ > 0 || !b.interactable) continue;
+        hands_.click(b.centre);
+        clickWait_ = kClickGap;
+        ++towersBought_;
+        goal_ = "buy tower";
+        return true;
+    }
+    // A tower site takes the logs; an empty pad is walked onto once they can pay for a tower.
+    const Pad* pick = nullptr;
+    bool pickStarted = false;
+    for (const Pad& p : s.pads) {
+        if (p.homeSlot || p.type > 1) continue;
+        const eng::Vec3* site = nearest(s.sites, p.position, same);
+        const bool started = site && flat(*site, p.position) < 1.5f;
+        if (started ? s.levelLogs <= 0 : s.levelLogs < towerPrice_) continue;
+        if (!pick || (started && !pickStarted) ||
+            (started == pickStarted && flat(p.position, s.hero) < flat(pick->position, s.hero)))
+            pick = &p, pickStarted = started;
+    }
+    if (!pick) return false;
+    goal_ = pickStarted ? "build tower" : "to a tower pad";
+    if (flat(pick->position, s.hero) > 2.5f) go(s, pick->position, 0.0f, now);
+    else if (pickStarted) hands_.walk(s, eng::Vec2(pick->position.x - s.hero.x, pick->position.z - s.hero.z));
+    else go(s, pick->position, 0.3f, now);
+    return true;
 }
 
 bool Brain::answerScreen(const Sight& s) {
     // The login, a guide page, an ad's close: each waits for its button and nothing else moves.
     const ScreenButton* b = nullptr;
     for (const auto& x : s.buttons)
-        if (x.label == "PLAY" || x.label == "OK") b = &x;
+        if (x.label == "PLAY" || x.label == "OK" || x.label == "Continue" || x.label == "Return home") b = &x;
+    // The wave-skip offer: call the wave at once when the field is nearly clear.
+    if (!b) b = s.button(s.monsters.size() <= 3 ? "Call now" : "Not yet", "Call the wave now?");
     if (!b)
         for (const auto& x : s.buttons)
             if (x.label == "X" && !x.context.empty()) {
@@ -99,11 +180,12 @@ bool Brain::keepAlive(const Sight& s, double now) {
             hands_.walk(s, eng::Vec2(s.hero.x - m->x, s.hero.z - m->z));
         return true;
     }
-    goal_ = "fight";
-    // Up to it; then keep facing it with short steps while the hero swings on his own.
-    eng::Vec2 d(m->x - s.hero.x, m->z - s.hero.z);
-    if (glm::length(d) > 1.2f) hands_.walk(s, d);
-    else hands_.letGo();
+    const float d = flat(*m, s.hero);
+    goal_ = "fight " + std::to_string(static_cast<int>(d)) + " m at " + std::to_string(static_cast<int>(m->x)) + "," +
+            std::to_string(static_cast<int>(m->z));
+    // Up to it, round what stands between; the hero swings on his own once it is in front.
+    if (d > 1.2f) go(s, *m, 1.2f, now);
+    else hands_.walk(s, eng::Vec2(m->x - s.hero.x, m->z - s.hero.z));
     return true;
 }
 

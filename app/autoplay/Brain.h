@@ -25,6 +25,9 @@ private:
     bool build(const Sight& s, double now);
     bool planVisit(const Sight& s, double now);
     void gather(const Sight& s, double now);
+    bool enterLevel(const Sight& s, double now);
+    void playLevel(const Sight& s, double now);
+    bool raiseTower(const Sight& s, double now);
     // Walks towards `goal`, side-stepping when the hero has stopped moving; false on arrival.
     bool go(const Sight& s, eng::Vec3 goal, float near, double now);
     int reserveLogs(const Sight& s) const;
@@ -38,6 +41,10 @@ private:
     std::array<double, 8> lastVisit_{-1e9, -1e9, -1e9, -1e9, -1e9, -1e9, -1e9, -1e9};
     eng::Vec3 leaveFrom_{0.0f};
     double leaveUntil_ = -1.0;
+
+    bool wasInLevel_ = false;
+    double homeSince_ = 0.0;
+    int towerPrice_ = 20, towersBought_ = 0;
 
     std::optional<eng::Vec3> tree_;
     double treeSince_ = 0.0;

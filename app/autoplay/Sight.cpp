@@ -8,7 +8,10 @@
 #include "game/building/Shop.h"
 #include "game/building/TowerCollege.h"
 #include "game/core/PlayeData.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/Portal.h"
 #include "game/player/EquipmentModel.h"
+#include "game/player/HpProp.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
 #include "game/wood/GetTree.h"
@@ -68,6 +71,12 @@ const ScreenButton* Sight::button(std::string_view text, std::string_view within
     return nullptr;
 }
 
+const Sight::Gate* Sight::portal(int type) const {
+    for (const auto& g : portals)
+        if (g.type == type) return &g;
+    return nullptr;
+}
+
 const Building* Sight::building(Place p) const {
     for (const auto& b : buildings)
         if (b.place == p) return &b;
@@ -98,6 +107,13 @@ Sight look(const eng::Scene& scene) {
     s.stage = Sylvark::PlayeData::GetBuildStage();
     s.keepLevel = Sylvark::PlayeData::GetMainBasel();
     s.level = Sylvark::PlayeData::GetLevel();
+    s.levelFails = Sylvark::PlayeData::GetLevelFail();
+    if (Sylvark::GameManger* gm = Sylvark::GameManger::_instance.get()) {
+        s.inLevel = gm->IsCopy;
+        s.levelLogs = gm->CopyTreeNum;
+    }
+    for (auto* p : scene.findObjectsOfType<Sylvark::Portal>()) s.portals.push_back({p->Type, p->transform().position()});
+    for (auto* l : scene.findObjectsOfType<Sylvark::HpProp>()) s.lifes.push_back(l->transform().position());
 
     for (auto* t : scene.findObjectsOfType<Sylvark::Tree>())
         if (!t->IsRefresh && t->CanChop()) s.trees.push_back(t->transform().position());

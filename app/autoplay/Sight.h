@@ -46,6 +46,9 @@ struct Sight {
     bool frozen = false;            // the game is paused (a guide page)
 
     int logs = 0, gold = 0, stage = 0, keepLevel = 0, level = 0;
+    bool inLevel = false;  // a level run is on (the HUD's level bar, the arena around)
+    int levelLogs = 0;     // logs gathered in this run, what the log label shows then
+    int levelFails = 0;    // failed tries of the stored level
 
     std::vector<eng::Vec3> trees;     // standing trees that can be chopped
     std::vector<eng::Vec3> pieces;    // log pieces and drops lying about
@@ -54,11 +57,18 @@ struct Sight {
     std::vector<eng::Vec3> sites;     // unfinished construction sites
     std::vector<Building> buildings;  // finished buildings that open a panel
     std::vector<eng::Vec3> monsters;  // living monsters
+    std::vector<eng::Vec3> lifes;     // life pickups
+    struct Gate {
+        int type;  // 1 home portal, 2 the way home, 3 the next level
+        eng::Vec3 position;
+    };
+    std::vector<Gate> portals;
     std::vector<ScreenButton> buttons;
 
     // The first visible button whose label contains `text` (and whose context contains `within`).
     const ScreenButton* button(std::string_view text, std::string_view within = {}) const;
     const Building* building(Place p) const;
+    const Gate* portal(int type) const;
 };
 
 Sight look(const eng::Scene& scene);
