@@ -77,9 +77,9 @@ bool Brain::enterLevel(const Sight& s, double now) {
     const Sight::Gate* door = s.portal(1);
     if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (1 + s.levelFails)) return false;
     goal_ = "to the portal";
-    // Onto the portal, then stand still on it until the level takes the hero in.
-    if (flat(door->position, s.hero) > 1.0f) go(s, door->position, 0.0f, now);
-    else hands_.letGo();
+    // Into the portal; once it holds the hero the stick no longer moves him, so keep leaning.
+    if (flat(door->position, s.hero) > 3.0f) go(s, door->position, 0.0f, now);
+    else hands_.walk(s, eng::Vec2(door->position.x - s.hero.x, door->position.z - s.hero.z));
     return true;
 }
 
@@ -150,6 +150,12 @@ bool Brain::answerScreen(const Sight& s) {
                 if (!panel) b = &x;
             }
     if (!b) return false;
+    // A building's card left open covers the result panels: close it first.
+    if (b->label == "Return home" || b->label == "Continue")
+        for (const auto& x : s.buttons)
+            if (x.label == "X")
+                for (Place p : {Place::Keep, Place::Yard, Place::Shop, Place::Blacksmith, Place::Hospital, Place::College})
+                    if (x.context.find(title(p)) != std::string::npos) b = &x;
     goal_ = "press " + b->label + (b->context.empty() ? "" : " on " + b->context.substr(0, 30));
     hands_.letGo();
     if (clickWait_ == 0 && b->interactable) {
@@ -184,13 +190,17 @@ bool Brain::keepAlive(const Sight& s, double now) {
     goal_ = "fight " + std::to_string(static_cast<int>(d)) + " m at " + std::to_string(static_cast<int>(m->x)) + "," +
             std::to_string(static_cast<int>(m->z));
     // Up to it, round what stands between; the hero swings on his own once it is in front.
-    if (d > 1.2f) go(s, *m, 1.2f, now);
-    else hands_.walk(s, eng::Vec2(m->x - s.hero.x, m->z - s.hero.z));
+    // Standing inside it his eye sees nothing: back off a little then.
+    const eng::Vec2 towards(m->x - s.hero.x, m->z - s.hero.z);
+    if (d > 1.5f) go(s, *m, 1.2f, now);
+    else if (d < 0.6f) hands_.walk(s, glm::length(towards) > 1e-4f ? -towards : eng::Vec2(0.0f, -1.0f));
+    else hands_.walk(s, towards);
     return true;
 }
 
 int Brain::reserveLogs(const Sight& s) const {
-    int need = 0;
+    // The next building, or once the base stands the keep's next upgrade.
+    int need = s.stage >= 7 ? keepPrice_ : 0;
     for (const Pad& p : s.pads)
         if (!p.homeSlot && p.type >= 2) need = std::max(need, p.logsNeeded);
     return need;
@@ -228,7 +238,7 @@ bool Brain::planVisit(const Sight& s, double now) {
         switch (b.place) {
         case Place::Yard:
         case Place::SmallYard: go = b.place; break;
-        case Place::Keep: if (s.stage >= 7 && s.logs > 0) go = b.place; break;
+        case Place::Keep: if (s.stage >= 7 && s.logs >= keepPrice_) go = b.place; break;
         case Place::Shop: if (s.logs > reserve + 30 && s.stage >= 7) go = b.place; break;
         case Place::Blacksmith:
         case Place::College: if (s.gold >= 100) go = b.place; break;
@@ -295,7 +305,11 @@ bool Brain::usePanel(const Sight& s, Place p) {
         return true;
     };
     switch (p) {
-    case Place::Keep: return press("Upgrade", "Keep level");
+    case Place::Keep:
+        if (const ScreenButton* up = s.button("Upgrade", "Keep level"))
+            if (const size_t digit = up->label.find_first_of("0123456789"); digit != std::string::npos)
+                keepPrice_ = std::atoi(up->label.c_str() + digit);
+        return press("Upgrade", "Keep level");
     case Place::Yard:
     case Place::SmallYard: return press("Upgrade", "Capacity");
     case Place::Shop: return s.logs > reserveLogs(s) + 30 && press("Sell half", "logs for one gold coin");

@@ -45,6 +45,7 @@ private:
     bool wasInLevel_ = false;
     double homeSince_ = 0.0;
     int towerPrice_ = 20, towersBought_ = 0;
+    int keepPrice_ = 1;  // logs the keep's next upgrade takes, as its panel last showed
 
     std::optional<eng::Vec3> tree_;
     double treeSince_ = 0.0;
