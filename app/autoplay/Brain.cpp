@@ -1,6 +1,7 @@
 #include "app/autoplay/Brain.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -59,6 +60,7 @@ void Brain::think(const Sight& s, double now) {
         visiting_.reset();
         tree_.reset();
         if (!s.inLevel) homeSince_ = now;
+        else tries_ = s.level == lastTried_ ? tries_ + 1 : 1, lastTried_ = s.level;
     }
     if (s.inLevel) {
         playLevel(s, now);
@@ -75,11 +77,9 @@ void Brain::think(const Sight& s, double now) {
 bool Brain::enterLevel(const Sight& s, double now) {
     // Home long enough to spend the last run's gold and logs; longer after failed tries.
     const Sight::Gate* door = s.portal(1);
-    if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (1 + s.levelFails)) return false;
+    if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (s.level == lastTried_ ? 1 + tries_ : 1)) return false;
     goal_ = "to the portal";
-    // Into the portal; once it holds the hero the stick no longer moves him, so keep leaning.
-    if (flat(door->position, s.hero) > 3.0f) go(s, door->position, 0.0f, now);
-    else hands_.walk(s, eng::Vec2(door->position.x - s.hero.x, door->position.z - s.hero.z));
+    stepInto(s, *door, now);
     return true;
 }
 
@@ -88,7 +88,7 @@ void Brain::playLevel(const Sight& s, double now) {
     // Won: home through the return portal, to spend the reward.
     if (const Sight::Gate* home = s.portal(2)) {
         goal_ = "home";
-        go(s, home->position, 0.0f, now);
+        stepInto(s, *home, now);
         return;
     }
     if (const eng::Vec3* l = nearest(s.lifes, s.hero, same); l && s.heroHp < 0.8f * s.heroMaxHp && flat(*l, s.hero) < 20.0f) {
@@ -166,11 +166,27 @@ bool Brain::answerScreen(const Sight& s) {
 }
 
 bool Brain::keepAlive(const Sight& s, double now) {
-    const eng::Vec3* m = nearest(s.monsters, s.hero, same);
-    if (!m || flat(*m, s.hero) > kDangerRadius) return false;
-    if (s.heroMaxHp > 0.0f && s.heroHp < kLowHealth * s.heroMaxHp) {
-        // Back to the hospital for a heart, or under the keep's towers; straight away from the
-        // monster when the base has neither.
+    // A monster the hero has stood at for long without felling it (out of his swing's reach,
+    // behind a fence) is left alone for a while.
+    const eng::Vec3* m = nullptr;
+    for (const eng::Vec3& e : s.monsters)
+        if (flat(e, s.hero) <= kDangerRadius && !(now < shunUntil_ && flat(e, shunned_) < 2.0f))
+            if (!m || flat(e, s.hero) < flat(*m, s.hero)) m = &e;
+    if (!m) {
+        closeSince_ = -1.0;
+        return false;
+    }
+    if (flat(*m, s.hero) > 2.0f) closeSince_ = -1.0;
+    else if (closeSince_ < 0.0) closeSince_ = now;
+    else if (now - closeSince_ > 20.0) {
+        shunned_ = *m;
+        shunUntil_ = now + 60.0;
+        closeSince_ = -1.0;
+        return false;
+    }
+    const bool canHeal = (s.building(Place::Hospital) && s.gold >= 50) || !s.lifes.empty();
+    if (canHeal && s.heroMaxHp > 0.0f && s.heroHp < kLowHealth * s.heroMaxHp) {
+        // Back to the hospital for a heart, or to a life pickup; with neither the hero fights on.
         goal_ = "retreat";
         const Building* refuge = s.building(Place::Hospital);
         if (refuge && s.gold >= 50 && !visiting_) {
@@ -179,11 +195,9 @@ bool Brain::keepAlive(const Sight& s, double now) {
             panelSince_ = -1.0;
         }
         if (visiting_ == Place::Hospital) return false;
-        if (!refuge) refuge = s.building(Place::Keep);
-        if (refuge && flat(refuge->position, s.hero) > 4.0f && flat(refuge->position, *m) > 3.0f)
-            go(s, refuge->position, 4.0f, now);
-        else
-            hands_.walk(s, eng::Vec2(s.hero.x - m->x, s.hero.z - m->z));
+        // A life pickup instead.
+        if (const eng::Vec3* l = nearest(s.lifes, s.hero, same)) go(s, *l, 0.0f, now);
+        else hands_.walk(s, eng::Vec2(s.hero.x - m->x, s.hero.z - m->z));
         return true;
     }
     const float d = flat(*m, s.hero);
@@ -356,6 +370,21 @@ void Brain::gather(const Sight& s, double now) {
     }
     goal_ = "chop";
     go(s, *tree_, kReach, now);
+}
+
+void Brain::stepInto(const Sight& s, const Sight::Gate& gate, double now) {
+    // A portal is a door frame: line up in front of it (on the hero's side), then walk straight
+    // through the opening and stand in it.
+    const eng::Vec2 rel(s.hero.x - gate.position.x, s.hero.z - gate.position.z);
+    const float along = glm::dot(rel, gate.through);
+    const float across = glm::length(rel - gate.through * along);
+    if (across > 0.6f || std::fabs(along) > 4.0f) {
+        const eng::Vec2 front = gate.through * (along >= 0.0f ? 3.0f : -3.0f);
+        go(s, gate.position + eng::Vec3(front.x, 0.0f, front.y), 0.3f, now);
+        return;
+    }
+    if (glm::length(rel) > 0.3f) hands_.walk(s, -rel);
+    else hands_.letGo();
 }
 
 bool Brain::go(const Sight& s, eng::Vec3 goal, float near, double now) {

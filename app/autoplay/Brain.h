@@ -30,6 +30,7 @@ private:
     bool raiseTower(const Sight& s, double now);
     // Walks towards `goal`, side-stepping when the hero has stopped moving; false on arrival.
     bool go(const Sight& s, eng::Vec3 goal, float near, double now);
+    void stepInto(const Sight& s, const Sight::Gate& gate, double now);
     int reserveLogs(const Sight& s) const;
 
     Hands hands_;
@@ -42,8 +43,12 @@ private:
     eng::Vec3 leaveFrom_{0.0f};
     double leaveUntil_ = -1.0;
 
+    eng::Vec3 shunned_{0.0f};
+    double shunUntil_ = -1.0, closeSince_ = -1.0;
+
     bool wasInLevel_ = false;
     double homeSince_ = 0.0;
+    int lastTried_ = 0, tries_ = 0;  // the level last entered and how many times in a row
     int towerPrice_ = 20, towersBought_ = 0;
     int keepPrice_ = 1;  // logs the keep's next upgrade takes, as its panel last showed
 

@@ -107,12 +107,16 @@ Sight look(const eng::Scene& scene) {
     s.stage = Sylvark::PlayeData::GetBuildStage();
     s.keepLevel = Sylvark::PlayeData::GetMainBasel();
     s.level = Sylvark::PlayeData::GetLevel();
-    s.levelFails = Sylvark::PlayeData::GetLevelFail();
     if (Sylvark::GameManger* gm = Sylvark::GameManger::_instance.get()) {
         s.inLevel = gm->IsCopy;
         s.levelLogs = gm->CopyTreeNum;
     }
-    for (auto* p : scene.findObjectsOfType<Sylvark::Portal>()) s.portals.push_back({p->Type, p->transform().position()});
+    for (auto* p : scene.findObjectsOfType<Sylvark::Portal>()) {
+        const eng::Vec3 f = p->transform().rotation() * eng::Vec3(0.0f, 0.0f, 1.0f);
+        const eng::Vec2 through(f.x, f.z);
+        s.portals.push_back({p->Type, p->transform().position(),
+                             glm::length(through) > 1e-4f ? glm::normalize(through) : eng::Vec2(0.0f, 1.0f)});
+    }
     for (auto* l : scene.findObjectsOfType<Sylvark::HpProp>()) s.lifes.push_back(l->transform().position());
 
     for (auto* t : scene.findObjectsOfType<Sylvark::Tree>())

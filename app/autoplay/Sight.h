@@ -48,7 +48,6 @@ struct Sight {
     int logs = 0, gold = 0, stage = 0, keepLevel = 0, level = 0;
     bool inLevel = false;  // a level run is on (the HUD's level bar, the arena around)
     int levelLogs = 0;     // logs gathered in this run, what the log label shows then
-    int levelFails = 0;    // failed tries of the stored level
 
     std::vector<eng::Vec3> trees;     // standing trees that can be chopped
     std::vector<eng::Vec3> pieces;    // log pieces and drops lying about
@@ -61,6 +60,7 @@ struct Sight {
     struct Gate {
         int type;  // 1 home portal, 2 the way home, 3 the next level
         eng::Vec3 position;
+        eng::Vec2 through;  // the ground direction (x, z) one walks through it
     };
     std::vector<Gate> portals;
     std::vector<ScreenButton> buttons;
