@@ -37,7 +37,18 @@ namespace app {
 namespace {
 
 std::atomic<bool> g_stop{false};
-void onSignal(int) { g_stop = true; }
+std::atomic<bool> g_looping{false};
+void onSignal(int sig) {
+    // The frame loop stops at the end of its frame and saves. Anywhere else (loading, or stuck
+    // in a wait), or when asked a second time, the signal ends the game at once: everything
+    // committed is already safe in the store.
+    if (g_looping && !g_stop) {
+        g_stop = true;
+        return;
+    }
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+}
 
 std::vector<std::function<std::string()>>& statusFields() {
     static std::vector<std::function<std::string()>> f;
@@ -76,15 +87,19 @@ void addStatusField(std::function<std::string()> field) { statusFields().push_ba
 
 bool Runner::prepareDataDir() {
     if (!opt_.dataDir.empty()) eng::Paths::setDataDir(opt_.dataDir);
-    if (!eng::Paths::ensureDataDir()) {
-        std::cerr << "sylvark: cannot create the data directory " << eng::Paths::dataDir().string() << "\n";
-        return false;
+    std::string reason;
+    if (!eng::Paths::ensureDataDir(&reason)) {
+        std::cerr << "sylvark: cannot create the data directory " << eng::Paths::dataDir().string() << " (" << reason
+                  << "); playing in memory, nothing will be saved\n";
+        inMemory_ = true;
+        return true;
     }
     eng::Log::attachFile(eng::Paths::dataDir() / "sylvark.log");
     return true;
 }
 
 bool Runner::openStore() {
+    if (inMemory_) return true;  // already said: the store works in memory
     auto file = eng::Paths::dataDir() / "prefs.sqlite";
     if (!eng::Prefs::instance().open(file)) {
         // The store keeps working in memory; the player is told progress will not be kept.
@@ -226,6 +241,7 @@ int Runner::run() {
     auto nextFrame = begin;
     double nextStatus = 10.0;
     bool pace = !opt_.fast && headless;  // a window is paced by its vsync swap
+    g_looping = true;
     while (!g_stop && (opt_.frames < 0 || scene.time().frameCount < opt_.frames)) {
         float dt = frameSeconds;
         if (!fixedStep) {
@@ -248,6 +264,7 @@ int Runner::run() {
             else if (now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;  // don't sprint to catch up
         }
     }
+    g_looping = false;
     eng::Input::instance().removeRawEventListener(pauseListener);
     int code = 0;
     if (!opt_.screenshot.empty()) {

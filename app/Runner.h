@@ -26,6 +26,7 @@ private:
     void printStatus(const eng::Scene& scene, double wallSeconds) const;
 
     Options opt_;
+    bool inMemory_ = false;  // no data directory: nothing is written
 };
 
 // Extra "name value" fields the game adds to the headless status line.

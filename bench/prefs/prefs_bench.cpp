@@ -124,6 +124,51 @@ void BM_FramePacedSetTimeTextAndCommit(benchmark::State& state) {
 }
 BENCHMARK(BM_FramePacedSetTimeTextAndCommit)->UseManualTime()->Iterations(5000);
 
+// 100,000 paced frames (1 ms of "rest of the frame" each, not counted), each committing the
+// clock text and every tenth a log count and a site's progress too: the commit's spread, with
+// a histogram, over the many log copies this takes. Copies and disk syncs belong to the
+// helper thread, so no frame waits for the disk.
+void BM_FramePacedCommitHistogram(benchmark::State& state) {
+    Store store;
+    std::string text = "12/23/2026 9:57:31 AM";
+    unsigned n = 0;
+    constexpr double kEdges[] = {5, 10, 20, 50, 100, 200, 500, 1000};
+    std::vector<double> samples;
+    samples.reserve(static_cast<size_t>(state.max_iterations));
+    for (auto _ : state) {
+        ++n;
+        text[text.size() - 4] = static_cast<char>('0' + (n % 10));
+        auto t0 = std::chrono::steady_clock::now();
+        store.prefs.setString("Sylvark_TimeNowData", text);
+        if (n % 10 == 0) {
+            store.prefs.setInt("Sylvark_Tree", static_cast<int>(n));
+            store.prefs.setString("Sylvark_SiteProgress", "2:" + std::to_string(n % 300) + ":1");
+        }
+        store.prefs.commit();
+        auto t1 = std::chrono::steady_clock::now();
+        samples.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::sort(samples.begin(), samples.end());
+    auto at = [&](double q) { return samples[static_cast<size_t>(q * static_cast<double>(samples.size() - 1))]; };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["p999_us"] = at(0.999);
+    state.counters["max_us"] = samples.back();
+    size_t from = 0;
+    for (size_t b = 0; b <= std::size(kEdges); ++b) {
+        size_t to = b < std::size(kEdges)
+                        ? static_cast<size_t>(std::lower_bound(samples.begin(), samples.end(), kEdges[b]) - samples.begin())
+                        : samples.size();
+        std::string name = b < std::size(kEdges) ? "lt" + std::to_string(static_cast<int>(kEdges[b])) + "us"
+                                                 : "ge" + std::to_string(static_cast<int>(kEdges[b - 1])) + "us";
+        state.counters[name] = static_cast<double>(to - from);
+        from = to;
+    }
+}
+BENCHMARK(BM_FramePacedCommitHistogram)->UseManualTime()->Iterations(100000);
+
 // A busy frame: a purchase changes gold, logs and a level besides the clock.
 void BM_FrameFourKeysAndCommit(benchmark::State& state) {
     Store store;

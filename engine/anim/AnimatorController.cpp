@@ -2,12 +2,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/data/Files.h"
 #include "engine/data/Json.h"
 
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
 
 namespace eng {
 
@@ -86,6 +85,10 @@ const AnimatorParameter* AnimatorController::parameter(std::string_view name) co
 // --- JSON ---------------------------------------------------------------------------------
 
 namespace {
+
+// Far above any controller the game ships; a file this size is not one.
+constexpr std::size_t kMaxControllerBytes = 16u << 20;
+
 
 float num(const Json& j, const char* key, float fallback) {
     auto it = j.find(key);
@@ -279,15 +282,12 @@ ControllerPtr AnimatorController::load(std::string_view contentPath) {
         return nullptr;
     }
     std::filesystem::path file = Paths::contentDir() / rel;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::error("cannot open animation controller {}", file.string());
+    std::string text, error;
+    if (!readWholeFile(file, kMaxControllerBytes, text, error)) {
+        Log::error("cannot open animation controller {}: {}", file.string(), error);
         return nullptr;
     }
-    std::ostringstream s;
-    s << in.rdbuf();
-    std::string error;
-    auto c = fromJson(s.str(), error);
+    auto c = fromJson(text, error);
     if (!c) {
         Log::error("animation controller {}: {}", file.string(), error);
         return nullptr;

@@ -1,12 +1,17 @@
 #include "engine/audio/Wav.h"
 
+#include "engine/data/Files.h"
+
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace eng {
 namespace {
+
+// Sound effects are short; a file this size is not one of them.
+constexpr std::size_t kMaxWavBytes = 64u << 20;
+
 
 uint32_t u32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
 uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
@@ -73,12 +78,12 @@ bool parseWav(const std::vector<uint8_t>& b, PcmData& out, std::string& error) {
 }
 
 bool readWav(const std::filesystem::path& file, PcmData& out, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + file.string();
+    std::string text;
+    if (!readWholeFile(file, kMaxWavBytes, text, error)) {
+        error = "cannot open " + file.string() + ": " + error;
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> bytes(text.begin(), text.end());
     if (!parseWav(bytes, out, error)) {
         error = file.string() + ": " + error;
         return false;

@@ -36,14 +36,13 @@ std::filesystem::path defaultDataDir() {
 std::filesystem::path dataDir() { return g_data ? *g_data : defaultDataDir(); }
 void setDataDir(const std::filesystem::path& dir) { g_data = dir; }
 
-bool ensureDataDir() {
+bool ensureDataDir(std::string* reason) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir(), ec);
-    if (ec) {
-        Log::error("data directory {} cannot be created: {}", dataDir().string(), ec.message());
-        return false;
-    }
-    return true;
+    if (!ec) return true;
+    if (reason) *reason = ec.message();
+    else Log::error("data directory {} cannot be created: {}", dataDir().string(), ec.message());
+    return false;
 }
 
 std::filesystem::path contentDir() {

@@ -16,7 +16,11 @@ struct JsonParseResult {
     std::string error; // one line, with line and column, when !ok
 };
 
-// Never throws; malformed text gives ok == false.
+// Arrays and objects nested deeper than this are refused before any value is built: the
+// values are copied and destroyed recursively, so a hostile document could exhaust the stack.
+inline constexpr int kMaxJsonDepth = 64;
+
+// Never throws; malformed or too deeply nested text gives ok == false.
 JsonParseResult parseJson(std::string_view text);
 
 } // namespace eng

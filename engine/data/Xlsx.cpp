@@ -241,11 +241,23 @@ struct Cell {
     std::string text;
 };
 
-bool readSharedStrings(const PartReader& parts, const std::string& part, std::vector<std::string>& out, std::string& error) {
+// Where the shared strings come from, so a cell that names one can say why it has none.
+struct SharedStrings {
+    std::vector<std::string> items;
+    std::string part;     // empty: the workbook names no shared-strings part
+    bool missing = false; // named, but not in the package
+};
+
+bool readSharedStrings(const PartReader& parts, SharedStrings& shared, std::string& error) {
     std::string bytes;
-    const PartStatus st = parts(part, bytes, error);
+    const PartStatus st = parts(shared.part, bytes, error);
     if (st == PartStatus::Failed) return false;
-    if (st == PartStatus::Missing) return true; // cells that use it will say so
+    if (st == PartStatus::Missing) {
+        shared.missing = true; // cells that use it will say so
+        return true;
+    }
+    const std::string& part = shared.part;
+    std::vector<std::string>& out = shared.items;
     pugi::xml_document doc;
     if (!parseXml(bytes, part, doc, error)) return false;
     for (pugi::xml_node n = child(doc, "sst").first_child(); n; n = n.next_sibling())
@@ -253,8 +265,10 @@ bool readSharedStrings(const PartReader& parts, const std::string& part, std::ve
     return true;
 }
 
-bool readCells(const pugi::xml_document& sheet, const std::string& part, const std::vector<std::string>& shared,
-               std::vector<Cell>& cells, std::string& error) {
+bool readCells(const pugi::xml_document& sheet, const std::string& part, const SharedStrings& sharedStrings,
+               const Limits& limits, std::vector<Cell>& cells, std::string& error) {
+    const std::vector<std::string>& shared = sharedStrings.items;
+    std::size_t rowSpan = 0, columnSpan = 0;
     const pugi::xml_node data = child(child(sheet, "worksheet"), "sheetData");
     int nextRow = 0;
     for (pugi::xml_node row = data.first_child(); row; row = row.next_sibling()) {
@@ -268,8 +282,8 @@ bool readCells(const pugi::xml_document& sheet, const std::string& part, const s
             }
             r = static_cast<int>(v - 1);
         }
-        if (r >= kMaxRows) {
-            error = part + ": more than " + std::to_string(kMaxRows) + " rows";
+        if (r >= limits.maxRows) {
+            error = part + ": more than " + std::to_string(limits.maxRows) + " rows";
             return false;
         }
         nextRow = r + 1;
@@ -299,6 +313,12 @@ bool readCells(const pugi::xml_document& sheet, const std::string& part, const s
                 if (!v) continue;
                 const std::string raw = textOf(v);
                 if (type == "s") {
+                    if (sharedStrings.part.empty() || sharedStrings.missing) {
+                        error = part + ": cell " + cellName(r, col) + " names a shared string, but the package has " +
+                                (sharedStrings.missing ? "no part " + sharedStrings.part + " (its shared strings)"
+                                                       : std::string("no shared-strings part"));
+                        return false;
+                    }
                     long long index = -1;
                     if (!parseIndex(raw, index) || index < 0 || static_cast<unsigned long long>(index) >= shared.size()) {
                         error = part + ": cell " + cellName(r, col) + " names shared string \"" + raw + "\" of " +
@@ -317,11 +337,74 @@ bool readCells(const pugi::xml_document& sheet, const std::string& part, const s
                 }
             }
             if (text.empty()) continue;
-            if (cells.size() >= kMaxCells) {
-                error = part + ": more than " + std::to_string(kMaxCells) + " cells";
+            // The table is rows x columns of the cells seen so far: refused as soon as it would
+            // be too big, not once every cell has been collected.
+            rowSpan = std::max(rowSpan, static_cast<std::size_t>(r) + 1);
+            columnSpan = std::max(columnSpan, static_cast<std::size_t>(col) + 1);
+            if (cells.size() >= limits.maxCells || rowSpan * columnSpan > limits.maxCells) {
+                error = part + ": the worksheet spans at least " + std::to_string(rowSpan) + " rows by " +
+                        std::to_string(columnSpan) + " columns, more than " + std::to_string(limits.maxCells) + " cells";
                 return false;
             }
             cells.push_back({r, col, std::move(text)});
+        }
+    }
+    return true;
+}
+
+// The size the sheet declares for itself (<dimension ref="A1:C1000000"/>, written before the
+// cells by every producer that writes it), checked before the sheet is parsed: a sheet that
+// says it is too big is refused without building anything. Sheets without one are checked
+// cell by cell.
+bool dimensionFits(std::string_view xml, const std::string& part, const Limits& limits, std::string& error) {
+    const std::size_t data = xml.find("sheetData");
+    const std::size_t at = xml.substr(0, data).find("<dimension");
+    if (at == std::string_view::npos) return true;
+    const std::size_t end = xml.find('>', at);
+    const std::size_t ref = xml.substr(0, end).find("ref=", at);
+    if (ref == std::string_view::npos || ref + 5 >= xml.size()) return true;
+    const char quote = xml[ref + 4];
+    const std::size_t close = xml.find(quote, ref + 5);
+    if (close == std::string_view::npos) return true;
+    const std::string_view range = xml.substr(ref + 5, close - ref - 5);
+    const std::size_t colon = range.find(':');
+    if (colon == std::string_view::npos) return true;
+    const std::string_view last = range.substr(colon + 1);
+    int column = 0;
+    if (!columnOfReference(std::string(last), column)) return true;
+    std::size_t digits = last.find_first_of("0123456789");
+    long long rows = 0;
+    if (digits == std::string_view::npos || !parseIndex(last.substr(digits), rows)) return true;
+    if (rows > limits.maxRows || static_cast<std::size_t>(rows) * static_cast<std::size_t>(column + 1) > limits.maxCells) {
+        error = part + ": the worksheet declares " + std::string(range) + " (" + std::to_string(rows) + " rows by " +
+                std::to_string(column + 1) + " columns), more than " +
+                (rows > limits.maxRows ? std::to_string(limits.maxRows) + " rows" : std::to_string(limits.maxCells) + " cells");
+        return false;
+    }
+    return true;
+}
+
+// Rows and cells counted from the sheet's text by their element names, before the far larger
+// parsed form is built: a sheet with more of them than asked for is refused from its bytes.
+bool elementCountsFit(std::string_view xml, const std::string& part, const Limits& limits, std::string& error) {
+    std::size_t rows = 0, cells = 0;
+    for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at + 1)) {
+        std::size_t end = at + 1;
+        while (end < xml.size() && xml[end] != ' ' && xml[end] != '>' && xml[end] != '/' && xml[end] != '\t' &&
+               xml[end] != '\n' && xml[end] != '\r')
+            ++end;
+        std::string_view name = xml.substr(at + 1, end - at - 1);
+        if (const std::size_t colon = name.find(':'); colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        if (name == "row") ++rows;
+        else if (name == "c") ++cells;
+        else continue;
+        if (rows > static_cast<std::size_t>(limits.maxRows)) {
+            error = part + ": more than " + std::to_string(limits.maxRows) + " rows";
+            return false;
+        }
+        if (cells > limits.maxCells) {
+            error = part + ": more than " + std::to_string(limits.maxCells) + " cells";
+            return false;
         }
     }
     return true;
@@ -406,7 +489,7 @@ std::string columnName(int column) {
 
 std::string cellName(int row, int column) { return columnName(column) + std::to_string(row + 1); }
 
-Result readFirstSheet(const PartReader& parts) {
+Result readFirstSheet(const PartReader& parts, const Limits& limits) {
     std::string error;
 
     std::vector<Relationship> packageRels;
@@ -462,12 +545,15 @@ Result readFirstSheet(const PartReader& parts) {
     if (sheetPart.empty())
         return fail(workbookRelsPart + ": no relationship \"" + sheetRelId + "\" for the first worksheet");
 
-    std::vector<std::string> shared;
-    if (!sharedPart.empty() && !readSharedStrings(parts, sharedPart, shared, error)) return fail(error);
+    SharedStrings shared;
+    shared.part = sharedPart;
+    if (!sharedPart.empty() && !readSharedStrings(parts, shared, error)) return fail(error);
 
     const PartStatus sst = parts(sheetPart, bytes, error);
     if (sst == PartStatus::Failed) return fail(error);
     if (sst == PartStatus::Missing) return fail("the package has no " + sheetPart + " (the first worksheet)");
+    if (!dimensionFits(bytes, sheetPart, limits, error) || !elementCountsFit(bytes, sheetPart, limits, error))
+        return fail(error);
     pugi::xml_document sheet;
     if (!parseXml(bytes, sheetPart, sheet, error)) return fail(error);
     bytes.clear();
@@ -475,7 +561,7 @@ Result readFirstSheet(const PartReader& parts) {
     if (!child(sheet, "worksheet")) return fail(sheetPart + ": not a worksheet");
 
     std::vector<Cell> cells;
-    if (!readCells(sheet, sheetPart, shared, cells, error)) return fail(error);
+    if (!readCells(sheet, sheetPart, shared, limits, cells, error)) return fail(error);
 
     Result result;
     Table& t = result.table;
@@ -484,28 +570,28 @@ Result readFirstSheet(const PartReader& parts) {
         t.rowCount = std::max(t.rowCount, c.row + 1);
         t.columnCount = std::max(t.columnCount, c.column + 1);
     }
-    if (static_cast<std::size_t>(t.rowCount) * static_cast<std::size_t>(t.columnCount) > kMaxCells)
+    if (static_cast<std::size_t>(t.rowCount) * static_cast<std::size_t>(t.columnCount) > limits.maxCells)
         return fail(sheetPart + ": the worksheet spans " + std::to_string(t.rowCount) + " rows by " +
-                    std::to_string(t.columnCount) + " columns, more than " + std::to_string(kMaxCells) + " cells");
+                    std::to_string(t.columnCount) + " columns, more than " + std::to_string(limits.maxCells) + " cells");
     t.rows.assign(static_cast<std::size_t>(t.rowCount), std::vector<std::string>(static_cast<std::size_t>(t.columnCount)));
     for (Cell& c : cells) t.rows[static_cast<std::size_t>(c.row)][static_cast<std::size_t>(c.column)] = std::move(c.text);
     result.ok = true;
     return result;
 }
 
-Result readFirstSheet(const void* data, std::size_t size) {
+Result readFirstSheet(const void* data, std::size_t size, const Limits& limits) {
     if (size > kMaxFileBytes) return fail("larger than " + std::to_string(kMaxFileBytes) + " bytes");
     ZipParts zip(data, size);
     if (!zip.isOpen()) return fail(zip.openError());
-    return readFirstSheet([&zip](const std::string& name, std::string& bytes, std::string& error) {
-        return zip.read(name, bytes, error);
-    });
+    return readFirstSheet(
+        [&zip](const std::string& name, std::string& bytes, std::string& error) { return zip.read(name, bytes, error); },
+        limits);
 }
 
-Result readFirstSheet(const std::filesystem::path& file) {
+Result readFirstSheet(const std::filesystem::path& file, const Limits& limits) {
     std::string bytes, error;
     if (!readWholeFile(file, kMaxFileBytes, bytes, error)) return fail(error);
-    Result r = readFirstSheet(bytes.data(), bytes.size());
+    Result r = readFirstSheet(bytes.data(), bytes.size(), limits);
     if (!r.ok) r.error = file.string() + ": " + r.error;
     return r;
 }

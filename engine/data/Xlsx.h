@@ -37,9 +37,16 @@ enum class PartStatus { Found, Missing, Failed };
 // without regard to case; on Failed, sets the error.
 using PartReader = std::function<PartStatus(const std::string& name, std::string& bytes, std::string& error)>;
 
-Result readFirstSheet(const std::filesystem::path& file);
-Result readFirstSheet(const void* data, std::size_t size);
-Result readFirstSheet(const PartReader& parts);
+// What a caller expects of its sheet, at most the ceilings above. A sheet beyond them is
+// refused from a scan of its text (and its declared dimension), before anything is built.
+struct Limits {
+    int maxRows = kMaxRows;
+    std::size_t maxCells = kMaxCells;
+};
+
+Result readFirstSheet(const std::filesystem::path& file, const Limits& limits = {});
+Result readFirstSheet(const void* data, std::size_t size, const Limits& limits = {});
+Result readFirstSheet(const PartReader& parts, const Limits& limits = {});
 
 // 0 -> "A", 25 -> "Z", 26 -> "AA".
 std::string columnName(int column);

@@ -33,11 +33,18 @@ constexpr const char* kCreateSchema =
 constexpr int kBusyTimeoutMs = 100;
 
 // Copying the write-ahead log back into the file (a checkpoint) syncs the disk, which can take
-// many milliseconds; done inside a commit it would stall a frame. Once the log holds this many
-// frames a helper thread copies the bulk of it, then the main thread copies the few frames
-// added meanwhile, so the log can start over.
+// many milliseconds; done inside a commit it would stall a frame. So the main connection never
+// syncs (a killed process still loses nothing: every commit is in the log), and once the log
+// holds this many frames the helper thread copies it into the file and syncs there; the log
+// starts over at the next commit after a copy caught up with it.
 constexpr int kCheckpointFrames = 1000;
-// Without the helper (it could not start), or when it falls far behind, the main thread copies it.
+// Copies the helper tries in a row to catch up with commits made while it copied.
+constexpr int kCatchUpPasses = 8;
+// Frames commit back to back only in unpaced runs (--fast); there the helper cannot catch up
+// without holding commits back for one copy, which it does once the log is this long.
+constexpr int kHoldCommitsFrames = 8000;
+// Should the helper still fall far behind (starved of the processor), or when it could not
+// start, the main thread copies the log itself, syncing as it does.
 constexpr int kInlineCheckpointFrames = 16000;
 
 // While saving keeps failing, one reminder every this many attempts (ten seconds of frames).
@@ -51,6 +58,29 @@ std::string describe(sqlite3* db, int rc) {
 bool transient(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_NOMEM;
+}
+
+// Only a file SQLite itself calls damaged may be moved aside; any other failure (no right to
+// write, a read-only folder, a disk error) leaves the file alone.
+bool damaged(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// A "file:" address for a path, so read-only and immutable can be asked for.
+std::string fileUri(const fs::path& p, bool immutable) {
+    std::string uri = "file:";
+    for (unsigned char c : p.string()) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x21 || c > 0x7e) {
+            static const char* hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + (immutable ? "?mode=ro&immutable=1" : "?mode=ro");
 }
 
 // Runs SQL that returns at most one interesting row; the first column of the first row goes
@@ -94,70 +124,105 @@ fs::path withSuffix(const fs::path& p, const std::string& suffix) {
 // The companion files SQLite keeps next to a database.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
+// Why the prefs table is not the one this game writes; empty when it is.
+std::string layoutProblem(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", -1, &stmt, nullptr) !=
+        SQLITE_OK)
+        return "unexpected table layout: " + describe(db, sqlite3_errcode(db));
+    const char* want[] = {"key", "int_value", "text_value"};
+    size_t n = 0;
+    bool same = true;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        const unsigned char* name = sqlite3_column_text(stmt, 0);
+        int pk = sqlite3_column_int(stmt, 1);
+        if (n >= 3 || !name || std::string_view(reinterpret_cast<const char*>(name)) != want[n] || (pk == 1) != (n == 0))
+            same = false;
+        ++n;
+    }
+    sqlite3_finalize(stmt);
+    return same && n == 3 ? std::string() : "unexpected table layout: not the columns key, int_value, text_value";
+}
+
 } // namespace
 
 class Prefs::Checkpointer {
 public:
-    explicit Checkpointer(fs::path file) : file_(std::move(file)), thread_([this] { loop(); }) {}
+    // Opens its connection at once, so the store knows whether the helper runs.
+    explicit Checkpointer(fs::path file) : file_(std::move(file)) {
+        if (sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            Log::warn("prefs: no helper for checkpoints of {} ({}); they run on the main thread", file_.string(),
+                      db_ ? sqlite3_errmsg(db_) : "out of memory");
+            sqlite3_close_v2(db_);
+            db_ = nullptr;
+            return;
+        }
+        // The helper syncs the log before copying it and the file after: the main connection
+        // never does, so this is what makes a copy safe against a power loss.
+        run(db_, "PRAGMA synchronous=FULL");
+        sqlite3_busy_timeout(db_, 2000);
+        // A connection learns that the file uses a log only when it first reads it.
+        run(db_, "SELECT count(*) FROM sqlite_master");
+        thread_ = std::thread([this] { loop(); });
+    }
     ~Checkpointer() {
         {
             std::lock_guard lock(mutex_);
             stop_ = true;
         }
         wake_.notify_one();
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
+        sqlite3_close_v2(db_);
     }
+    bool running() const { return db_ != nullptr; }
+    // Held by every commit, and by the helper only for a copy that holds commits back.
+    std::mutex& writeTurn() { return writeTurn_; }
     // Main thread, after a commit: cheap when a copy is already asked for.
     void request() {
         if (requested_.exchange(true, std::memory_order_acq_rel)) return;
         wake_.notify_one();
     }
-    // True once after each copy the helper finished.
-    bool takeFinished() { return finished_.exchange(false, std::memory_order_acq_rel); }
-    bool running() const { return running_.load(std::memory_order_acquire); }
 
 private:
     void loop() {
-        sqlite3* db = nullptr;
-        if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-            Log::warn("prefs: no helper for checkpoints of {} ({}); they run on the main thread", file_.string(),
-                      db ? sqlite3_errmsg(db) : "out of memory");
-            sqlite3_close_v2(db);
-            running_.store(false, std::memory_order_release);
-            return;
-        }
-        // A connection learns that the file uses a log only when it first reads it.
-        run(db, "SELECT count(*) FROM sqlite_master");
         std::string lastError;
         std::unique_lock lock(mutex_);
         for (;;) {
             wake_.wait(lock, [&] { return stop_ || requested_.load(std::memory_order_acquire); });
             if (stop_) break;
-            lock.unlock();
-            int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
-            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-                std::string error = describe(db, rc);
-                if (error != lastError) Log::warn("prefs: checkpoint of {} failed ({})", file_.string(), error);
-                lastError = error;
-            } else {
-                lastError.clear();
-            }
-            finished_.store(true, std::memory_order_release);
             requested_.store(false, std::memory_order_release);
+            lock.unlock();
+            // Commits made during a copy leave frames behind; a copy of just those is quick,
+            // and only a copy that reaches the end of the log lets the log start over.
+            for (int pass = 0; pass < kCatchUpPasses; ++pass) {
+                int logFrames = 0, copied = 0;
+                int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+                if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+                    std::string error = describe(db_, rc);
+                    if (error != lastError) Log::warn("prefs: checkpoint of {} failed ({})", file_.string(), error);
+                    lastError = error;
+                    break;
+                }
+                lastError.clear();
+                if (rc != SQLITE_OK || copied >= logFrames) break;
+                if (logFrames >= kHoldCommitsFrames) {
+                    std::lock_guard turn(writeTurn_);
+                    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+                    break;
+                }
+            }
             lock.lock();
         }
-        lock.unlock();
-        sqlite3_close_v2(db);
     }
 
     fs::path file_;
+    sqlite3* db_ = nullptr;
     std::mutex mutex_;
+    std::mutex writeTurn_;
     std::condition_variable wake_;
     bool stop_ = false;
     std::atomic<bool> requested_{false};
-    std::atomic<bool> finished_{false};
-    std::atomic<bool> running_{true};
-    std::thread thread_;  // last: starts once everything above exists
+    std::thread thread_;
 };
 
 int Prefs::onWalCommit(void* self, sqlite3* db, const char* name, int frames) {
@@ -168,10 +233,8 @@ int Prefs::onWalCommit(void* self, sqlite3* db, const char* name, int frames) {
     // Once per step of growth: while a reader keeps the log from starting over, copying it
     // again at every commit would only spin on the disk.
     next = frames + kCheckpointFrames;
-    if (frames < kInlineCheckpointFrames && prefs->checkpointer_ && prefs->checkpointer_->running())
-        prefs->checkpointer_->request();
-    else
-        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (prefs->checkpointer_ && frames < kInlineCheckpointFrames) prefs->checkpointer_->request();
+    else prefs->copyDue_ = true;
     return SQLITE_OK;
 }
 
@@ -195,63 +258,123 @@ bool Prefs::open(const fs::path& file) {
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);  // a failure shows when opening
 
+    // A pipe or a device would block the first read for good, and is nothing to move aside.
+    fs::file_status status = fs::status(path_, ec);
+    if (!ec && fs::exists(status) && !fs::is_regular_file(status)) {
+        Log::error("prefs: store {} is not a regular file; progress will not be saved", path_.string());
+        path_.clear();
+        return false;
+    }
+
     std::string reason;
-    OpenResult result = openConnection(reason, true);
+    OpenResult result = openConnection(reason, true, false);
     if (result == OpenResult::Ok) return true;
     if (result == OpenResult::Busy) {
         Log::error("prefs: store {} cannot be opened ({}); progress will not be saved", path_.string(), reason);
         path_.clear();
         return false;
     }
+    if (result == OpenResult::Unwritable) {
+        std::string readReason;
+        OpenResult read = present(path_) ? openConnection(readReason, true, true) : OpenResult::Unwritable;
+        if (read == OpenResult::Ok) {
+            closeConnection();
+            Log::error("prefs: store {} cannot be written ({}); the saved progress is loaded but this session will "
+                       "not be saved",
+                       path_.string(), reason);
+            path_.clear();
+            return false;
+        }
+        if (read != OpenResult::Unusable) {
+            Log::error("prefs: cannot open or create a store at {} ({}); progress will not be saved", path_.string(),
+                       reason);
+            path_.clear();
+            return false;
+        }
+        reason = readReason;
+    }
     if (present(path_) && !moveAside(reason)) {
         path_.clear();
         return false;
     }
-    if (openConnection(reason, false) == OpenResult::Ok) return true;
+    if (openConnection(reason, false, false) == OpenResult::Ok) return true;
     Log::error("prefs: cannot create a store at {} ({}); progress will not be saved", path_.string(), reason);
     path_.clear();
     return false;
 }
 
-Prefs::OpenResult Prefs::openConnection(std::string& reason, bool load) {
+Prefs::OpenResult Prefs::openConnection(std::string& reason, bool load, bool readOnly) {
     auto fail = [&](int rc) {
         reason = describe(db_, rc);
-        bool busy = transient(rc);
         closeConnection();
         if (load) entries_.clear();
-        return busy ? OpenResult::Busy : OpenResult::Unusable;
+        return transient(rc) ? OpenResult::Busy : damaged(rc) ? OpenResult::Unusable : OpenResult::Unwritable;
     };
-    auto unusable = [&](std::string why) {
+    auto refuse = [&](OpenResult result, std::string why) {
         reason = std::move(why);
         closeConnection();
         if (load) entries_.clear();
-        return OpenResult::Unusable;
+        return result;
     };
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        // A log left by a killed run must be read; with none, a folder where SQLite cannot make
+        // its index file is read as an unchanging file.
+        std::error_code ec;
+        const bool noLog = !present(withSuffix(path_, "-wal")) || fs::file_size(withSuffix(path_, "-wal"), ec) == 0;
+        for (bool immutable : {false, true}) {
+            if (immutable && !noLog) break;
+            closeConnection();
+            rc = sqlite3_open_v2(fileUri(path_, immutable).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                                 nullptr);
+            if (rc == SQLITE_OK) rc = run(db_, "SELECT count(*) FROM sqlite_master");
+            if (rc == SQLITE_OK || damaged(rc)) break;
+        }
+    } else {
+        rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     if (rc != SQLITE_OK) return fail(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
 
-    // Garbage fails here with "file is not a database"; a damaged database reports its faults.
+    // Everything is checked before anything is written: a file that is not ours stays exactly
+    // as it was. Garbage fails here with "file is not a database"; a damaged database reports
+    // its faults.
     std::string check;
     if ((rc = run(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return fail(rc);
-    if (check != "ok") return unusable("integrity check failed: " + check);
+    if (check != "ok") return refuse(OpenResult::Unusable, "integrity check failed: " + check);
 
     std::string version;
     if ((rc = run(db_, "PRAGMA user_version", &version)) != SQLITE_OK) return fail(rc);
     int schema = std::atoi(version.c_str());
     if (schema > kSchemaVersion)
-        return unusable("written by a newer version of the game (schema " + version + ")");
-    if (schema < kSchemaVersion) {
-        // Version 0 is a new, empty file; anything already inside it belongs to someone else.
-        std::string objects;
-        if ((rc = run(db_, "SELECT count(*) FROM sqlite_master WHERE name <> 'prefs'", &objects)) != SQLITE_OK)
-            return fail(rc);
-        if (objects != "0") return unusable("not a preference store of this game");
+        return refuse(OpenResult::Unusable, "written by a newer version of the game (schema " + version + ")");
+    std::string others, tables;
+    if ((rc = run(db_, "SELECT count(*) FROM sqlite_master WHERE name <> 'prefs'", &others)) != SQLITE_OK ||
+        (rc = run(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", &tables)) !=
+            SQLITE_OK)
+        return fail(rc);
+    const bool hasTable = tables == "1";
+    if (others != "0" || (schema == kSchemaVersion && !hasTable))
+        return refuse(OpenResult::Unusable, "not a preference store of this game");
+    if (hasTable) {
+        std::string problem = layoutProblem(db_);
+        if (!problem.empty()) return refuse(OpenResult::Unusable, problem);
     }
+
+    if (readOnly) {
+        if (load && hasTable && (rc = loadEntries(reason)) != SQLITE_OK) {
+            closeConnection();
+            entries_.clear();
+            return transient(rc) ? OpenResult::Busy : damaged(rc) ? OpenResult::Unusable : OpenResult::Unwritable;
+        }
+        if (load && !hasTable) entries_.clear();
+        return OpenResult::Ok;
+    }
+    if (sqlite3_db_readonly(db_, "main") == 1) return refuse(OpenResult::Unwritable, "the file is read-only");
 
     // Only now that the file is known to be ours may it be changed.
     std::string mode;
@@ -270,7 +393,7 @@ Prefs::OpenResult Prefs::openConnection(std::string& reason, bool load) {
             reason = why;
             closeConnection();
             if (load) entries_.clear();
-            return transient(rc) ? OpenResult::Busy : OpenResult::Unusable;
+            return transient(rc) ? OpenResult::Busy : damaged(rc) ? OpenResult::Unusable : OpenResult::Unwritable;
         }
     }
 
@@ -290,19 +413,21 @@ Prefs::OpenResult Prefs::openConnection(std::string& reason, bool load) {
     };
     for (const Sql& s : statements) {
         if ((rc = sqlite3_prepare_v3(db_, s.text, -1, SQLITE_PREPARE_PERSISTENT, s.stmt, nullptr)) != SQLITE_OK)
-            return unusable("unexpected table layout: " + describe(db_, rc));
+            return refuse(OpenResult::Unusable, "unexpected table layout: " + describe(db_, rc));
     }
 
-    if (sqlite3_db_readonly(db_, "main") == 1) return unusable("the file is read-only");
     if (load && (rc = loadEntries(reason)) != SQLITE_OK) {
         closeConnection();
         entries_.clear();
-        return transient(rc) ? OpenResult::Busy : OpenResult::Unusable;
+        return transient(rc) ? OpenResult::Busy : damaged(rc) ? OpenResult::Unusable : OpenResult::Unwritable;
     }
     if (mode == "wal") {
         sqlite3_wal_autocheckpoint(db_, 0);
         sqlite3_wal_hook(db_, &Prefs::onWalCommit, this);
         checkpointer_ = std::make_unique<Checkpointer>(path_);
+        if (!checkpointer_->running()) checkpointer_.reset();
+        // With a helper to copy and sync the log, no commit on this thread waits for the disk.
+        else if ((rc = run(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK) return fail(rc);
     }
     return OpenResult::Ok;
 }
@@ -390,9 +515,11 @@ void Prefs::finalizeStatements() {
 }
 
 void Prefs::closeConnection() {
-    // The helper's connection goes first, so closing the last one folds the log into the file.
+    // The helper's connection goes first, so closing the last one folds the log into the file,
+    // syncing it as it does.
     checkpointer_.reset();
     finalizeStatements();
+    if (db_ && !sqlite3_db_readonly(db_, "main")) run(db_, "PRAGMA synchronous=NORMAL");
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
@@ -544,9 +671,9 @@ bool Prefs::reopenAfterLoss() {
     std::error_code ec;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
     std::string reason;
-    OpenResult result = openConnection(reason, false);
+    OpenResult result = openConnection(reason, false, false);
     if (result == OpenResult::Unusable && present(path_) && moveAside(reason))
-        result = openConnection(reason, false);
+        result = openConnection(reason, false, false);
     if (result != OpenResult::Ok) {
         reportFailure("cannot re-create the file: " + reason);
         return false;
@@ -589,18 +716,34 @@ void Prefs::commit() {
     if (fileLost_ && !reopenAfterLoss()) return;
 
     std::string error;
-    if (!writePending(error)) {
+    bool written = false;
+    if (checkpointer_) {
+        std::lock_guard turn(checkpointer_->writeTurn());
+        written = writePending(error);
+    } else {
+        written = writePending(error);
+    }
+    if (!written) {
         reportFailure(error);
         return;
     }
     if (failures_ > 0) Log::info("prefs: saved to {} again after {} failed attempt(s)", path_.string(), failures_);
-    // The helper copied the bulk of the log; copy the rest now so the log starts over on the
-    // next commit. Without a helper the commit hook does it all.
-    if (checkpointer_ && checkpointer_->takeFinished())
-        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    if (copyDue_) {
+        copyDue_ = false;
+        copyLogHere(SQLITE_CHECKPOINT_PASSIVE);
+    }
     failures_ = 0;
     lastError_.clear();
     clearPending();
+}
+
+int Prefs::copyLogHere(int mode) {
+    // This connection never syncs on a frame; a copy it makes must, or a power loss right after
+    // the log starts over could lose what was copied.
+    if (checkpointer_) run(db_, "PRAGMA synchronous=NORMAL");
+    int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, mode, nullptr, nullptr);
+    if (checkpointer_) run(db_, "PRAGMA synchronous=OFF");
+    return rc;
 }
 
 void Prefs::sync() {
@@ -610,7 +753,7 @@ void Prefs::sync() {
     // it is the only way to return with everything in the file itself.
     int rc = SQLITE_BUSY;
     for (int attempt = 0; attempt < 500 && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
-        rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+        rc = copyLogHere(SQLITE_CHECKPOINT_FULL);
         if ((rc & 0xff) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (rc != SQLITE_OK) Log::warn("prefs: syncing {} failed ({})", path_.string(), describe(db_, rc));

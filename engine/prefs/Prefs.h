@@ -7,8 +7,9 @@
 // uses a write-ahead log, so a process killed at any moment loses nothing that was committed
 // and never leaves a half-written transaction behind.
 //
-// Main thread only. The one helper thread (copying the log back into the file) has its own
-// connection and shares nothing with the store but a wake-up flag.
+// Main thread only. The one helper thread (copying the log back into the file and syncing the
+// disk, so no frame waits for it) has its own connection and shares nothing with the store but
+// a wake-up flag.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -32,10 +33,12 @@ public:
     Prefs(const Prefs&) = delete;
     Prefs& operator=(const Prefs&) = delete;
 
-    // Opens (creating if needed) one SQLite file and loads it. A corrupted or unreadable file
-    // is moved aside (renamed next to it with a timestamp suffix), the log names both paths,
-    // and a fresh store is used. Returns false only when not even a fresh file can be made;
-    // the store then keeps working in memory and nothing is saved.
+    // Opens (creating if needed) one SQLite file and loads it. A damaged file, or one written by
+    // a newer version or another program, is moved aside untouched (renamed next to it with a
+    // timestamp suffix), the log names both paths, and a fresh store is used. A file that can be
+    // read but not written (read-only, or in a read-only folder) is loaded and left alone.
+    // Returns false when nothing will be saved: no file could be written, or the path is not a
+    // regular file; the store then keeps working in memory with whatever it could read.
     bool open(const std::filesystem::path& file);
     // Commits and closes; the store is empty afterwards.
     void close();
@@ -78,10 +81,12 @@ private:
     using Map = std::map<std::string, Entry, std::less<>>;
 
     class Checkpointer;
-    enum class OpenResult { Ok, Busy, Unusable };
+    // Unwritable: cannot be opened for writing, though it may still be read; Unusable: damaged,
+    // newer or foreign, and may be moved aside.
+    enum class OpenResult { Ok, Busy, Unwritable, Unusable };
     static int onWalCommit(void* self, sqlite3* db, const char* name, int frames);
     Entry& touch(std::string_view key);
-    OpenResult openConnection(std::string& reason, bool load);
+    OpenResult openConnection(std::string& reason, bool load, bool readOnly);
     int loadEntries(std::string& reason);
     bool moveAside(const std::string& reason);
     bool reopenAfterLoss();
@@ -91,6 +96,7 @@ private:
     void finalizeStatements();
     void closeConnection();
     void reportFailure(const std::string& error);
+    int copyLogHere(int mode);  // a checkpoint on this thread, syncing
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -102,6 +108,7 @@ private:
 
     std::unique_ptr<Checkpointer> checkpointer_;
     int nextCheckpointAt_ = 0;
+    bool copyDue_ = false;  // the log is to be copied on this thread after the commit
 
     std::filesystem::path path_;
     // The file was lost while the game ran (removed, replaced, or could not be re-made);

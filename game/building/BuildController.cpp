@@ -140,10 +140,45 @@ bool BuildController::takeLog() {
     }
     const int logs = PlayeData::GetTree();
     if (logs <= 0) return false;
+    const std::string site = IsBuild ? std::string() : siteName();
+    // A second site on the same pad, once the first finished the building: what it took would
+    // be paid into nothing.
+    if (!IsBuild && site.empty() && !savedSite_.empty()) return false;
     PlayeData::SetTree(logs - 1);
+    // Paid the moment it leaves the hero's back, in the same commit as the count it came from,
+    // so a quit with logs in flight loses none of them.
+    if (!site.empty()) {
+        PlayeData::SiteProgress progress;
+        if (!PlayeData::GetSiteProgress(site, progress)) progress.remaining = Num;
+        ++progress.paid;
+        --progress.remaining;
+        PlayeData::SetSiteProgress(site, progress);
+        savedSite_ = site;
+    }
     if (UserData* user = alive(UserData::_instance)) user->TreeNum = logs - 1;
     Loadtower(logs - 1);
     return true;
+}
+
+std::string BuildController::siteName() const {
+    // A pad on its way out belongs to a finished building.
+    if (Foundation && !Foundation->destroyed())
+        if (auto* pad = Foundation->getComponent<Sylvark::Foundation>()) return pad->SiteName();
+    return {};
+}
+
+void BuildController::showRemaining() {
+    if (Foundation)
+        if (auto* pad = Foundation->getComponent<Sylvark::Foundation>())
+            if (pad->NumTxt) pad->NumTxt->setText(std::to_string(std::max(Num, 0)));
+}
+
+void BuildController::ResumePaid(int paid, int remaining) {
+    if (IsBuild) return;
+    Number = std::max(paid, 0);
+    Num = remaining;
+    showRemaining();
+    if (Num <= 0) complete();
 }
 
 void BuildController::update() {
@@ -201,13 +236,12 @@ void BuildController::receiveLog(eng::Collider& log) {
 
     if (IsBuild) return;
     --Num;
-    if (Foundation)
-        if (auto* pad = Foundation->getComponent<Sylvark::Foundation>())
-            if (pad->NumTxt) pad->NumTxt->setText(std::to_string(std::max(Num, 0)));
+    showRemaining();
     if (Num <= 0) complete();
 }
 
 void BuildController::complete() {
+    PlayeData::ClearSiteProgress(siteName());
     BuildStage(Type);
     setShown(Displayobj, true);
     IsBuild = true;

@@ -47,6 +47,10 @@ public:
     void onTriggerStay(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;
 
+    // Carries on from logs paid before the last quit (saved with the log count they came
+    // from, see PlayeData::GetSiteProgress); with nothing left to pay the site completes.
+    void ResumePaid(int paid, int remaining);
+
     void Loadtower(int num);
     void BuildStage(int type);
     void OnBuildEffect(int type);
@@ -61,9 +65,12 @@ private:
     void receiveLog(eng::Collider& log);
     void complete();
     bool takeLog();           // one log from the hero; false when he has none
+    std::string siteName() const;  // empty when the site's progress is not saved
+    void showRemaining();          // on the pad's label
     float displayHp(float* maxHp) const;
 
     eng::Handle<eng::Animator> animator_;
+    std::string savedSite_;  // the name this site's paid logs were saved under
 };
 
 } // namespace Sylvark

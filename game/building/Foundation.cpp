@@ -12,6 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+#include <string>
 
 namespace Sylvark {
 
@@ -29,6 +33,18 @@ const char* Foundation::SitePath(int type) {
     case 9: return "Sylvark/Architecture/TowerCollege";
     default: return nullptr;
     }
+}
+
+std::string Foundation::SiteName() const {
+    if (IsBartizanBase) return BartizanBaseDir;
+    return Type > 1 ? std::to_string(Type) : std::string();
+}
+
+void Foundation::start() {
+    // A site half paid before the last quit shows what it still needs.
+    PlayeData::SiteProgress progress;
+    if (NumTxt && PlayeData::GetSiteProgress(SiteName(), progress))
+        NumTxt->setText(std::to_string(std::max(progress.remaining, 0)));
 }
 
 void Foundation::update() {
@@ -80,6 +96,8 @@ void Foundation::LoadArchitecture() {
             build->BartizanBase = true;
             build->BartizanDir = BartizanBaseDir;
         }
+        PlayeData::SiteProgress progress;
+        if (PlayeData::GetSiteProgress(SiteName(), progress)) build->ResumePaid(progress.paid, progress.remaining);
     }
 }
 

@@ -26,6 +26,12 @@ public:
     // The site resource of each building type; null for unknown types.
     static const char* SitePath(int type);
 
+    // The name the site on this pad saves its paid logs under (PlayeData::GetSiteProgress):
+    // the slot name of a home slot, the type of a building pad; empty for level tower pads,
+    // which are paid from the run's own logs and never saved.
+    std::string SiteName() const;
+
+    void start() override;
     void update() override;
     void onTriggerEnter(eng::Collider& other) override;
     void onTriggerExit(eng::Collider& other) override;

@@ -81,6 +81,12 @@ bool DataAssets::Validate(const ItemManager& levels, const EnemyManager& enemies
             }
         }
         const long long total = LevelMonsterTotal(item, enemies);
+        if (total > kMaxLevelMonsters) {
+            error = {levelFile, row, "",
+                     "the level spawns " + std::to_string(total) + " monsters, more than " +
+                         std::to_string(kMaxLevelMonsters)};
+            return false;
+        }
         if (warnings && total != item.EnemyNum)
             warnings->push_back(levelFile + ": row " + std::to_string(row) + ", field EnemyNum: " +
                                 std::to_string(item.EnemyNum) + " but the level spawns " + std::to_string(total) +

@@ -78,6 +78,11 @@ bool EnemyManager::Validate(const std::string& file, DataError& error) const {
                 error = {file, static_cast<int>(i + 1), c.name, std::to_string(n) + " is negative"};
                 return false;
             }
+            if (n > kMaxMonstersOfAKind) {
+                error = {file, static_cast<int>(i + 1), c.name,
+                         std::to_string(n) + " is more than " + std::to_string(kMaxMonstersOfAKind) + " monsters"};
+                return false;
+            }
         }
     }
     return true;

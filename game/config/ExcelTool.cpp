@@ -9,6 +9,9 @@ namespace Sylvark {
 namespace {
 
 constexpr int kLevelColumns = 10;
+// The level and enemy-mix sheets hold tens of rows; a sheet far beyond that is a mistake or
+// hostile, and is refused before it costs the import its memory.
+constexpr eng::xlsx::Limits kSheetLimits{10000, 10000u * 64u};
 constexpr std::size_t kGroupPieces = 4;
 
 const std::string& cellAt(const ExcelTool::Rows& rows, int row, int column) {
@@ -116,7 +119,7 @@ bool ExcelTool::SplitGroupCell(std::string_view text, std::vector<int32_t>& piec
 ExcelTool::Rows ExcelTool::ReadExcel(const std::string& filePath, int& columnNum, int& rowNum, ExcelError* error) {
     columnNum = 0;
     rowNum = 0;
-    eng::xlsx::Result r = eng::xlsx::readFirstSheet(std::filesystem::path(filePath));
+    eng::xlsx::Result r = eng::xlsx::readFirstSheet(std::filesystem::path(filePath), kSheetLimits);
     if (!r.ok) {
         if (error) *error = {true, filePath, -1, -1, "", r.error.substr(r.error.rfind(filePath, 0) == 0 ? filePath.size() + 2 : 0)};
         return {};

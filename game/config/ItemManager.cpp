@@ -97,6 +97,11 @@ bool ItemManager::Validate(const std::string& file, DataError& error) const {
             error = {file, row, "EnemyNum", std::to_string(item.EnemyNum) + " is negative"};
             return false;
         }
+        if (item.EnemyNum > kMaxLevelMonsters) {
+            error = {file, row, "EnemyNum",
+                     std::to_string(item.EnemyNum) + " is more than " + std::to_string(kMaxLevelMonsters) + " monsters"};
+            return false;
+        }
         for (const SpawnGroup& g : SpawnGroups()) {
             const float t = item.*g.time;
             if (!(t >= 0.0f) || t > kMaxTime || std::trunc(t) != t) {

@@ -35,4 +35,9 @@ const std::array<EnemyCount, 12>& EnemyCounts();
 // Monsters one spawn of this mix creates.
 int64_t MonsterTotal(const Enemy& mix);
 
+// Far above any table the game has shipped (tens of monsters), so a typo or a hostile sheet
+// fails loudly instead of building a level nobody could play or count.
+inline constexpr int32_t kMaxMonstersOfAKind = 10000;  // one count of an enemy-mix row
+inline constexpr int64_t kMaxLevelMonsters = 100000;   // a level's EnemyNum, and what it spawns
+
 } // namespace Sylvark

@@ -4,6 +4,7 @@
 #include "game/core/GameDataManager.h"
 
 #include <array>
+#include <charconv>
 
 namespace Sylvark {
 
@@ -83,5 +84,67 @@ int PlayeData::GetBartizanBase(std::string_view Dir) {
 std::string PlayeData::GetTimeNowData() { return GameDataManager::GetString(TimeNowData, DateTimeText::MinValue); }
 
 void PlayeData::SetTimeNowData(std::string_view index) { GameDataManager::SetString(TimeNowData, index); }
+
+namespace {
+
+bool validSiteName(std::string_view site) {
+    return !site.empty() && site.find_first_of(":;") == std::string_view::npos;
+}
+
+bool readInt(std::string_view text, int& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+// Calls FN(entryText, site, progress, readable) for each entry of the saved text.
+template <class Fn> void forEachSite(std::string_view all, Fn&& fn) {
+    while (!all.empty()) {
+        size_t end = all.find(';');
+        std::string_view entry = all.substr(0, end);
+        all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
+        if (entry.empty()) continue;
+        size_t a = entry.find(':');
+        size_t b = a == std::string_view::npos ? a : entry.find(':', a + 1);
+        PlayeData::SiteProgress p;
+        bool readable = b != std::string_view::npos && readInt(entry.substr(a + 1, b - a - 1), p.paid) &&
+                        readInt(entry.substr(b + 1), p.remaining);
+        fn(entry, entry.substr(0, a), p, readable);
+    }
+}
+
+// The saved text without SITE's entry, and with NEXT for it when given.
+void writeSite(std::string_view site, const PlayeData::SiteProgress* next) {
+    if (!validSiteName(site)) return;
+    const std::string all = GameDataManager::GetString(PlayeData::SiteProgressData, "");
+    std::string out;
+    forEachSite(all, [&](std::string_view entry, std::string_view name, const PlayeData::SiteProgress&, bool) {
+        if (name == site) return;
+        if (!out.empty()) out += ';';
+        out += entry;
+    });
+    if (next) {
+        if (!out.empty()) out += ';';
+        out.append(site).append(":").append(std::to_string(next->paid)).append(":").append(std::to_string(next->remaining));
+    }
+    if (out != all) GameDataManager::SetString(PlayeData::SiteProgressData, out);
+}
+
+} // namespace
+
+bool PlayeData::GetSiteProgress(std::string_view site, SiteProgress& out) {
+    if (!validSiteName(site)) return false;
+    bool found = false;
+    forEachSite(GameDataManager::GetString(SiteProgressData, ""),
+                [&](std::string_view, std::string_view name, const SiteProgress& p, bool readable) {
+                    if (name != site || !readable) return;
+                    out = p;
+                    found = true;
+                });
+    return found;
+}
+
+void PlayeData::SetSiteProgress(std::string_view site, const SiteProgress& progress) { writeSite(site, &progress); }
+
+void PlayeData::ClearSiteProgress(std::string_view site) { writeSite(site, nullptr); }
 
 } // namespace Sylvark

@@ -41,6 +41,7 @@ public:
     static constexpr const char* MiddleRightType = "Sylvark_MiddleRightType";
     static constexpr const char* Sound = "Sylvark_Sound";
     static constexpr const char* TimeNowData = "Sylvark_TimeNowData";
+    static constexpr const char* SiteProgressData = "Sylvark_SiteProgress";
 
     // The six watchtower slot names; a slot stores its tower kind under name + "Type".
     static constexpr const char* TopLeft = "Sylvark_TopLeft";
@@ -104,6 +105,20 @@ public:
     // 1 January of year 1, 00:00:00 when never written.
     static std::string GetTimeNowData();
     static void SetTimeNowData(std::string_view index);
+
+    // Logs already paid into an unfinished home construction site and what it still needs, so
+    // a relaunch resumes it. A site is named by its building type ("2" the keep), or by its
+    // slot name for a watchtower on a home slot. All sites share one text key of
+    // "site:paid:remaining" entries joined by ';'.
+    struct SiteProgress {
+        int paid = 0;
+        int remaining = 0;
+    };
+    // False when nothing is saved for the site (or its entry is unreadable).
+    static bool GetSiteProgress(std::string_view site, SiteProgress& out);
+    // An empty name, or one holding ':' or ';', stores nothing.
+    static void SetSiteProgress(std::string_view site, const SiteProgress& progress);
+    static void ClearSiteProgress(std::string_view site);
 };
 
 } // namespace Sylvark

@@ -44,8 +44,11 @@ void Corpse::start() {
 }
 
 void Corpse::update() {
-    if (GameManger* gm = alive(GameManger::_instance))
+    if (eng::GameObject* wall = blocked_.Wall()) {
+        if (nearbyPlayer.get() != wall) nearbyPlayer = wall;
+    } else if (GameManger* gm = alive(GameManger::_instance)) {
         monster::ChooseTarget(transform().position(), gm->mAttackTager, nearbyPlayer);
+    }
     if (Health* h = health_.get(); h && h->Hp <= 0.0f) currentState = FSMState::Dead;
 }
 
@@ -82,9 +85,12 @@ void Corpse::chase() {
     }
     const eng::Vec3 goal = target->transform().position();
     if (glm::distance(transform().position(), goal) < attackRange) {
+        blocked_.Moving();
         currentState = FSMState::Attack;
         return;
     }
+    if (GameManger* gm = alive(GameManger::_instance))
+        blocked_.Step(transform().position(), eng::Time::fixedDeltaTime(), attackRange, gm->mAttackTager);
     monster::Approach(a, transform().position(), goal);
     monster::FaceFlat(transform(), goal);
     setRun(true, false);

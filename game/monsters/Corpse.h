@@ -4,6 +4,8 @@
 // chosen every frame among what monsters may attack; the state machine steps once per physics
 // step and waits while a knock-back lasts. Blows land through the attack clips' events
 // OnAttack (melee) and Attack1 (long-range).
+#include "game/monsters/MonsterPattern.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -59,6 +61,7 @@ private:
     void dead();
     void setRun(bool run, bool attack);
     eng::Handle<Health> health_;
+    monster::Blockage blocked_;
     bool reportedAgent_ = false, reportedLaunch_ = false;
 };
 

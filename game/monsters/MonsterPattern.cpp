@@ -81,6 +81,31 @@ void PlayUnlessMuted(eng::AudioSource* sound) {
     if (!(audio && audio->IsCloseAudio)) sound->play();
 }
 
+void Blockage::Step(const eng::Vec3& at, float seconds, float reach, const std::vector<eng::Handle<eng::GameObject>>& tager) {
+    const eng::Vec3 moved = at - last_;
+    const bool still = hasLast_ && moved.x * moved.x + moved.z * moved.z < kStill * kStill;
+    last_ = at;
+    hasLast_ = true;
+    stillFor_ = still ? stillFor_ + seconds : 0.0f;
+    if (stillFor_ < kStuckSeconds) return;
+    float best = reach * reach;
+    for (const auto& h : tager) {
+        eng::GameObject* g = h.get();
+        if (!g || g->destroyed() || !g->activeInHierarchy() || !g->compareTag("wallOne")) continue;
+        const eng::Vec3 d = g->transform().position() - at;
+        const float sq = d.x * d.x + d.z * d.z;
+        if (sq < best) {
+            best = sq;
+            wall = h;
+        }
+    }
+}
+
+eng::GameObject* Blockage::Wall() const {
+    eng::GameObject* g = wall.get();
+    return g && !g->destroyed() && g->activeInHierarchy() ? g : nullptr;
+}
+
 bool Strike(eng::GameObject* target, float damage) {
     if (!target || target->destroyed()) return false;
     Health* h = target->getComponent<Health>();

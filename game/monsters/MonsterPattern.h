@@ -57,6 +57,29 @@ void FaceFlat(eng::Transform& self, const eng::Vec3& point);
 // A monster's own sound (its fall, its blast), silent while the game's sound is switched off.
 void PlayUnlessMuted(eng::AudioSource* sound);
 
+// A walker held up on its way: one that has hardly moved for kStuckSeconds while chasing turns
+// on a wall segment ("wallOne" in `tager`) within `reach`, and keeps at it until it falls.
+// Walls hold skeletons off; without this one held behind a wall while its target stands
+// beyond it would wait there for good.
+struct Blockage {
+    static constexpr float kStuckSeconds = 0.75f;
+    static constexpr float kStill = 0.02f;  // metres a step below which it counts as standing
+
+    eng::Handle<eng::GameObject> wall;  // the segment in the way, while it stands
+
+    // One physics step of chasing from `at`.
+    void Step(const eng::Vec3& at, float seconds, float reach, const std::vector<eng::Handle<eng::GameObject>>& tager);
+    // The walker got going (or reached its target).
+    void Moving() { stillFor_ = 0.0f; }
+    // The wall segment to attack, while it stands.
+    eng::GameObject* Wall() const;
+
+private:
+    eng::Vec3 last_{0.0f};
+    bool hasLast_ = false;
+    float stillFor_ = 0.0f;
+};
+
 // One ordinary blow of `damage` on the target's Health; false when it has none.
 bool Strike(eng::GameObject* target, float damage);
 

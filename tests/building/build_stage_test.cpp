@@ -287,6 +287,70 @@ TEST_F(BuildTest, EnteringABuildingPadAgainPutsASecondSiteOnIt) {
     for (auto* b : scene().findObjectsOfType<BuildController>()) EXPECT_EQ(b->Foundation.get(), scene().find("Pad"));
 }
 
+TEST_F(BuildTest, LogsPaidAreSavedWithTheCountAndAResumedSiteAsksOnlyTheRest) {
+    giveLogs(10);
+    GameObject* p = pad(4, Vec3(40, 0, 40));
+    auto* b = site(4, 3, 3)->getComponent<BuildController>();
+    b->Foundation = p;
+    home->moveHero(Vec3(10, 0, 6.5f));
+    run(0.25);
+    PlayeData::SiteProgress saved;
+    ASSERT_TRUE(PlayeData::GetSiteProgress("4", saved));
+    EXPECT_EQ(saved.paid, 2);
+    EXPECT_EQ(saved.remaining, 1);
+    EXPECT_EQ(PlayeData::GetTree(), 8);
+
+    // The next launch: the pad shows what is left, and its new site takes only that.
+    scene().destroy(&b->gameObject());
+    scene().destroy(p);
+    for (auto* flying : scene().findObjectsOfType<TreeConsume>()) scene().destroy(&flying->gameObject());
+    home->moveHero(Vec3(10, 0, -30));
+    step(2);
+    GameObject* again = pad(4, Vec3(10, 0, 10));
+    step();
+    EXPECT_EQ(again->getComponent<Foundation>()->NumTxt->text(), "1");
+    home->moveHero(Vec3(10, 0, 10));
+    step(2);
+    ASSERT_EQ(countSites(scene()), 1);
+    auto* resumed = scene().findObjectOfType<BuildController>();
+    EXPECT_EQ(resumed->Number, 2);
+    EXPECT_EQ(resumed->Num, 1);
+    home->moveHero(Vec3(10, 0, 6.5f));
+    run(1.5);
+    EXPECT_TRUE(resumed->IsBuild);
+    EXPECT_EQ(PlayeData::GetTree(), 7) << "three logs in all";
+    EXPECT_FALSE(PlayeData::GetSiteProgress("4", saved)) << "a finished site keeps no progress";
+}
+
+TEST_F(BuildTest, ASiteResumedWithNothingLeftToPayCompletesAtOnce) {
+    PlayeData::SetSiteProgress("4", {3, 0});
+    pad(4, Vec3(10, 0, 10));
+    home->moveHero(Vec3(10, 0, 10));
+    step(2);
+    ASSERT_EQ(countSites(scene()), 1);
+    EXPECT_TRUE(scene().findObjectOfType<BuildController>()->IsBuild);
+    EXPECT_EQ(PlayeData::GetBuildStage(), 3);
+    PlayeData::SiteProgress saved;
+    EXPECT_FALSE(PlayeData::GetSiteProgress("4", saved));
+}
+
+TEST_F(BuildTest, ASecondSiteOnThePadTakesNoLogsOnceTheBuildingIsFinished) {
+    giveLogs(200);
+    GameObject* p = pad(4, Vec3(40, 0, 40));
+    // As after a relaunch: the second one resumed far from done.
+    site(4, 3, 3)->getComponent<BuildController>()->Foundation = p;
+    site(4, 50, 60)->getComponent<BuildController>()->Foundation = p;
+    home->moveHero(Vec3(10, 0, 6.5f));
+    run(3.0);
+    EXPECT_EQ(scene().find("Pad"), nullptr) << "the building is finished";
+    eng::Time::setTimeScale(1.0f);  // the guide page closed
+    const int left = PlayeData::GetTree();
+    run(2.0);
+    EXPECT_EQ(PlayeData::GetTree(), left) << "no log is paid into a building that stands";
+    PlayeData::SiteProgress saved;
+    EXPECT_FALSE(PlayeData::GetSiteProgress("4", saved));
+}
+
 TEST_F(BuildTest, SteppingOnTheSmallYardPadSavesItsFlagAtOnce) {
     pad(8, Vec3(10, 0, 10));
     home->moveHero(Vec3(10, 0, 10));

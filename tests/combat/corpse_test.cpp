@@ -251,6 +251,31 @@ TEST_F(CorpseTest, ABlockingWallSegmentIsAttackedThenTheWayIsOpen) {
     EXPECT_EQ(k->nearbyPlayer->tag(), "Player");
 }
 
+TEST_F(CorpseTest, HeldBehindAWallWithTheHeroNearItBreaksThroughTheWall) {
+    PlayeData::SetLevel(1);
+    arena();
+    // The hero is within five units, so he is the target, but a wall across the whole arena
+    // stands between them.
+    GameObject* hero = post("Player", Vec3(0, 0, -2.5f), 1e6f, 1);
+    GameObject* wall = post("wallOne", Vec3(0, 0, 0), 90, 5);
+    wall->addComponent<eng::BoxCollider>(Vec3(60.0f, 2.0f, 0.5f), Vec3(0, 1, 0));
+    wall->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Box, Vec3(60.0f, 2.0f, 0.5f), Vec3(0, 1, 0))->setCarving(true);
+    GameObject* m = skeleton(1, kMelee, Vec3(0, 0, 2.0f));
+    Corpse* k = corpseOf(m);
+    run(0.5);
+    EXPECT_EQ(k->nearbyPlayer.get(), hero);
+    run(2.0);
+    EXPECT_EQ(k->nearbyPlayer.get(), wall) << "held up at the wall, it turns on it";
+    EXPECT_EQ(k->currentState, Corpse::FSMState::Attack);
+    eng::Handle<GameObject> w(wall);
+    run(4.0);
+    EXPECT_FALSE(w) << "three blows of 30 bring it down";
+    run(2.0);
+    EXPECT_EQ(k->nearbyPlayer.get(), hero);
+    EXPECT_EQ(k->currentState, Corpse::FSMState::Attack) << "through the gap to the hero";
+    EXPECT_LT(hero->getComponent<Health>()->Hp, 1e6f);
+}
+
 struct TowerApproach {
     const char* name;
     const char* tower;

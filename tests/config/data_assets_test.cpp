@@ -113,6 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"NegativeTime", true, [](eng::Json& d) { d["dataArray"][9]["Time_2_2_1"] = -5; }, 10, "Time_2_2_1", "whole number"},
         BadAsset{"FloatForBirth", true, [](eng::Json& d) { d["dataArray"][1]["Birth_1_1"] = 1.5; }, 2, "Birth_1_1", "integer"},
         BadAsset{"OutOfRange", true, [](eng::Json& d) { d["dataArray"][0]["Level"] = 3000000000LL; }, 1, "Level", "32-bit"},
+        BadAsset{"HugeEnemyNum", true, [](eng::Json& d) { d["dataArray"][0]["EnemyNum"] = 2147483647; }, 1, "EnemyNum", "more than 100000"},
+        BadAsset{"HugeCountOfAKind", false, [](eng::Json& d) { d["dataArray"][2]["Melee_2"] = 2147483647; }, 3, "Melee_2", "more than 10000"},
         BadAsset{"NegativeEnemyNum", true, [](eng::Json& d) { d["dataArray"][4]["EnemyNum"] = -1; }, 5, "EnemyNum", "negative"},
         BadAsset{"WrongType", true, [](eng::Json& d) { d["type"] = "EnemyManager"; }, 0, "type", "ItemManager"},
         BadAsset{"NoArray", true, [](eng::Json& d) { d["dataArray"] = eng::Json::object(); }, 0, "dataArray", "not an array"},
@@ -127,6 +129,46 @@ TEST(DataAssetFiles, TextThatIsNotJsonIsRefused) {
     EXPECT_FALSE(ItemManager::FromJson("{\"type\": \"ItemManager\", \"dataArray\": [", "LevelDispose.json", out, error));
     EXPECT_NE(error.ToString().find("LevelDispose.json: not valid JSON"), std::string::npos) << error.ToString();
 }
+
+TEST(DataAssetFiles, AssetNestedDeeperThanTheLimitIsRefusedWithoutBuildingIt) {
+    const std::string deep = R"({"type": "ItemManager", "dataArray": )" + std::string(47000, '[') +
+                             std::string(47000, ']') + "}";
+    ItemManager out;
+    DataError error;
+    EXPECT_FALSE(ItemManager::FromJson(deep, "LevelDispose.json", out, error));
+    EXPECT_NE(error.ToString().find("nested deeper than 64 levels"), std::string::npos) << error.ToString();
+}
+
+struct DepthCase {
+    const char* name;
+    std::string text;
+    bool ok;
+};
+
+class JsonDepth : public ::testing::TestWithParam<DepthCase> {};
+
+TEST_P(JsonDepth, OnlyRealNestingCountsTowardsTheLimit) {
+    eng::JsonParseResult r = eng::parseJson(GetParam().text);
+    EXPECT_EQ(r.ok, GetParam().ok) << r.error;
+    if (!r.ok) {
+        EXPECT_NE(r.error.find("nested deeper than"), std::string::npos) << r.error;
+    }
+}
+
+std::string nested(int depth, const std::string& inner = "") {
+    return std::string(static_cast<size_t>(depth), '[') + inner + std::string(static_cast<size_t>(depth), ']');
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JsonDepth,
+    ::testing::Values(DepthCase{"AtTheLimit", nested(eng::kMaxJsonDepth), true},
+                      DepthCase{"OneBeyond", nested(eng::kMaxJsonDepth + 1), false},
+                      DepthCase{"ObjectsCountToo", std::string(40, '[') + R"({"a":{"b":)" + nested(23) + "}}" +
+                                                       std::string(40, ']'), false},
+                      DepthCase{"BracketsInTextDoNotCount", "[\"" + std::string(500, '[') + "\"]", true},
+                      DepthCase{"EscapedQuoteKeepsTheTextOpen", "[\"\\\"" + std::string(500, '{') + "\"]", true},
+                      DepthCase{"SideBySideListsDoNotAddUp", "[" + nested(60) + "," + nested(60) + "]", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct CrossCase {
     const char* name;
@@ -164,6 +206,21 @@ INSTANTIATE_TEST_SUITE_P(
         CrossCase{"TwentyNineLevels", [](ItemManager& l) { l.dataArray.pop_back(); }, false, 0, "dataArray"},
         CrossCase{"MoreThanThirtyLevels", [](ItemManager& l) { l.dataArray.push_back(l.dataArray.back()); }, true, 0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(DataAssetFiles, LevelSpawningMoreThanTheCapFailsThoughEachCountFits) {
+    ItemManager levels;
+    EnemyManager enemies;
+    smallTables(levels, enemies);
+    Enemy crowd{4};
+    for (const EnemyCount& c : EnemyCounts()) crowd.*c.count = kMaxMonstersOfAKind;
+    enemies.dataArray.push_back(crowd);
+    levels.dataArray[4].Birth_1_1 = 4;
+    DataError error;
+    ASSERT_TRUE(enemies.Validate("EnemyDispose.json", error)) << error.ToString();
+    EXPECT_FALSE(DataAssets::Validate(levels, enemies, "LevelDispose.json", error));
+    EXPECT_EQ(error.row, 5);
+    EXPECT_NE(error.ToString().find("spawns 120003 monsters, more than 100000"), std::string::npos) << error.ToString();
+}
 
 TEST(DataAssetFiles, EnemyNumThatDiffersFromTheSpawnsIsAWarning) {
     ItemManager levels;

@@ -115,6 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"SharedStringOutOfRange",
                {{"xl/sharedStrings.xml", "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"/>"}},
                "shared string"},
+        Damage{"NoSharedStringsPart", {{"xl/sharedStrings.xml", std::nullopt}},
+               "names a shared string, but the package has no part xl/sharedStrings.xml"},
+        Damage{"DeclaredTooBigBeforeAnyCellIsRead",
+               {{"xl/worksheets/sheet1.xml",
+                 "<worksheet><dimension ref=\"A1:C1000000\"/><sheetData><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>"
+                 "</sheetData></worksheet>"}},
+               "declares A1:C1000000 (1000000 rows by 3 columns), more than"},
         Damage{"BadCellReference",
                {{"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row r=\"1\"><c r=\"1A\"><v>1</v></c></row></sheetData></worksheet>"}},
                "bad cell reference"},
@@ -130,6 +137,23 @@ INSTANTIATE_TEST_SUITE_P(
                  "Target=\"../../../etc/passwd\"/></Relationships>"}},
                "bad worksheet target"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(XlsxReader, SheetBeyondTheCallersLimitsIsRefusedBeforeItIsBuilt) {
+    TempDir dir;
+    const auto file = dir / "five.xlsx";
+    writeXlsx(file, {{"Data", {{N(1), N(2)}, {N(3), N(4)}, {N(5), N(6)}, {N(7), N(8)}, {N(9), N(10)}}}});
+    ASSERT_TRUE(xlsx::readFirstSheet(file).ok);
+    struct Case {
+        xlsx::Limits limits;
+        const char* expected;
+    };
+    for (const Case& c : {Case{{3, 100}, "more than 3 rows"}, Case{{10, 4}, "more than 4 cells"}}) {
+        const xlsx::Result r = xlsx::readFirstSheet(file, c.limits);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+    }
+    EXPECT_TRUE(xlsx::readFirstSheet(file, {5, 10}).ok) << "exactly at the limits";
+}
 
 TEST(XlsxReader, RejectsWhatIsNotAPackage) {
     TempDir dir;

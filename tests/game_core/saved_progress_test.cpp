@@ -142,6 +142,37 @@ TEST_F(SavedProgress, GameDataManagerUsesTheGivenDefaultTextOnlyWhenMissing) {
     EXPECT_EQ(GameDataManager::GetInt("missing"), 0);
 }
 
+TEST_F(SavedProgress, SiteProgressKeepsEachSiteApartAndSurvivesARestart) {
+    PlayeData::SiteProgress p;
+    EXPECT_FALSE(PlayeData::GetSiteProgress("2", p));
+    PlayeData::SetSiteProgress("2", {231, 69});
+    PlayeData::SetSiteProgress(PlayeData::TopLeft, {5, 115});
+    PlayeData::SetSiteProgress("2", {232, 68});
+    restart();
+    ASSERT_TRUE(PlayeData::GetSiteProgress("2", p));
+    EXPECT_EQ(p.paid, 232);
+    EXPECT_EQ(p.remaining, 68);
+    ASSERT_TRUE(PlayeData::GetSiteProgress(PlayeData::TopLeft, p));
+    EXPECT_EQ(p.paid, 5);
+    PlayeData::ClearSiteProgress("2");
+    EXPECT_FALSE(PlayeData::GetSiteProgress("2", p));
+    EXPECT_TRUE(PlayeData::GetSiteProgress(PlayeData::TopLeft, p)) << "clearing one site leaves the others";
+}
+
+TEST_F(SavedProgress, SiteProgressIgnoresDamagedEntriesAndRefusesNamesThatWouldSplit) {
+    GameDataManager::SetString(PlayeData::SiteProgressData, "3:x:1;;2:10:290;9:7;junk");
+    PlayeData::SiteProgress p;
+    EXPECT_FALSE(PlayeData::GetSiteProgress("3", p));
+    EXPECT_FALSE(PlayeData::GetSiteProgress("9", p));
+    ASSERT_TRUE(PlayeData::GetSiteProgress("2", p));
+    EXPECT_EQ(p.remaining, 290);
+    for (const char* bad : {"", "a:b", "a;b"}) {
+        PlayeData::SetSiteProgress(bad, {1, 1});
+        EXPECT_FALSE(PlayeData::GetSiteProgress(bad, p)) << bad;
+    }
+    EXPECT_EQ(GameDataManager::GetString(PlayeData::SiteProgressData, ""), "3:x:1;;2:10:290;9:7;junk");
+}
+
 TEST(DateTimeTextTest, FormatAndParseRoundTrip) {
     const LocalDateTime cases[] = {
         {1, 1, 1, 0, 0, 0}, {9999, 12, 31, 23, 59, 59}, {2024, 2, 29, 12, 0, 5}, {2000, 2, 29, 0, 0, 0}, {1970, 1, 1, 8, 30, 0},

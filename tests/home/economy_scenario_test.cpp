@@ -59,7 +59,16 @@ protected:
     void stick(eng::Vec2 v) { eng::Input::instance().injectGamepadStick(v); }
     // Steers towards `goal` until within `near` (or `done` holds); false when it takes too long.
     bool walkTo(Vec3 goal, float near, const std::function<bool()>& done = {}, float seconds = 40.0f) {
+        HomePilot guard(scene());
+        int defending = 0;
         for (int f = 0; f < static_cast<int>(seconds * 60.0f); ++f) {
+            // A home raid comes every 40 s of calm: beat it first (its fight does not count).
+            if (defending < 60 * 60 && guard.defend()) {
+                ++defending;
+                --f;
+                step();
+                continue;
+            }
             if (done && done()) {
                 stick(eng::Vec2(0.0f));
                 step();
@@ -190,7 +199,8 @@ TEST_F(EconomyScenario, EveryBuildingPlayedOnceThroughTheStickAndThePanelButtons
     EXPECT_EQ(PlayeData::GetTree(), logs - coins * rate);
     EXPECT_FALSE(shown(ui->ShopPanelTips));
     leave(shop, 3.0f);
-    const int gold = PlayeData::GetGold();
+    // Each purchase costs 20 gold; raid coins picked up on the way may add to it in between.
+    int gold = PlayeData::GetGold();
 
     // Blacksmith: a weapon, struck by the smith, raises the saved level when it appears.
     GameObject* smith = gm->Architecture[3].get();
@@ -206,9 +216,10 @@ TEST_F(EconomyScenario, EveryBuildingPlayedOnceThroughTheStickAndThePanelButtons
     // Tower college: an attack level.
     GameObject* college = gm->Architecture[4].get();
     ASSERT_TRUE(visit(college, 2.5f, [&] { return shown(ui->TowerCollegePanel); }, 9.0f));
+    gold = PlayeData::GetGold();
     click(buttonUnder(*ui->TowerCollegePanel, "Attack", "Buy"));
     EXPECT_EQ(PlayeData::GetDefenseTowerAttack(), 1);
-    EXPECT_EQ(PlayeData::GetGold(), gold - 40);
+    EXPECT_EQ(PlayeData::GetGold(), gold - 20);
     leave(college, 2.5f, 9.0f);
 
     // Hospital: hurt, buy a heart, walk to it where it waits beside the building.
@@ -218,8 +229,9 @@ TEST_F(EconomyScenario, EveryBuildingPlayedOnceThroughTheStickAndThePanelButtons
     hp->Hp = hp->MaxHp * 0.25f;
     ASSERT_TRUE(visit(hospital, 3.0f, [&] { return shown(ui->HospitalPanel); }, -26.0f));
     const float before = hp->Hp;
+    gold = PlayeData::GetGold();
     click(buttonNamed(*ui->HospitalPanel, "BuyHp"));
-    EXPECT_EQ(PlayeData::GetGold(), gold - 60);
+    EXPECT_EQ(PlayeData::GetGold(), gold - 20);
     run(3.0);
     walkTo(hospital->transform().position() + Vec3(3.2f, 0, -3.2f), 0.2f, [&] { return hp->Hp > before; }, 10.0f);
     EXPECT_NEAR(hp->Hp, std::min(hp->MaxHp, before + hp->MaxHp / 3.0f), 1.0f);

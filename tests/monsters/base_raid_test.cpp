@@ -47,11 +47,14 @@ protected:
         for (double t = 0; t < limit && gm->mEnemyList.empty(); t += 1.0 / 60.0) step();
         return static_cast<int>(gm->mEnemyList.size());
     }
-    // Every listed monster loses its last hit point; Health removes them.
+    // Every listed monster loses its last hit point; Health removes them. Their coins, left
+    // under the spawn point with nobody to pick them up, are swept away.
     void beatRaid() {
         for (auto& h : gm->mEnemyList)
             if (h) h->getComponent<Health>()->Hp = 0.0f;
         run(1.0);
+        for (eng::Transform* c : spawnPoint->transform().children())
+            if (!c->gameObject().compareTag("Enemy")) scene().destroy(&c->gameObject());
     }
     int interstitials() const { return net->count("showInterstitial"); }
 

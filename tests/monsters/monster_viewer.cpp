@@ -2,6 +2,8 @@
 // a player sees them: a back-stab skeleton circling the hero in its sneaking gait and striking
 // his back, a bomb carrier's glowing bomb and its blast, and a raid at the base. The action
 // runs without drawing and the renderer joins each scene for its shots, so the viewer is quick.
+#include "tests/home/ViewerKit.h"
+
 #include "content/prefabs/arena/Arena.h"
 #include "content/prefabs/home/HomeScene.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
@@ -173,8 +175,10 @@ int main(int argc, char** argv) {
         std::printf("FAILED: no window: %s\n", reason.c_str());
         return 1;
     }
-    std::filesystem::remove(out / "viewer-prefs.db");
-    Prefs::instance().open(out / "viewer-prefs.db");
+    if (!hometest::openViewerWorld("sylvark-monster-viewer", 3)) {
+        std::printf("FAILED: no store\n");
+        return 1;
+    }
     arenaShots(*window, out);
     Input::instance().reset();
     raidShot(*window, out);

@@ -1,10 +1,14 @@
 // A second process for the store tests: reads, writes, or keeps committing until it is killed.
-//   prefs_helper dump FILE                      prints key=value lines
+//   prefs_helper dump FILE                      prints key=value lines; exits 7 when the store
+//                                               was read but cannot be saved to
+// Run as root, it first drops to the unprivileged user "nobody" when PREFS_HELPER_UNPRIVILEGED
+// is set, so file permissions apply to it.
 //   prefs_helper set FILE int|text KEY VALUE... commits, then exits without closing
 //   prefs_helper count FILE KEY                 commits KEY+1 (and KEY_text) forever, printing
 //                                               each value after its commit returned
 #include "engine/prefs/Prefs.h"
 
+#include <grp.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -23,14 +27,19 @@ void say(const std::string& line) {
 
 int main(int argc, char** argv) {
     if (argc < 3) return 2;
+    if (std::getenv("PREFS_HELPER_UNPRIVILEGED") && geteuid() == 0) {
+        const gid_t none[] = {65534};
+        if (setgroups(1, none) != 0 || setgid(65534) != 0 || setuid(65534) != 0) return 8;
+    }
     std::string mode = argv[1];
     eng::Prefs prefs;
-    if (!prefs.open(argv[2])) return 3;
+    const bool saving = prefs.open(argv[2]);
 
     if (mode == "dump") {
         for (const auto& [key, value] : prefs.all()) say(key + "=" + value);
-        return 0;
+        return saving ? 0 : 7;
     }
+    if (!saving) return 3;
     if (mode == "set") {
         for (int i = 3; i + 2 < argc; i += 3) {
             std::string kind = argv[i];

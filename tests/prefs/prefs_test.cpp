@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <random>
 #include <sstream>
 #include <string>
@@ -422,6 +424,15 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
              RawDb raw(f);
              raw.exec("CREATE TABLE scores(name TEXT, points INTEGER); INSERT INTO scores VALUES('a', 1)");
          }},
+        {"another program's database at version 1", [](const fs::path& f) {
+             RawDb raw(f);
+             raw.exec("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES(1, 'x');"
+                      "PRAGMA user_version=1");
+         }},
+        {"a prefs table of another layout", [](const fs::path& f) {
+             RawDb raw(f);
+             raw.exec("CREATE TABLE prefs(id INTEGER PRIMARY KEY, data BLOB); INSERT INTO prefs VALUES(1, x'00')");
+         }},
         {"written by a newer version", [](const fs::path& f) {
              makeValidStore(f, 3);
              RawDb raw(f);
@@ -462,6 +473,82 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndAFreshStoreUsed) {
         ASSERT_TRUE(again.open(file));
         EXPECT_EQ(again.getInt("Sylvark_Gold"), 100);
         EXPECT_EQ(movedAside().size(), movedNow.size()) << "the fresh store was moved aside again";
+    }
+}
+
+// As root every file is writable; the helper then runs as "nobody" so the permissions hold.
+struct Unprivileged {
+    Unprivileged() { setenv("PREFS_HELPER_UNPRIVILEGED", "1", 1); }
+    ~Unprivileged() { unsetenv("PREFS_HELPER_UNPRIVILEGED"); }
+};
+
+struct UnwritableCase {
+    const char* name;
+    bool killedWriter;  // the values are still only in the log the writer left
+    fs::perms dirMode;
+    fs::perms fileMode;
+};
+
+class PrefsUnwritable : public PrefsTest, public ::testing::WithParamInterface<UnwritableCase> {};
+
+TEST_P(PrefsUnwritable, StoreIsReadAndLeftExactlyAsItWas) {
+    const UnwritableCase& c = GetParam();
+    fs::permissions(dir, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
+    ASSERT_EQ(runHelper({"set", file.string(), "int", "Sylvark_Gold", "500", "text", "Sylvark_Name", "wood"}).first, 0);
+    if (!c.killedWriter) {
+        ASSERT_EQ(runHelper({"dump", file.string()}).first, 0);  // closes: the log is folded in
+    }
+    ASSERT_EQ(fs::exists(file.string() + "-wal"), c.killedWriter);
+    std::map<std::string, std::string> before;
+    for (const auto& e : fs::directory_iterator(dir)) before[e.path().filename().string()] = readFile(e.path());
+    for (const auto& e : fs::directory_iterator(dir)) fs::permissions(e.path(), c.fileMode);
+    fs::permissions(dir, c.dirMode);
+
+    std::pair<int, std::string> run;
+    {
+        Unprivileged nobody;
+        run = runHelper({"dump", file.string()});
+    }
+    fs::permissions(dir, fs::perms::owner_all);
+    EXPECT_EQ(run.first, 7) << "read, and said that it cannot be saved";
+    EXPECT_EQ(run.second, "Sylvark_Gold=500\nSylvark_Name=wood\n");
+    EXPECT_TRUE(movedAside().empty());
+    for (const auto& [name, bytes] : before) {
+        if (!name.ends_with("-shm")) {
+            EXPECT_EQ(readFile(dir / name), bytes) << name;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrefsUnwritable,
+    ::testing::Values(
+        UnwritableCase{"ReadOnlyFile", false, fs::perms::all, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read},
+        UnwritableCase{"ReadOnlyFolder", false, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                    fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec,
+                       fs::perms::all},
+        UnwritableCase{"ReadOnlyFolderAfterAKill", true, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                                             fs::perms::group_exec | fs::perms::others_read |
+                                                             fs::perms::others_exec,
+                       fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, NonRegularFileWhereTheStoreShouldBeFailsAtOnceAndStaysPut) {
+    for (const char* kind : {"fifo", "folder"}) {
+        SCOPED_TRACE(kind);
+        fs::remove_all(file);
+        Log::clearCaptured();
+        if (std::string(kind) == "fifo") ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        else fs::create_directory(file);
+        Prefs p;
+        EXPECT_FALSE(p.open(file));
+        EXPECT_TRUE(Log::contains("is not a regular file"));
+        EXPECT_EQ(fs::is_fifo(file), std::string(kind) == "fifo");
+        EXPECT_TRUE(movedAside().empty());
+        p.setInt("Sylvark_Gold", 5);
+        p.commit();
+        EXPECT_EQ(p.getInt("Sylvark_Gold"), 5);
     }
 }
 

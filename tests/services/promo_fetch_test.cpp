@@ -61,8 +61,8 @@ TEST_F(PromoTest, RecordWithBothLinksAndTwoAnimationsShowsEverything) {
     EXPECT_TRUE(eng::Log::contains("下载存放路径：file://" + (cache() / "tovi_woodcutter.gif").string()));
     for (const char* n : {"tovi_woodcutter.gif", "tovi_skeleton.gif"})
         EXPECT_EQ(nettest::readFile(cache() / n), nettest::readFile(promotest::sampleGifs() / n)) << n;
-    EXPECT_EQ(GameDataManager::GetString("tovi_woodcutter.gif", ""), kWoodMd5);
-    EXPECT_EQ(GameDataManager::GetString("tovi_skeleton.gif", ""), kSkelMd5);
+    EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_woodcutter.gif"), ""), kWoodMd5);
+    EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_skeleton.gif"), ""), kSkelMd5);
     EXPECT_TRUE(l.gifs().GifLoaded());
     ASSERT_EQ(l.gifs()._gifs.size(), 2u);
 
@@ -127,7 +127,7 @@ TEST_F(PromoTest, SecondLaunchUsesTheLocalCopiesAndAChangedMd5DownloadsAgain) {
         EXPECT_EQ(eng::Log::count("网络tovi_woodcutter.gif"), 1);
         EXPECT_EQ(eng::Log::count("本地tovi_skeleton.gif"), 1);
         EXPECT_EQ(nettest::readFile(cache() / "tovi_woodcutter.gif"), fresh);
-        EXPECT_EQ(GameDataManager::GetString("tovi_woodcutter.gif", ""), "v2");
+        EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_woodcutter.gif"), ""), "v2");
         ASSERT_EQ(l.gifs()._gifs.size(), 2u);
         std::map<std::string, std::string> loaded;
         for (int i = 0; i < 2; ++i) loaded[l.gifs().GetGifInfo(i)->Img] = l.gifs().GetGifInfo(i)->GifImg;
@@ -161,7 +161,7 @@ TEST_F(PromoTest, OneFailedDownloadKeepsEveryPlayerWaiting) {
     }
     EXPECT_TRUE(active(l.moreGames)) << "the links do not depend on the animations";
     EXPECT_FALSE(std::filesystem::exists(cache() / "tovi_woodcutter.gif"));
-    EXPECT_EQ(GameDataManager::GetString("tovi_woodcutter.gif", "none"), "none");
+    EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_woodcutter.gif"), "none"), "none");
 }
 
 // Every way the record can fail to arrive or to be read.
@@ -176,6 +176,8 @@ struct FetchFailure {
 
 const std::vector<FetchFailure>& fetchFailures() {
     static const std::string good = twoGifRecord();
+    // A 64 KB record of 32,000 nested lists: refused before it is built, not a stack overflow.
+    static const std::string deep = R"({"Recomgames":)" + std::string(32000, '[') + std::string(32000, ']') + "}";
     static const std::vector<FetchFailure> cases = {
         {"no_server", Host::ClosedPort, good.c_str(), "访问失败：", true},
         {"no_host_set", Host::None, good.c_str(), "访问失败：no promotion host is set", true},
@@ -186,6 +188,7 @@ const std::vector<FetchFailure>& fetchFailures() {
         {"wrong_type", Host::Server, R"({"Moreurl":"https://example.com/more","SplashNum":"3"})",
          "the game-info record cannot be read", true},
         {"huge_body", Host::Server, nullptr, "访问失败：", true},
+        {"deep_nesting", Host::Server, deep.c_str(), "JSON nested deeper than 64 levels", true},
     };
     return cases;
 }
@@ -281,21 +284,79 @@ TEST_F(PromoTest, ImgNamesNeverLeaveTheCacheFolderOrTouchSavedProgress) {
     const std::string gif = plainGif(1);
     serveGif("x.gif", gif);
     serveGif("Sylvark_Gold", gif);
-    serveRecord(R"({"Recomgames":[{"Img":"../../x.gif","Md5":"t1","Url":"https://example.com/x"},
+    serveRecord(R"({"Recomgames":[{"Img":"../../x.gif","Md5":"t0"},{"Img":"x.gif","Md5":"t1","Url":"https://example.com/x"},
                                   {"Img":"..","Md5":"t2"},{"Img":"sub/","Md5":"t3"},{"Img":"","Md5":"t4"},
                                   {"Img":"Sylvark_Gold","Md5":"t5"},{"Img":"a b.gif","Md5":"t6"}]})");
     Launch& l = relaunch();
     l.start();
     ASSERT_TRUE(l.runUntil([&] { return l.gifs().GifLoaded(); }));
-    EXPECT_EQ(eng::Log::count("promotion: skipping the animation"), 5);
+    EXPECT_EQ(eng::Log::count("promotion: skipping the animation"), 6) << "names are refused, never cut down";
     ASSERT_EQ(l.gifs()._gifs.size(), 1u);
     EXPECT_EQ(nettest::readFile(cache() / "x.gif"), gif);
-    EXPECT_EQ(GameDataManager::GetString("x.gif", ""), "t1");
+    EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("x.gif"), ""), "t1");
+    EXPECT_EQ(eng::Log::count("网络x.gif"), 1);
     EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path() / "x.gif"));
     EXPECT_FALSE(std::filesystem::exists(dataDir() / "x.gif"));
-    EXPECT_FALSE(std::filesystem::exists(dataDir().parent_path().parent_path() / "x.gif"));
     EXPECT_EQ(GameDataManager::GetInt("Sylvark_Gold"), 100);
-    EXPECT_TRUE(eng::Log::contains("网络x.gif"));
+    EXPECT_EQ(GameDataManager::GetString("x.gif", "none"), "none") << "tags are not stored under bare names";
     ASSERT_TRUE(l.runUntil([&] { return l.playing(); }));
-    EXPECT_EQ(l.players[1]->_ironGifInfo->Img, "../../x.gif") << "both players show the one animation";
+    EXPECT_EQ(l.players[1]->_ironGifInfo->Img, "x.gif") << "both players show the one animation";
 }
+
+TEST_F(PromoTest, ATagStoredUnderTheBareNameByOlderBuildsStillFindsTheLocalCopy) {
+    serveRecord(twoGifRecord());
+    std::filesystem::create_directories(cache());
+    for (const char* n : {"tovi_woodcutter.gif", "tovi_skeleton.gif"})
+        nettest::writeFile(cache() / n, nettest::readFile(promotest::sampleGifs() / n));
+    GameDataManager::SetString("tovi_woodcutter.gif", kWoodMd5);
+    GameDataManager::SetString("tovi_skeleton.gif", kSkelMd5);
+    Launch& l = relaunch();
+    l.start();
+    ASSERT_TRUE(l.runUntil([&] { return l.playing(); }));
+    EXPECT_EQ(eng::Log::count("本地tovi_woodcutter.gif"), 1);
+    EXPECT_FALSE(eng::Log::contains("网络"));
+    EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_woodcutter.gif"), ""), kWoodMd5);
+}
+
+// What a broken server or a cut connection hands over instead of the animation.
+struct BadBody {
+    const char* name;
+    std::string (*bytes)();
+};
+
+const BadBody kBadBodies[] = {
+    {"html_page", [] { return std::string("<!DOCTYPE html><html><body><h1>502 Bad Gateway</h1></body></html>"); }},
+    {"truncated_gif", [] { std::string g = plainGif(2); return g.substr(0, g.size() / 2); }},
+};
+
+class PromoBadDownload : public PromoTest, public ::testing::WithParamInterface<BadBody> {};
+
+TEST_P(PromoBadDownload, IsNeitherCachedNorTaggedAndTheNextLaunchFetchesItAgain) {
+    serveRecord(twoGifRecord());
+    serveSamples();
+    serveGif("tovi_woodcutter.gif", GetParam().bytes());
+    {
+        Launch& l = relaunch();
+        l.start();
+        ASSERT_TRUE(l.runUntil([&] { return eng::Log::contains("tovi_woodcutter.gif is not an animation"); }));
+        l.world.run(1.0);
+        EXPECT_FALSE(std::filesystem::exists(cache() / "tovi_woodcutter.gif"));
+        EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_woodcutter.gif"), "none"), "none");
+        EXPECT_FALSE(l.gifs().GifLoaded()) << "a failed download, like any other";
+        EXPECT_TRUE(std::filesystem::exists(cache() / "tovi_skeleton.gif"));
+    }
+    serveSamples();
+    {
+        Launch& l = relaunch();
+        l.start();
+        ASSERT_TRUE(l.runUntil([&] { return l.playing(); }));
+        EXPECT_EQ(eng::Log::count("网络tovi_woodcutter.gif"), 1);
+        EXPECT_EQ(eng::Log::count("本地tovi_skeleton.gif"), 1);
+        EXPECT_EQ(nettest::readFile(cache() / "tovi_woodcutter.gif"),
+                  nettest::readFile(promotest::sampleGifs() / "tovi_woodcutter.gif"));
+        EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_woodcutter.gif"), ""), kWoodMd5);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bodies, PromoBadDownload, ::testing::ValuesIn(kBadBodies),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -67,13 +67,13 @@ TEST(PromoRecord, WrongTypesBrokenTextAndOversizedInputFailWithAReason) {
     }
 }
 
-TEST(PromoRecord, ImgNamesAreReducedToPlainNamesOrRefused) {
+TEST(PromoRecord, ImgNamesThatAreNotPlainFileNamesAreRefused) {
     struct Case {
         const char* img;
         const char* safe;
     };
-    for (const Case& c : {Case{"tovi_woodcutter.gif", "tovi_woodcutter.gif"}, Case{"../../x.gif", "x.gif"},
-                          Case{"/etc/passwd", "passwd"}, Case{"C:\\games\\y.gif", "y.gif"}, Case{"a/b/../c.gif", "c.gif"},
+    for (const Case& c : {Case{"tovi_woodcutter.gif", "tovi_woodcutter.gif"}, Case{"../../x.gif", ""},
+                          Case{"/etc/passwd", ""}, Case{"C:\\games\\y.gif", ""}, Case{"a/b/../c.gif", ""},
                           Case{"..", ""}, Case{".", ""}, Case{"dir/", ""}, Case{"", ""}, Case{".hidden", ""},
                           Case{"a..gif", ""}, Case{"a b.gif", ""}, Case{"x%2F..%2Fy", ""}, Case{"Sylvark_Gold", ""},
                           Case{"Sylvark_TopLeftType", ""}, Case{"\xe5\x9b\xbe.gif", ""}}) {

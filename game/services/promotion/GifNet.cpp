@@ -136,14 +136,22 @@ std::filesystem::path GifNet::CacheDir() {
     return ec ? eng::Paths::dataDir() / "promo" : dir;
 }
 
-std::string GifNet::SafeFileName(std::string_view img) {
-    const size_t cut = img.find_last_of("/\\");
-    std::string_view name = cut == std::string_view::npos ? img : img.substr(cut + 1);
+std::string GifNet::SafeFileName(std::string_view name) {
     if (name.empty() || name.size() > 128 || name.front() == '.') return {};
     if (name.find("..") != std::string_view::npos) return {};
     if (!std::all_of(name.begin(), name.end(), isNameChar)) return {};
     if (name.rfind("Sylvark_", 0) == 0) return {};
     return std::string(name);
+}
+
+std::string GifNet::VersionKey(std::string_view name) { return "Promo_" + std::string(name); }
+
+eng::GifDecodeOptions GifNet::AnimationLimits() {
+    // Promotion art is small; anything far bigger is not meant for the buttons.
+    eng::GifDecodeOptions limits;
+    limits.maxScreenPixels = 2048u * 2048u;
+    limits.maxDecodedBytes = 256u * 1024u * 1024u;
+    return limits;
 }
 
 std::string GifNet::FileUrl(const std::filesystem::path& path) {
@@ -157,9 +165,12 @@ eng::Routine GifNet::DownloadImgAndGif(std::shared_ptr<IronGifInfo> iron, bool i
     const std::filesystem::path file = dir / name;
     const std::string localPath = FileUrl(file);
 
+    const std::string versionKey = VersionKey(name);
+    // Tags written before they had a key of their own sit under the bare name.
+    std::string version = Sylvark::GameDataManager::GetString(versionKey, kNoVersion);
+    if (version == kNoVersion) version = Sylvark::GameDataManager::GetString(name, kNoVersion);
     std::error_code ec;
-    const bool haveCopy = std::filesystem::is_regular_file(file, ec) &&
-                          Sylvark::GameDataManager::GetString(name, kNoVersion) == iron->Md5;
+    const bool haveCopy = std::filesystem::is_regular_file(file, ec) && version == iron->Md5;
     bool save = false;
     std::shared_ptr<eng::HttpRequest> req;
     eng::HttpOptions opts;
@@ -185,6 +196,15 @@ eng::Routine GifNet::DownloadImgAndGif(std::shared_ptr<IronGifInfo> iron, bool i
         co_return;
     }
     const std::string& bytes = req->body();
+    if (isGif) {
+        if (auto decoded = eng::decodeGif(bytes, AnimationLimits()); !decoded) {
+            // Kept, it would be taken for the animation on every launch until the record changes.
+            eng::Log::error("File load error.\n{} is not an animation ({}); nothing kept, tried again next launch",
+                            name, decoded.error);
+            if (haveCopy) std::filesystem::remove(file, ec);
+            co_return;
+        }
+    }
     bool stored = true;
     if (save) {
         std::string error;
@@ -197,7 +217,7 @@ eng::Routine GifNet::DownloadImgAndGif(std::shared_ptr<IronGifInfo> iron, bool i
         }
     }
     if (stored) {
-        Sylvark::GameDataManager::SetString(name, iron->Md5);
+        Sylvark::GameDataManager::SetString(versionKey, iron->Md5);
         eng::Log::info("下载存放路径：{}", localPath);
     }
 

@@ -1,13 +1,15 @@
 #pragma once
 // Downloads the promotion animations listed by the game-info record, once per launch. Each file
-// is kept in the promotion cache (data directory / "promo") under its "Img" name, and its "Md5"
-// version tag in the store under the same name; an unchanged tag on the next launch loads the
-// local copy instead of the network one.
+// that decodes as an animation is kept in the promotion cache (data directory / "promo") under
+// its "Img" name, and its "Md5" version tag in the store under VersionKey(name); an unchanged
+// tag on the next launch loads the local copy instead of the network one. Anything else (an
+// error page, a cut-off file) is neither kept nor tagged, so the next launch tries again.
 #include "game/services/gameinfo/IronGameInfo.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Routine.h"
+#include "engine/media/Gif.h"
 
 #include <filesystem>
 #include <functional>
@@ -65,10 +67,15 @@ public:
 
     // The promotion cache folder.
     static std::filesystem::path CacheDir();
-    // "Img" reduced to a plain file name inside the cache folder: its last path part, letters,
-    // digits, '.', '_' and '-' only, no leading dot, no "..", and not a saved-progress key
-    // ("Sylvark_..."), since the name is also the key of its version. Empty when impossible.
+    // "Img" when it is a plain file name for the cache folder: letters, digits, '.', '_' and
+    // '-' only (so no folder part), no leading dot, no "..", at most 128 bytes, and not named
+    // like a saved-progress key ("Sylvark_..."). Empty for anything else: a name is never cut
+    // down to fit, which could make two records share one file.
     static std::string SafeFileName(std::string_view img);
+    // The store key of a cached file's version tag, apart from the player's progress keys.
+    static std::string VersionKey(std::string_view name);
+    // What an animation may cost to decode, both to accept a download and to show it.
+    static eng::GifDecodeOptions AnimationLimits();
     // "file://" address of a local path, with unsafe bytes percent-encoded.
     static std::string FileUrl(const std::filesystem::path& path);
 

@@ -39,11 +39,7 @@ void GifPlayer::Init() {
         gameObject().setActive(false);
         return;
     }
-    // Promotion art is small; anything far bigger is not meant for this button.
-    eng::GifDecodeOptions limits;
-    limits.maxScreenPixels = 2048u * 2048u;
-    limits.maxDecodedBytes = 256u * 1024u * 1024u;
-    auto decoded = eng::decodeGif(info->GifImg, limits);
+    auto decoded = eng::decodeGif(info->GifImg, GifNet::AnimationLimits());
     if (!decoded) {
         eng::Log::error("promotion: the animation {} cannot be shown: {}", info->Img, decoded.error);
         gameObject().setActive(false);
