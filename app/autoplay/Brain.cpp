@@ -66,7 +66,10 @@ void Brain::think(const Sight& s, double now) {
         playLevel(s, now);
         return;
     }
-    if (keepAlive(s, now)) return;
+    // Delivering on a pad the hero stays put unless hurt: stepping off and on again would
+    // raise a second site.
+    const bool delivering = goal_ == "build" && s.logs > 0 && s.heroHp >= kLowHealth * s.heroMaxHp;
+    if (!delivering && keepAlive(s, now)) return;
     if (visit(s, now)) return;
     if (build(s, now)) return;
     if (enterLevel(s, now)) return;
@@ -221,18 +224,15 @@ int Brain::reserveLogs(const Sight& s) const {
 }
 
 bool Brain::build(const Sight& s, double now) {
-    // The next building of the base first, then the other pads the keep opened. A pad whose
-    // site is already started takes the logs once there are enough to be worth the walk; the
-    // pad goes when its building stands.
-    const int worth = std::min(std::max(reserveLogs(s), 1), 40);
+    // The next building of the base first, then the other pads the keep opened. The hero goes
+    // only with every log the pad still asks for: each step onto a pad raises one more site on
+    // it, and a second site left standing beside the finished building is in the way for good.
     const Pad* pick = nullptr;
     for (const Pad& p : s.pads) {
         if (p.type < 2 && !p.homeSlot) continue;  // tower pads in a level run are bought, not walked onto
-        const eng::Vec3* site = nearest(s.sites, p.position, same);
-        const bool started = site && flat(*site, p.position) < 1.5f;
         const bool enough = p.logsNeeded > 0 && s.logs >= p.logsNeeded;
-        const bool carrying = goal_ == "build" && s.logs > 0;
-        if (!enough && !(started && (s.logs >= worth || carrying))) continue;
+        const bool carrying = goal_ == "build" && s.logs > 0 && flat(p.position, s.hero) < 3.0f;
+        if (!enough && !carrying) continue;
         if (!pick || (pick->homeSlot && !p.homeSlot)) pick = &p;
     }
     if (!pick) return false;
