@@ -245,7 +245,14 @@ void BuildController::complete() {
     BuildStage(Type);
     setShown(Displayobj, true);
     IsBuild = true;
-    if (Foundation) scene().destroy(Foundation.get());
+    if (Foundation) {
+        // Every other step onto the pad raised a site of its own; with the building standing
+        // they can never finish and their walls would stand in its way (the portal's opening).
+        for (BuildController* other : scene().findObjectsOfType<BuildController>())
+            if (other != this && !other->IsBuild && other->Foundation.get() == Foundation.get())
+                scene().destroy(&other->gameObject());
+        scene().destroy(Foundation.get());
+    }
     if (Type > 1)
         for (auto* c : gameObject().getComponents<eng::BoxCollider>())
             if (!c->isTrigger()) c->setEnabled(false);
