@@ -3,6 +3,8 @@
 #include "app/autoplay/Brain.h"
 #include "app/autoplay/Sight.h"
 
+#include "game/core/PlayeData.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
@@ -22,6 +24,7 @@ public:
     AutoplaySystem() { order = 500; }  // after the frame's routines, before the store commits
     void onAfterRoutines(eng::Scene& scene, float) override {
         const Sight s = look(scene);
+        objects_ = scene.objectCount();
         last_ = s;
         if (s.level >= kFinalLevelStored) {
             if (!done_) {
@@ -34,6 +37,7 @@ public:
             }
             return;
         }
+        report(s, scene.time().time);
         brain_.think(s, scene.time().time);
         // A pause nothing on screen can end is a stuck game: say so once, with what is shown.
         frozenFrames_ = s.frozen ? frozenFrames_ + 1 : 0;
@@ -43,15 +47,38 @@ public:
         }
     }
     std::string status() const {
-        return fmt::format("bot {} | stage {} | keep {} | level {} | gold {} | logs {} | hp {:.0f}/{:.0f} | monsters {}",
+        return fmt::format("bot {} | stage {} | keep {} | level {} | gold {} | logs {} | hp {:.0f}/{:.0f} | monsters {} | objects {}",
                            brain_.goal(), last_.stage, last_.keepLevel, last_.level, last_.gold, last_.logs,
-                           last_.heroHp, last_.heroMaxHp, last_.monsters.size());
+                           last_.heroHp, last_.heroMaxHp, last_.monsters.size(), objects_);
     }
 
 private:
+    // One log line per level run: what the hero brought in, and how it went.
+    void report(const Sight& s, double now) {
+        if (s.inLevel == inLevel_) return;
+        inLevel_ = s.inLevel;
+        if (s.inLevel) {
+            tries_ = s.level == runLevel_ ? tries_ + 1 : 1;
+            runLevel_ = s.level;
+            runSince_ = now;
+            eng::Log::info("autoplay: level {} try {} at {:.1f} min | gold {} | weapon {} | shield {} | keep {} | yard {} | "
+                           "towers {}/{}",
+                           s.level, tries_, now / 60.0, s.gold, Sylvark::PlayeData::GetArms(), Sylvark::PlayeData::GetShield(),
+                           s.keepLevel, Sylvark::PlayeData::GetLoggingField(), Sylvark::PlayeData::GetDefenseTowerAttack(),
+                           Sylvark::PlayeData::GetDefenseTowerHP());
+        } else {
+            eng::Log::info("autoplay: level {} {} after {:.1f} min", runLevel_, s.level > runLevel_ ? "won" : "lost",
+                           (now - runSince_) / 60.0);
+        }
+    }
+
     Brain brain_;
+    bool inLevel_ = false;
+    int runLevel_ = 0, tries_ = 0;
+    double runSince_ = 0.0;
     Sight last_;
     bool done_ = false;
+    size_t objects_ = 0;
     long frozenFrames_ = 0;
     static constexpr long kStuckFrames = 3600;
 };

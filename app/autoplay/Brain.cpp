@@ -80,7 +80,7 @@ void Brain::think(const Sight& s, double now) {
 bool Brain::enterLevel(const Sight& s, double now) {
     // Home long enough to spend the last run's gold and logs; longer after failed tries.
     const Sight::Gate* door = s.portal(1);
-    if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (s.level == lastTried_ ? 1 + tries_ : 1)) return false;
+    if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (s.level == lastTried_ ? 1 + std::min(tries_, 3) : 1)) return false;
     goal_ = "to the portal";
     stepInto(s, *door, now);
     return true;
