@@ -169,7 +169,7 @@ int Runner::run() {
             headless = true;
         } else {
             eng::Input::instance().setScreenSize(window->width(), window->height());
-            eng::Audio::openDevice();
+            eng::Audio::openDeviceInBackground();  // the first frame does not wait for it
         }
     }
     // Headless runs and replays step a fixed frame time; a window measures real frames unless

@@ -1,5 +1,6 @@
 // Frame cost of the home base: the full forest, 60 log pickups flying to the hero and a
 // construction site drawing a log every 0.1 s, stepped headless at 60 frames per second.
+#include "tests/home/HomePilot.h"
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
 
@@ -19,10 +20,12 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 
 #include <benchmark/benchmark.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 
@@ -150,5 +153,48 @@ void BM_HomeEveryBuilding(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(run.scene->objectCount());
 }
 BENCHMARK(BM_HomeEveryBuilding)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// The hero at work for a long stretch of game time: the pilot fells the nearest tree, the hero
+// collects what it throws, trees regrow. The frame's thread time (the pilot's own look at the
+// scene left out) per 10 minutes of game time, first against last: a frame must cost at the end
+// what it cost at the start.
+double threadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+void BM_HomeWorkingDrift(benchmark::State& state) {
+    const int minutes = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        HomeRun run;
+        Sylvark::PlayeData::SetTree(0);
+        hometest::HomePilot pilot(*run.scene);
+        constexpr int kFramesPer10Min = 36000;
+        std::vector<double> perTen;
+        double spent = 0.0;
+        for (int f = 1; f <= minutes * 3600; ++f) {
+            pilot.steer(1 << 30, 0);
+            const double t0 = threadSeconds();
+            run.scene->step(1.0f / 60.0f);
+            spent += threadSeconds() - t0;
+            if (f % kFramesPer10Min == 0) {
+                perTen.push_back(spent / kFramesPer10Min * 1e6);
+                spent = 0.0;
+            }
+        }
+        state.counters["first10_us"] = perTen.front();
+        state.counters["last10_us"] = perTen.back();
+        state.counters["logs"] = Sylvark::PlayeData::GetTree();
+        state.counters["objects"] = static_cast<double>(run.scene->objectCount());
+        // Pieces thrown where the hero never comes: they stay, and a pile of them overlaps.
+        state.counters["pickups_left"] = static_cast<double>(run.scene->findObjectsOfType<Sylvark::GetTree>().size());
+        if (auto* pw = run.scene->system<eng::PhysicsWorld>()) state.counters["touching"] = static_cast<double>(pw->touchingPairs());
+        std::string line;
+        for (double v : perTen) line += fmt::format(" {:.1f}", v);
+        state.SetLabel("us/frame per 10 min:" + line);
+    }
+}
+BENCHMARK(BM_HomeWorkingDrift)->Arg(120)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -309,3 +309,32 @@ void BM_RayFan101_Bare(benchmark::State& state) {
 BENCHMARK(BM_RayFan101_Bare)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+namespace {
+
+// Creating and destroying one body (with its box) among N static colliders; the frame runs no
+// fixed step, so what is measured is registration and removal.
+void BM_BodyCreateDestroyAmong(benchmark::State& state) {
+    Scene scene;
+    scene.makeCurrent();
+    PhysicsWorld::of(scene);
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        GameObject* g = scene.createObject("static");
+        g->transform().setPosition(Vec3(static_cast<float>(i % 100) * 3.0f, 0.0f, static_cast<float>(i / 100) * 3.0f));
+        g->addComponent<BoxCollider>(Vec3(1.0f));
+    }
+    scene.time().timeScale = 0.0f;
+    scene.step(1.0f / 60.0f);
+    for (auto _ : state) {
+        GameObject* g = scene.createObject("body");
+        g->transform().setPosition(Vec3(1.5f, 5.0f, 1.5f));
+        g->addComponent<Rigidbody>();
+        g->addComponent<BoxCollider>(Vec3(0.5f));
+        scene.destroy(g);
+        scene.step(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_BodyCreateDestroyAmong)->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+} // namespace

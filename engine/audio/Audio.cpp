@@ -7,6 +7,9 @@
 #include <SDL2/SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
+#include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -19,13 +22,40 @@ struct SilentVoice {
     double length = 0.0;
     double position = 0.0;
     bool loop = false;
+    AudioClip* clip = nullptr;  // for a loop, heard once the device is ready
+    float volume = 1.0f;
+};
+
+// Voices by id in a flat list: a handful play at a time, and a new sound allocates nothing
+// once the list has grown.
+struct SilentVoices {
+    using Entry = std::pair<unsigned, SilentVoice>;
+    using Iter = std::vector<Entry>::iterator;
+    std::vector<Entry> v;
+    Iter begin() { return v.begin(); }
+    Iter end() { return v.end(); }
+    Iter find(unsigned id) { return std::find_if(v.begin(), v.end(), [id](const Entry& e) { return e.first == id; }); }
+    size_t count(unsigned id) { return find(id) != end() ? 1 : 0; }
+    Iter erase(Iter it) { return v.erase(it); }
+    size_t erase(unsigned id) {
+        auto it = find(id);
+        if (it == end()) return 0;
+        v.erase(it);
+        return 1;
+    }
+    SilentVoice& operator[](unsigned id) {
+        if (auto it = find(id); it != end()) return it->second;
+        return v.emplace_back(id, SilentVoice{}).second;
+    }
+    void clear() { v.clear(); }
+    size_t size() const { return v.size(); }
 };
 
 struct State {
     bool device = false;
     float kindVolume[2] = {1.0f, 1.0f};
     unsigned nextVoice = 1;
-    std::unordered_map<unsigned, SilentVoice> silent;
+    SilentVoices silent;
     // Mixer: which voice owns each channel, and the chunk it started there.
     struct Channel {
         unsigned voice = 0;
@@ -35,6 +65,12 @@ struct State {
     std::unordered_map<unsigned, int> voiceChannel;
     bool warnedBusy = false;
     std::vector<AudioClip*> clips;  // with a device copy
+    // A device being opened on its own thread (the open can stall for a tenth of a second
+    // when there is no sound card); the main thread takes it over when it is done.
+    enum : int { kOpening, kOpened, kFailed };
+    std::thread opener;
+    std::atomic<int> openState{kOpening};
+    std::string openError;
 };
 
 // Never destroyed: clips cached in statics may ask for it while the program exits.
@@ -56,30 +92,85 @@ int channelOf(unsigned voice) {
 
 } // namespace
 
-bool Audio::openDevice() {
-    auto& s = st();
-    if (s.device) return true;
+namespace {
+// SDL's audio and the mixer; the reason is filled when they cannot be opened.
+bool openMixer(std::string& reason) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        Log::warn("no audio device ({}); sound is off", SDL_GetError());
+        reason = fmt::format("no audio device ({}); sound is off", SDL_GetError());
         return false;
     }
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::warn("cannot open the audio device ({}); sound is off", Mix_GetError());
+        reason = fmt::format("cannot open the audio device ({}); sound is off", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
+    return true;
+}
+
+void startOnChannel(unsigned voice, Mix_Chunk* chunk, bool loop, float volume);
+
+void useDevice() {
+    auto& s = st();
     Mix_AllocateChannels(kChannels);
     s.channels.assign(kChannels, {});
     s.device = true;
     Log::info("audio device open");
+    // Loops begun while the device opened (the music) are heard from now on; short sounds
+    // play out silently.
+    for (auto it = s.silent.begin(); it != s.silent.end();) {
+        if (it->second.loop && it->second.clip) {
+            if (Mix_Chunk* chunk = it->second.clip->chunk()) startOnChannel(it->first, chunk, true, it->second.volume);
+            it = s.silent.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Takes over a device opened in the background once it is ready (or waits for it).
+void adoptOpened(bool wait) {
+    auto& s = st();
+    if (!s.opener.joinable()) return;
+    if (!wait && s.openState.load(std::memory_order_acquire) == State::kOpening) return;
+    s.opener.join();
+    if (s.openState.load(std::memory_order_acquire) == State::kOpened) useDevice();
+    else Log::warn("{}", s.openError);
+}
+} // namespace
+
+bool Audio::openDevice() {
+    auto& s = st();
+    adoptOpened(true);
+    if (s.device) return true;
+    std::string reason;
+    if (!openMixer(reason)) {
+        Log::warn("{}", reason);
+        return false;
+    }
+    useDevice();
     return true;
 }
 
+void Audio::openDeviceInBackground() {
+    auto& s = st();
+    if (s.device || s.opener.joinable()) return;
+    s.openState.store(State::kOpening, std::memory_order_relaxed);
+    s.opener = std::thread([&s] {
+        const bool ok = openMixer(s.openError);
+        s.openState.store(ok ? State::kOpened : State::kFailed, std::memory_order_release);
+    });
+}
+
 void Audio::rememberClip(AudioClip& clip) { st().clips.push_back(&clip); }
-void Audio::forgetClip(AudioClip& clip) { std::erase(st().clips, &clip); }
+void Audio::forgetClip(AudioClip& clip) {
+    std::erase(st().clips, &clip);
+    for (auto& [voice, v] : st().silent)
+        if (v.clip == &clip) v.clip = nullptr;
+}
 
 void Audio::close() {
     auto& s = st();
+    adoptOpened(true);
     if (s.device) {
         Mix_HaltChannel(-1);
         auto clips = s.clips;
@@ -99,39 +190,43 @@ const char* Audio::backendName() { return st().device ? "SDL2_mixer" : "silent";
 void Audio::setVolume(AudioKind kind, float volume) { st().kindVolume[static_cast<int>(kind)] = std::clamp(volume, 0.0f, 1.0f); }
 float Audio::volume(AudioKind kind) { return st().kindVolume[static_cast<int>(kind)]; }
 
-unsigned Audio::play(AudioClip& clip, bool loop, float volume) {
+namespace {
+void startOnChannel(unsigned voice, Mix_Chunk* chunk, bool loop, float volume) {
     auto& s = st();
-    unsigned voice = s.nextVoice++;
-    if (s.nextVoice == 0) s.nextVoice = 1;
-    if (!s.device) {
-        s.silent[voice] = SilentVoice{clip.length(), 0.0, loop};
-        return voice;
-    }
-    Mix_Chunk* chunk = clip.chunk();
-    if (!chunk) return 0;
     int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
     if (ch < 0 || ch >= static_cast<int>(s.channels.size())) {
         if (!s.warnedBusy) {
             s.warnedBusy = true;
             Log::warn("all {} sound channels are busy; a sound was dropped", kChannels);
         }
-        return 0;
+        return;
     }
     Mix_Volume(ch, toMixVolume(volume));
     auto& slot = s.channels[static_cast<size_t>(ch)];
     if (slot.voice) s.voiceChannel.erase(slot.voice);
     slot = {voice, chunk};
     s.voiceChannel[voice] = ch;
-    return voice;
+}
+} // namespace
+
+unsigned Audio::play(AudioClip& clip, bool loop, float volume) {
+    auto& s = st();
+    unsigned voice = s.nextVoice++;
+    if (s.nextVoice == 0) s.nextVoice = 1;
+    if (!s.device) {
+        s.silent[voice] = SilentVoice{clip.length(), 0.0, loop, &clip, volume};
+        return voice;
+    }
+    Mix_Chunk* chunk = clip.chunk();
+    if (!chunk) return 0;
+    startOnChannel(voice, chunk, loop, volume);
+    return s.voiceChannel.count(voice) ? voice : 0;
 }
 
 void Audio::stop(unsigned voice) {
     if (!voice) return;
     auto& s = st();
-    if (!s.device) {
-        s.silent.erase(voice);
-        return;
-    }
+    if (s.silent.erase(voice) || !s.device) return;
     int ch = channelOf(voice);
     if (ch >= 0) {
         Mix_HaltChannel(ch);
@@ -143,14 +238,17 @@ void Audio::stop(unsigned voice) {
 bool Audio::playing(unsigned voice) {
     if (!voice) return false;
     auto& s = st();
-    if (!s.device) return s.silent.count(voice) > 0;
+    if (s.silent.count(voice)) return true;
+    if (!s.device) return false;
     int ch = channelOf(voice);
     if (ch < 0) return false;
     return Mix_Playing(ch) && Mix_GetChunk(ch) == s.channels[static_cast<size_t>(ch)].chunk;
 }
 
 void Audio::setVoiceVolume(unsigned voice, float volume) {
-    if (!voice || !st().device) return;
+    if (!voice) return;
+    if (auto it = st().silent.find(voice); it != st().silent.end()) it->second.volume = volume;
+    if (!st().device) return;
     int ch = channelOf(voice);
     if (ch >= 0) Mix_Volume(ch, toMixVolume(volume));
 }
@@ -163,6 +261,7 @@ double Audio::position(unsigned voice) {
 
 void Audio::advance(float seconds) {
     auto& s = st();
+    adoptOpened(false);
     if (s.device) {
         // Forget channels that finished on their own.
         for (auto& c : s.channels)
@@ -170,7 +269,6 @@ void Audio::advance(float seconds) {
                 s.voiceChannel.erase(c.voice);
                 c = {};
             }
-        return;
     }
     for (auto it = s.silent.begin(); it != s.silent.end();) {
         SilentVoice& v = it->second;
@@ -189,8 +287,7 @@ void Audio::advance(float seconds) {
 
 int Audio::voiceCount() {
     auto& s = st();
-    if (!s.device) return static_cast<int>(s.silent.size());
-    return static_cast<int>(s.voiceChannel.size());
+    return static_cast<int>(s.silent.size() + s.voiceChannel.size());
 }
 
 } // namespace eng

@@ -16,6 +16,9 @@ public:
     // Opens the audio device. False (with a log line) when there is none; the silent backend
     // stays in use then.
     static bool openDevice();
+    // The same without waiting: the silent backend plays until the device is ready, and the
+    // frames that follow take it over (sounds started before then stay silent).
+    static void openDeviceInBackground();
     static void close();
     static bool hasDevice();
     static const char* backendName();

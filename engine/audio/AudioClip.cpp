@@ -14,7 +14,10 @@ namespace eng {
 AudioClip::AudioClip(std::string name, PcmData pcm)
     : name_(std::move(name)), pcm_(std::move(pcm)), length_(static_cast<float>(pcm_.seconds())) {}
 
-AudioClip::~AudioClip() { releaseChunk(); }
+AudioClip::~AudioClip() {
+    releaseChunk();
+    Audio::forgetClip(*this);  // a silent voice may still name it
+}
 
 void AudioClip::releaseChunk() {
     if (!chunk_) return;

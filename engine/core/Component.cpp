@@ -23,21 +23,25 @@ void Component::setEnabled(bool on) {
     else scene().disableComponent(*this);
 }
 
-void Component::bindMethod(std::string name, Method fn) { methods_[std::move(name)] = std::move(fn); }
+void Component::bindMethod(std::string name, Method fn) {
+    if (!methods_) methods_ = std::make_unique<MethodTable>();
+    (*methods_)[std::move(name)] = std::make_shared<const Method>(std::move(fn));
+}
 
 void Component::bindMethod(std::string name, std::function<void()> fn) {
-    methods_[std::move(name)] = [f = std::move(fn)](std::string_view) { f(); };
+    bindMethod(std::move(name), Method([f = std::move(fn)](std::string_view) { f(); }));
 }
 
 bool Component::callMethod(std::string_view name, std::string_view arg) {
-    auto it = methods_.find(std::string(name));
-    if (it == methods_.end()) return false;
-    auto fn = it->second;  // the handler may rebind itself
-    fn(arg);
+    if (!methods_) return false;
+    auto it = methods_->find(name);
+    if (it == methods_->end()) return false;
+    std::shared_ptr<const Method> fn = it->second;  // the handler may rebind itself
+    (*fn)(arg);
     return true;
 }
 
-bool Component::hasMethod(std::string_view name) const { return methods_.count(std::string(name)) > 0; }
+bool Component::hasMethod(std::string_view name) const { return methods_ && methods_->find(name) != methods_->end(); }
 
 void Component::invoke(std::string_view method, float delay) { scene().scheduleInvoke(*this, method, delay, -1.0f); }
 void Component::invokeRepeating(std::string_view method, float delay, float repeat) {

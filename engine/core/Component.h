@@ -2,11 +2,14 @@
 // Behaviour attached to a scene object. The scene calls the steps in a fixed order each frame
 // (see Scene.h); a component overrides the ones it needs.
 #include "engine/core/Handle.h"
+#include "engine/core/StringHash.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 
 namespace eng {
@@ -18,6 +21,14 @@ class Collider;
 struct Collision;
 class Routine;
 using RoutineId = unsigned long long;
+
+// The per-frame steps a component type overrides; the scene dispatches each step only to the
+// components that have it.
+namespace steps {
+inline constexpr std::uint8_t kUpdate = 1;
+inline constexpr std::uint8_t kLateUpdate = 2;
+inline constexpr std::uint8_t kFixedUpdate = 4;
+} // namespace steps
 
 class Component : public std::enable_shared_from_this<Component> {
 public:
@@ -81,6 +92,15 @@ public:
     template <class T> T* getComponent() const;
     std::weak_ptr<Component> weakSelf() { return weak_from_this(); }
 
+    // The steps of `steps` a type overrides (an override anywhere below Component counts).
+    template <class T> static constexpr std::uint8_t stepsOf() {
+        std::uint8_t s = 0;
+        if constexpr (!std::is_same_v<decltype(&T::update), void (Component::*)()>) s |= steps::kUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::lateUpdate), void (Component::*)()>) s |= steps::kLateUpdate;
+        if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) s |= steps::kFixedUpdate;
+        return s;
+    }
+
 protected:
     Component() = default;
 
@@ -88,13 +108,22 @@ private:
     friend class GameObject;
     friend class Scene;
     GameObject* owner_ = nullptr;
+    unsigned long long seq_ = 0;  // creation order in its scene
+    std::uint8_t steps_ = 0;
+    bool dispatched_ = false;     // receives its steps: started, enabled, active, not going
+    std::uint8_t listed_ = 0;     // the step lists (bits of steps_) holding an entry for it
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
     bool destroyed_ = false;
     bool pendingStart_ = false;
-    std::unordered_map<std::string, Method> methods_;
+    // Looked up by a string_view without making a string; a call holds the handler through a
+    // shared pointer, so a handler that rebinds itself runs to its end.
+    // Made by the first bind: most components bind none, and a small component keeps the
+    // frame's walk over thousands of them in fewer cache lines.
+    using MethodTable = std::unordered_map<std::string, std::shared_ptr<const Method>, StringHash, std::equal_to<>>;
+    std::unique_ptr<MethodTable> methods_;
 };
 
 template <class T>

@@ -10,8 +10,9 @@ GameObject::~GameObject() = default;
 
 void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
-void GameObject::attach(std::shared_ptr<Component> c) {
+void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps) {
     c->owner_ = this;
+    c->steps_ = steps;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->registerComponent(ref);
@@ -35,9 +36,10 @@ void GameObject::refreshActive(bool parentActive) {
 
 bool GameObject::sendMessage(std::string_view method, std::string_view arg) {
     bool any = false;
-    // Copy: a handler may add components.
-    auto comps = components_;
-    for (auto& c : comps)
+    // A copy, as a handler may add components (none is freed before the frame ends).
+    ScratchStack<Component*>::Lease comps(scene_->componentWalks_);
+    for (auto& c : components_) comps->push_back(c.get());
+    for (Component* c : *comps)
         if (!c->destroyed() && c->callMethod(method, arg)) any = true;
     return any;
 }

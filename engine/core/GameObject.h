@@ -39,7 +39,7 @@ public:
     template <class T, class... Args> T* addComponent(Args&&... args) {
         auto c = std::make_shared<T>(std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c));
+        attach(std::move(c), Component::stepsOf<T>());
         return raw;
     }
     template <class T> T* getComponent() const {
@@ -77,6 +77,11 @@ public:
         collectInChildren<T>(out, includeInactive);
         return out;
     }
+    // Into a caller's buffer (cleared first), which keeps its capacity.
+    template <class T> void getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
+        out.clear();
+        collectInChildren<T>(out, includeInactive);
+    }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
 
     // Calls a bound method on every component of this object that has it; true if any did.
@@ -90,10 +95,12 @@ private:
     friend class Component;
     template <class T> void collectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy()) return;
-        for (auto* c : getComponents<T>()) out.push_back(c);
+        for (auto& c : components_)
+            if (!c->destroyed_)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren<T>(out, includeInactive);
     }
-    void attach(std::shared_ptr<Component> c);
+    void attach(std::shared_ptr<Component> c, std::uint8_t steps);
     void refreshActive(bool parentActive);
 
     Scene* scene_;
@@ -103,6 +110,9 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;
+    bool shedding_ = false;  // has destroyed components waiting to be freed
+    unsigned long long seq_ = 0;  // creation order in its scene
+    size_t sceneIndex_ = 0;       // its slot in the scene's object list
     Transform transform_;
     std::vector<std::shared_ptr<Component>> components_;
 };

@@ -17,6 +17,11 @@ std::map<std::string, std::unique_ptr<PrefabBuilder>, std::less<>>& registry() {
 
 GameObject* Prefab::build(Scene& scene) const { return builder_ ? (*builder_)(scene) : nullptr; }
 
+const std::string& Prefab::path() const {
+    static const std::string none;
+    return path_ ? *path_ : none;
+}
+
 void Resources::registerPrefab(std::string path, PrefabBuilder builder) {
     auto& r = registry();
     auto it = r.find(path);
@@ -31,7 +36,7 @@ Prefab Resources::load(std::string_view path) {
         Log::warn("resource not found: {}", path);
         return {};
     }
-    return Prefab(it->first, it->second.get());
+    return Prefab(&it->first, it->second.get());
 }
 
 bool Resources::exists(std::string_view path) { return registry().find(path) != registry().end(); }

@@ -18,14 +18,15 @@ using PrefabBuilder = std::function<GameObject*(Scene&)>;
 class Prefab {
 public:
     Prefab() = default;
-    Prefab(std::string path, const PrefabBuilder* builder) : path_(std::move(path)), builder_(builder) {}
+    // Both live in the registry, as long as the prefab is registered: a load makes no copy.
+    Prefab(const std::string* path, const PrefabBuilder* builder) : path_(path), builder_(builder) {}
     bool valid() const { return builder_ != nullptr; }
     explicit operator bool() const { return valid(); }
-    const std::string& path() const { return path_; }
+    const std::string& path() const;
     GameObject* build(Scene& scene) const;
 
 private:
-    std::string path_;
+    const std::string* path_ = nullptr;
     const PrefabBuilder* builder_ = nullptr;
 };
 

@@ -9,11 +9,7 @@
 namespace eng {
 namespace {
 Scene* g_current = nullptr;
-
-// Started, enabled on an active object, and not on its way out.
-inline bool runnable(const Component& c) {
-    return c.started() && c.enabledCalled() && !c.destroyed() && !c.gameObject().destroyed();
-}
+constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2;
 }
 
 Scene* Scene::current() { return g_current; }
@@ -27,7 +23,10 @@ Scene::~Scene() {
     roots_.clear();
     waits_.clear();
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it)
-        for (auto& c : (*it)->components_) c->destroyed_ = true;
+        if (*it)
+            for (auto& c : (*it)->components_) c->destroyed_ = true;
+    for (StepList& s : stepLists_) s.list.clear();
+    components_.clear();
     objects_.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -37,6 +36,8 @@ Scene::~Scene() {
 GameObject* Scene::createObject(std::string name, Transform* parent) {
     auto g = std::make_shared<GameObject>(*this, std::move(name));
     GameObject* raw = g.get();
+    raw->seq_ = nextSeq_++;
+    raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(g));
     if (parent) {
         raw->transform_.parent_ = parent;
@@ -73,7 +74,8 @@ GameObject* Scene::instantiate(const Prefab& prefab, Transform* parent) {
 }
 
 void Scene::registerComponent(Component& c) {
-    components_.push_back(&c);
+    c.seq_ = nextSeq_++;
+    components_.insert(c.seq_, &c, nullptr);
     if (buildDepth_ > 0) pendingAwake_.push_back(&c);
     else activate(c);
 }
@@ -82,9 +84,9 @@ void Scene::endBuild() {
     if (--buildDepth_ > 0) return;
     // Wake-ups may build more prefabs; drain until nothing waits.
     while (!pendingAwake_.empty()) {
-        auto batch = std::move(pendingAwake_);
-        pendingAwake_.clear();
-        for (Component* c : batch)
+        ScratchStack<Component*>::Lease batch(componentWalks_);
+        batch->swap(pendingAwake_);
+        for (Component* c : *batch)
             if (!c->destroyed_) activate(*c);
     }
 }
@@ -108,6 +110,7 @@ void Scene::enableComponent(Component& c) {
     }
     if (c.enabledCalled_) return;
     c.enabledCalled_ = true;
+    refreshDispatch(c);
     if (!c.started_ && !c.pendingStart_) {
         c.pendingStart_ = true;
         pendingStart_.push_back(&c);
@@ -118,6 +121,7 @@ void Scene::enableComponent(Component& c) {
 void Scene::disableComponent(Component& c) {
     if (!c.enabledCalled_) return;
     c.enabledCalled_ = false;
+    refreshDispatch(c);
     c.onDisable();
 }
 
@@ -126,8 +130,11 @@ void Scene::onActiveChanged(GameObject& g, bool nowActive) {
         // Wake-ups of a tree being built wait for the scope to close.
         return;
     }
-    auto comps = g.components_;
-    for (auto& c : comps) {
+    // Components go only at the end of the frame, so plain pointers stay valid while the steps
+    // below add components to the object.
+    ScratchStack<Component*>::Lease comps(componentWalks_);
+    for (auto& c : g.components_) comps->push_back(c.get());
+    for (Component* c : *comps) {
         if (c->destroyed_) continue;
         if (nowActive) {
             if (c->awoken_ || buildDepth_ == 0) activate(*c);
@@ -151,6 +158,7 @@ void Scene::destroy(GameObject* object, float delaySeconds) {
 
 void Scene::markForDestroy(GameObject& g) {
     g.destroyRequested_ = true;
+    for (auto& c : g.components_) refreshDispatch(*c);
     for (Transform* c : g.transform_.children()) markForDestroy(c->gameObject());
 }
 
@@ -160,64 +168,154 @@ void Scene::destroy(Component* component) {
     disableComponent(*component);
     if (component->awoken_) component->onDestroy();
     component->destroyed_ = true;
+    refreshDispatch(*component);
     stopRoutines(*component);
     cancelInvokes(*component);
+    GameObject& owner = *component->owner_;
+    if (!owner.shedding_) {
+        owner.shedding_ = true;
+        shedding_.push_back(&owner);
+    }
     anyDestroyed_ = true;
+}
+
+void Scene::collectPostOrder(GameObject& g) {
+    for (Transform* c : g.transform_.children()) collectPostOrder(c->gameObject());
+    destroyOrder_.push_back(&g);
 }
 
 void Scene::flushDestroyed() {
     while (!pendingDestroy_.empty()) {
-        auto batch = std::move(pendingDestroy_);
+        destroyBatch_.swap(pendingDestroy_);
         pendingDestroy_.clear();
-        for (GameObject* root : batch) {
+        for (GameObject* root : destroyBatch_) {
             // Depth-first, children before their parent.
-            std::vector<GameObject*> order;
-            std::function<void(GameObject&)> collect = [&](GameObject& g) {
-                for (Transform* c : g.transform_.children()) collect(c->gameObject());
-                order.push_back(&g);
-            };
-            collect(*root);
-            for (GameObject* g : order) {
+            destroyOrder_.clear();
+            collectPostOrder(*root);
+            for (size_t i = 0; i < destroyOrder_.size(); ++i) {
+                GameObject* g = destroyOrder_[i];
                 forEachSystem([&](SceneSystem& s) { s.onObjectDestroyed(*this, *g); });
                 for (auto& c : g->components_) {
                     if (c->destroyed_) continue;
                     disableComponent(*c);
                     if (c->awoken_) c->onDestroy();
                     c->destroyed_ = true;
+                    refreshDispatch(*c);
                     stopRoutines(*c);
                     cancelInvokes(*c);
                 }
             }
             root->transform_.detachFromParent();
-            for (GameObject* g : order) g->transform_.children_.clear();
+            for (GameObject* g : destroyOrder_) {
+                g->transform_.children_.clear();
+                if (g->destroyRequested_ && !g->shedding_) {
+                    g->shedding_ = true;
+                    shedding_.push_back(g);
+                }
+            }
             anyDestroyed_ = true;
         }
+        destroyBatch_.clear();
     }
     if (!anyDestroyed_) return;
     anyDestroyed_ = false;
-    std::erase_if(components_, [](Component* c) { return c->destroyed_; });
+    freeDestroyed();
+}
+
+void Scene::unlist(Component& c) {
+    components_.remove(c.seq_);
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.listed_ & (1u << k))) continue;
+        StepList& s = stepLists_[k];
+        s.list.remove(c.seq_);
+        --s.stale;  // a destroyed component is never dispatched
+    }
+    c.listed_ = 0;
+}
+
+// Frees what was destroyed this frame: only the objects involved are touched, components
+// first (by object, in creation order), then the objects themselves.
+void Scene::freeDestroyed() {
     std::erase_if(pendingStart_, [](Component* c) { return c->destroyed_; });
-    for (auto& g : objects_)
+    std::sort(shedding_.begin(), shedding_.end(), [](const GameObject* a, const GameObject* b) { return a->seq_ < b->seq_; });
+    for (GameObject* g : shedding_) {
+        for (auto& c : g->components_)
+            if (c->destroyed_) unlist(*c);
         std::erase_if(g->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
-    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& g) { return g->destroyRequested_; });
+        g->shedding_ = false;
+    }
+    for (GameObject* g : shedding_) {
+        if (!g->destroyRequested_) continue;
+        objects_[g->sceneIndex_].reset();
+        ++objectHoles_;
+    }
+    shedding_.clear();
+    if (objectHoles_ >= 32 && objectHoles_ * 4 >= objects_.size()) squeezeObjects();
+    components_.squeeze(0, [](Component&) { return false; });
+    for (int k = 0; k < 3; ++k) {
+        StepList& s = stepLists_[k];
+        const unsigned bit = 1u << k;
+        if (s.list.squeeze(s.stale, [bit](Component& c) {
+                if (c.dispatched_) return false;
+                c.listed_ = static_cast<std::uint8_t>(c.listed_ & ~bit);
+                return true;
+            }))
+            s.stale = 0;
+    }
+}
+
+void Scene::squeezeObjects() const {
+    if (!objectHoles_) return;
+    std::erase_if(objects_, [](const std::shared_ptr<GameObject>& g) { return !g; });
+    for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->sceneIndex_ = i;
+    objectHoles_ = 0;
+}
+
+void Scene::refreshDispatch(Component& c) {
+    if (!c.steps_) return;
+    const bool want = c.started_ && c.enabledCalled_ && !c.destroyed_ && !c.owner_->destroyRequested_;
+    if (want == c.dispatched_) return;
+    c.dispatched_ = want;
+    for (int k = 0; k < 3; ++k) {
+        const unsigned bit = 1u << k;
+        if (!(c.steps_ & bit)) continue;
+        StepList& s = stepLists_[k];
+        if (!want) {
+            ++s.stale;
+        } else if (c.listed_ & bit) {
+            --s.stale;
+        } else {
+            s.list.insert(c.seq_, &c, &s.cursor);
+            c.listed_ = static_cast<std::uint8_t>(c.listed_ | bit);
+        }
+    }
+}
+
+template <class F> void Scene::dispatch(int list, F&& call) {
+    StepList& s = stepLists_[list];
+    for (s.cursor = 0; s.cursor < s.list.size(); ++s.cursor) {
+        Component* c = s.list.at(s.cursor);
+        if (c && c->dispatched_) call(*c);
+    }
+    s.cursor = OrderedList<Component>::kNoCursor;
 }
 
 GameObject* Scene::find(std::string_view name) const {
     for (auto& g : objects_)
-        if (g->activeInHierarchy() && !g->destroyRequested_ && g->name() == name) return g.get();
+        if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->name() == name) return g.get();
     return nullptr;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {
     for (auto& g : objects_)
-        if (g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) return g.get();
+        if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) return g.get();
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
     for (auto& g : objects_)
-        if (g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) out.push_back(g.get());
+        if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) out.push_back(g.get());
     return out;
 }
 
@@ -262,10 +360,7 @@ void Scene::step(float unscaledDt) {
     runStartsAndUpdates();
     runRoutinesAndInvokes();
     forEachSystem([&](SceneSystem& s) { s.onAfterRoutines(*this, t.deltaTime); });
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (runnable(*c)) c->lateUpdate();
-    }
+    dispatch(kLateList, [](Component& c) { c.lateUpdate(); });
     flushDestroyed();
     forEachSystem([&](SceneSystem& s) { s.onFrameEnd(*this); });
 }
@@ -282,10 +377,7 @@ void Scene::runFixedSteps() {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         t.fixedTime += t.fixedDeltaTime;
-        for (size_t i = 0; i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (runnable(*c)) c->fixedUpdate();
-        }
+        dispatch(kFixedList, [](Component& c) { c.fixedUpdate(); });
         forEachSystem([&](SceneSystem& s) { s.onPhysicsStep(*this, t.fixedDeltaTime); });
         resumeDue(detail::WaitKind::FixedStep);
         t.inFixedStep = false;
@@ -296,22 +388,21 @@ void Scene::runFixedSteps() {
 
 void Scene::runStartsAndUpdates() {
     while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
+        startBatch_.swap(pendingStart_);
         pendingStart_.clear();
-        for (Component* c : batch) {
+        for (Component* c : startBatch_) {
             c->pendingStart_ = false;
             if (c->destroyed_ || c->started_) continue;
             if (!c->enabledCalled_) continue;  // re-queued when enabled again
             c->started_ = true;
+            refreshDispatch(*c);
             c->start();
         }
+        startBatch_.clear();
         // Components enabled by a start step start on the next frame, like any other.
         break;
     }
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (runnable(*c)) c->update();
-    }
+    dispatch(kUpdateList, [](Component& c) { c.update(); });
 }
 
 void Scene::runRoutinesAndInvokes() {
@@ -328,17 +419,18 @@ void Scene::runRoutinesAndInvokes() {
                                                   (it->due == best->due && it->seq < best->seq)))
                 best = it;
         if (best == invokes_.end()) break;
-        Invoke call = *best;
-        if (call.repeat > 0.0f) {
-            best->due += call.repeat;
+        const std::string& method = *best->method;  // interned: stays put when the list moves
+        Component* c = best->owner.get();
+        const float repeat = best->repeat;
+        if (repeat > 0.0f) {
+            best->due += repeat;
             best->seq = ++invokeSeq_;
         } else {
             invokes_.erase(best);
         }
-        Component* c = call.owner.get();
         if (!c || c->destroyed_) continue;
-        if (!c->callMethod(call.method)) Log::warn("invoke: {} has no method {}", c->name(), call.method);
-        if (call.repeat > 0.0f && time_.timeScale <= 0.0f) break;
+        if (!c->callMethod(method)) Log::warn("invoke: {} has no method {}", c->name(), method);
+        if (repeat > 0.0f && time_.timeScale <= 0.0f) break;
     }
 
     for (size_t i = 0; i < delayedDestroys_.size();) {
@@ -394,7 +486,8 @@ void Scene::scheduleWait(Routine::Handle h, detail::WaitKind kind, double second
 
 void Scene::resumeDue(detail::WaitKind kind) {
     // Collect first: resumed routines add new waits, which must wait for a later pass.
-    std::vector<Wait> due;
+    ScratchStack<Wait>::Lease dueLease(dueWaits_);
+    std::vector<Wait>& due = *dueLease;
     for (size_t i = 0; i < waits_.size();) {
         Wait& w = waits_[i];
         bool ready = false;
@@ -437,12 +530,14 @@ void Scene::stopRoutines(const Component& owner) {
 // --- delayed calls ------------------------------------------------------------------------
 
 void Scene::scheduleInvoke(Component& owner, std::string_view method, float delay, float repeat) {
-    invokes_.push_back(Invoke{Handle<Component>(&owner), &owner, std::string(method), time_.time + std::max(0.0f, delay),
+    auto name = invokeNames_.find(method);
+    if (name == invokeNames_.end()) name = invokeNames_.emplace(method).first;
+    invokes_.push_back(Invoke{Handle<Component>(&owner), &owner, &*name, time_.time + std::max(0.0f, delay),
                               repeat, ++invokeSeq_});
 }
 
 void Scene::cancelInvokes(const Component& owner, std::string_view method) {
-    std::erase_if(invokes_, [&](const Invoke& i) { return i.ownerRaw == &owner && i.method == method; });
+    std::erase_if(invokes_, [&](const Invoke& i) { return i.ownerRaw == &owner && *i.method == method; });
 }
 
 void Scene::cancelInvokes(const Component& owner) {
@@ -451,7 +546,7 @@ void Scene::cancelInvokes(const Component& owner) {
 
 bool Scene::isInvoking(const Component& owner, std::string_view method) const {
     return std::any_of(invokes_.begin(), invokes_.end(),
-                       [&](const Invoke& i) { return i.ownerRaw == &owner && i.method == method; });
+                       [&](const Invoke& i) { return i.ownerRaw == &owner && *i.method == method; });
 }
 
 } // namespace eng

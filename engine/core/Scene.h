@@ -9,14 +9,17 @@
 //  6. deferred destruction; end-of-frame systems (store commit, rendering)
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace eng {
@@ -75,21 +78,25 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
     template <class T> T* findObjectOfType() const {
-        for (Component* c : components_)
-            if (!c->destroyed_ && c->owner_->activeInHierarchy())
+        for (const auto& e : components_.entries())
+            if (Component* c = e.item; c && !c->destroyed_ && c->owner_->activeInHierarchy())
                 if (auto* t = dynamic_cast<T*>(c)) return t;
         return nullptr;
     }
     template <class T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (Component* c : components_)
-            if (!c->destroyed_ && c->owner_->activeInHierarchy())
+        for (const auto& e : components_.entries())
+            if (Component* c = e.item; c && !c->destroyed_ && c->owner_->activeInHierarchy())
                 if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
         return out;
     }
-    size_t objectCount() const { return objects_.size(); }
-    size_t componentCount() const { return components_.size(); }
-    const std::vector<std::shared_ptr<GameObject>>& objects() const { return objects_; }
+    size_t objectCount() const { return objects_.size() - objectHoles_; }
+    size_t componentCount() const { return components_.live(); }
+    // In creation order.
+    const std::vector<std::shared_ptr<GameObject>>& objects() const {
+        squeezeObjects();
+        return objects_;
+    }
 
     // --- frame ----------------------------------------------------------------------------
     void step(float unscaledDeltaSeconds);
@@ -128,6 +135,60 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+
+    // Pointers in creation order (by sequence number) with O(1)-on-average removal: a removed
+    // entry is nulled in place (found by binary search) and the holes are squeezed out once
+    // they are a good part of the list. Entries added while the list is being walked at
+    // `cursor` keep the walk on the same element.
+    template <class T> class OrderedList {
+    public:
+        struct Entry {
+            unsigned long long seq;
+            T* item;
+        };
+        const std::vector<Entry>& entries() const { return v_; }
+        size_t size() const { return v_.size(); }
+        size_t live() const { return v_.size() - holes_; }
+        T* at(size_t i) const { return v_[i].item; }
+        void insert(unsigned long long seq, T* item, size_t* cursor) {
+            if (v_.empty() || v_.back().seq < seq) {
+                v_.push_back({seq, item});
+                return;
+            }
+            auto it = std::lower_bound(v_.begin(), v_.end(), seq, [](const Entry& e, unsigned long long s) { return e.seq < s; });
+            const size_t pos = static_cast<size_t>(it - v_.begin());
+            if (it != v_.end() && it->seq == seq && !it->item) {
+                it->item = item;
+                --holes_;
+            } else {
+                v_.insert(it, Entry{seq, item});
+            }
+            if (cursor && *cursor != kNoCursor && pos <= *cursor) ++*cursor;
+        }
+        void remove(unsigned long long seq) {
+            auto it = std::lower_bound(v_.begin(), v_.end(), seq, [](const Entry& e, unsigned long long s) { return e.seq < s; });
+            if (it == v_.end() || it->seq != seq || !it->item) return;
+            it->item = nullptr;
+            ++holes_;
+        }
+        // Squeezes holes and the entries `drop` refuses when enough have gathered.
+        template <class Drop> bool squeeze(size_t stale, Drop&& drop) {
+            if (holes_ + stale < 32 || (holes_ + stale) * 4 < v_.size()) return false;
+            std::erase_if(v_, [&](const Entry& e) { return !e.item || drop(*e.item); });
+            holes_ = 0;
+            return true;
+        }
+        void clear() {
+            v_.clear();
+            holes_ = 0;
+        }
+        static constexpr size_t kNoCursor = ~size_t(0);
+
+    private:
+        std::vector<Entry> v_;
+        size_t holes_ = 0;
+    };
+
     void registerComponent(Component& c);
     void endBuild();
     void activate(Component& c);  // wake-up and enable as the object's state allows
@@ -136,6 +197,13 @@ private:
     void disableComponent(Component& c);
     void markForDestroy(GameObject& g);
     void flushDestroyed();
+    void freeDestroyed();
+    void squeezeObjects() const;
+    // Puts a component into or out of the step lists after its state changed.
+    void refreshDispatch(Component& c);
+    template <class F> void dispatch(int list, F&& call);
+    void unlist(Component& c);
+    void collectPostOrder(GameObject& g);
     void runFixedSteps();
     void runStartsAndUpdates();
     void runRoutinesAndInvokes();
@@ -144,11 +212,25 @@ private:
 
     TimeState time_;
     double fixedAccumulator_ = 0.0;
-    std::vector<std::shared_ptr<GameObject>> objects_;
-    std::vector<Component*> components_;        // dispatch order = creation order
+    mutable std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; null: freed
+    mutable size_t objectHoles_ = 0;
+    unsigned long long nextSeq_ = 1;
+    OrderedList<Component> components_;          // creation order
+    // Components that override a step, in creation order; only dispatched ones are called.
+    struct StepList {
+        OrderedList<Component> list;
+        size_t cursor = OrderedList<Component>::kNoCursor;
+        size_t stale = 0;                        // entries of components not dispatched
+    };
+    StepList stepLists_[3];                      // bit k of Component::steps_: update, lateUpdate, fixedUpdate
+    std::vector<GameObject*> shedding_;          // objects with components to free
+    std::vector<GameObject*> destroyOrder_;      // scratch of flushDestroyed
     std::vector<Component*> pendingStart_;
+    std::vector<Component*> startBatch_;         // scratch of the start step
     std::vector<Component*> pendingAwake_;       // inside a build scope
+    ScratchStack<Component*> componentWalks_;    // wake-up batches, activation and messages
     std::vector<GameObject*> pendingDestroy_;
+    std::vector<GameObject*> destroyBatch_;      // scratch of flushDestroyed
     int buildDepth_ = 0;
     bool anyDestroyed_ = false;
     std::vector<std::shared_ptr<SceneSystem>> systems_;
@@ -172,17 +254,20 @@ private:
         std::function<bool()> pred;
     };
     std::vector<Wait> waits_;
+    ScratchStack<Wait> dueWaits_;
 
     struct Invoke {
         Handle<Component> owner;
         const Component* ownerRaw;
-        std::string method;
+        const std::string* method;  // interned in invokeNames_
         double due;
         float repeat;
         unsigned long long seq;
     };
     std::vector<Invoke> invokes_;
     unsigned long long invokeSeq_ = 0;
+    // Every method name ever invoked, once: scheduling a call then makes no string.
+    std::unordered_set<std::string, StringHash, std::equal_to<>> invokeNames_;
     struct DelayedDestroy {
         Handle<GameObject> object;
         double due;

@@ -112,10 +112,9 @@ void Input::beginFrame() {
     secondaryDown_ = false;
 }
 
-std::vector<InputEvent> Input::takeInjected() {
-    std::vector<InputEvent> out;
+void Input::takeInjected(std::vector<InputEvent>& out) {
+    out.clear();
     out.swap(injected_);
-    return out;
 }
 
 void Input::releaseEverything(std::vector<InputEvent>& out) const {

@@ -110,7 +110,9 @@ public:
     // --- used by the InputSystem ---------------------------------------------------------
     void beginFrame();
     void apply(const InputEvent& e);
-    std::vector<InputEvent> takeInjected();
+    // Hands over the injected events in `out` (cleared first), whose buffer it keeps for the
+    // next ones, so a frame of injected input allocates nothing.
+    void takeInjected(std::vector<InputEvent>& out);
     // Release events for every key and pointer held now (the window lost focus, so their
     // releases will never arrive).
     void releaseEverything(std::vector<InputEvent>& out) const;

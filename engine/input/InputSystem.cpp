@@ -40,8 +40,8 @@ void InputSystem::onInput(Scene& scene) {
         events_.push_back(InputEvent::screenEvent(size.x, size.y));
 
     // While replaying, live and injected input is ignored so the run stays the recorded one.
-    auto injected = in.takeInjected();
-    if (!replaying) events_.insert(events_.end(), injected.begin(), injected.end());
+    in.takeInjected(injected_);
+    if (!replaying) events_.insert(events_.end(), injected_.begin(), injected_.end());
 
     replay.beginFrame(scene.time().unscaledDeltaTime, events_);
     for (const InputEvent& e : events_) in.apply(e);

@@ -26,6 +26,7 @@ private:
     void closeGamepad();
 
     std::vector<InputEvent> events_;
+    std::vector<InputEvent> injected_;
     _SDL_GameController* pad_ = nullptr;
     int padInstance_ = -1;
     bool padSubsystemTried_ = false;

@@ -128,11 +128,13 @@ void JoystickSystem::remove(Joystick& j) {
 void JoystickSystem::onInput(Scene& scene) {
     const Input& in = Input::instance();
     const TimeState& t = scene.time();
-    auto list = joysticks_;
-    for (auto& h : list) {
+    // A copy, as a report may add or remove joysticks; kept between frames so it never allocates.
+    walk_.assign(joysticks_.begin(), joysticks_.end());
+    for (auto& h : walk_) {
         auto* j = static_cast<Joystick*>(h.get());
         if (j && j->isActiveAndEnabled()) j->inputStep(in, t.unscaledDeltaTime, t.timeScale);
     }
+    walk_.clear();
     std::erase_if(joysticks_, [](const Handle<Component>& h) { return !h || h->destroyed(); });
 }
 

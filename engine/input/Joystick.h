@@ -78,6 +78,7 @@ public:
 
 private:
     std::vector<Handle<Component>> joysticks_;
+    std::vector<Handle<Component>> walk_;
 };
 
 } // namespace eng

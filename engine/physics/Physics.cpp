@@ -5,11 +5,34 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace eng {
 
 Rigidbody* RaycastHit::rigidbody() const { return collider ? collider->attachedRigidbody() : nullptr; }
 GameObject* RaycastHit::gameObject() const { return collider ? &collider->gameObject() : nullptr; }
 Transform* RaycastHit::transform() const { return collider ? &collider->transform() : nullptr; }
+
+bool BoundsHit::crossedBy(const Vec3& origin, const Vec3& direction, float length) const {
+    // Slabs, with a hair of slack so a ray grazing a face still counts.
+    constexpr float kSlack = 1e-3f;
+    float lo = 0.0f, hi = length;
+    for (int k = 0; k < 3; ++k) {
+        const float a = min[k] - kSlack, b = max[k] + kSlack;
+        if (std::abs(direction[k]) < 1e-12f) {
+            if (origin[k] < a || origin[k] > b) return false;
+            continue;
+        }
+        const float inv = 1.0f / direction[k];
+        float t0 = (a - origin[k]) * inv, t1 = (b - origin[k]) * inv;
+        if (t0 > t1) std::swap(t0, t1);
+        lo = std::max(lo, t0);
+        hi = std::min(hi, t1);
+        if (lo > hi + kSlack) return false;
+    }
+    return true;
+}
 
 PhysicsWorld* Physics::world() {
     Scene* s = Scene::current();
@@ -46,6 +69,13 @@ std::vector<Collider*> Physics::overlapSphere(const Vec3& center, float radius, 
     std::vector<Collider*> out;
     if (PhysicsWorld* w = world()) w->overlapSphere(center, radius, out, layerMask, q);
     return out;
+}
+
+int Physics::overlapBounds(const Vec3& min, const Vec3& max, std::vector<BoundsHit>& out, int layerMask,
+                           QueryTriggerInteraction q) {
+    out.clear();
+    PhysicsWorld* w = world();
+    return w ? w->overlapBounds(min, max, out, layerMask, q) : 0;
 }
 
 Vec3 Physics::gravity() {

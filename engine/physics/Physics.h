@@ -30,6 +30,15 @@ struct RaycastHit {
     Transform* transform() const;
 };
 
+// A collider near a place, with the world box its volume fills now.
+struct BoundsHit {
+    Collider* collider = nullptr;
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+    // Whether the segment from `origin` along the unit `direction` for `length` touches the box.
+    bool crossedBy(const Vec3& origin, const Vec3& direction, float length) const;
+};
+
 struct ContactPoint {
     Vec3 point{0.0f};
     Vec3 normal{0.0f};  // from the other collider towards this one
@@ -68,6 +77,13 @@ public:
     // Enabled colliders whose volume overlaps the sphere, in creation order.
     static std::vector<Collider*> overlapSphere(const Vec3& center, float radius, int layerMask = kAllLayers,
                                                 QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+
+    // Enabled colliders a ray or a contact inside the box [min, max] could meet, each with the
+    // world box of its volume, in creation order. Broadphase only: cheap, and it may include
+    // colliders just outside. Any collider a ray within the box hits is among them, and the
+    // hit lies in its box, so a fan of rays can skip the rays that cross none of the boxes.
+    static int overlapBounds(const Vec3& min, const Vec3& max, std::vector<BoundsHit>& out, int layerMask = kAllLayers,
+                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     static Vec3 gravity();
     static void setGravity(const Vec3& g);

@@ -56,6 +56,13 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     mutable LineCollector lines;
+    Impl() {
+        // A move outside the step only updates the box in the tree; pairs are searched once,
+        // in the step. The step itself updates the boxes of bodies and what follows them;
+        // resting colliders are updated by us when their objects move (see syncCollider).
+        broadphase.m_deferedcollide = true;
+        world.setForceUpdateAllAabbs(false);
+    }
 };
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
@@ -71,6 +78,7 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
 PhysicsWorld::~PhysicsWorld() {
     // Colliders and bodies that outlive the world only forget it.
     for (Collider* c : colliders_) {
+        if (!c) continue;
         removeBulletObject(*c);
         c->world_ = nullptr;
         c->registered_ = false;
@@ -78,12 +86,48 @@ PhysicsWorld::~PhysicsWorld() {
         c->attached_ = nullptr;
     }
     for (Rigidbody* b : bodies_) {
+        if (!b) continue;
         if (b->body_ && b->body_->isInWorld()) impl_->world.removeRigidBody(b->body_.get());
         b->world_ = nullptr;
         b->registered_ = false;
         b->primary_ = nullptr;
+        b->colliders_.clear();
     }
 }
+
+std::vector<Collider*> PhysicsWorld::colliders() const {
+    std::vector<Collider*> out;
+    out.reserve(colliders_.size() - colliderHoles_);
+    for (Collider* c : colliders_)
+        if (c) out.push_back(c);
+    return out;
+}
+
+void PhysicsWorld::setAttached(Collider& c, Rigidbody* b) {
+    if (c.attached_ == b) return;
+    if (c.attached_) std::erase(c.attached_->colliders_, &c);
+    c.attached_ = b;
+    if (b) b->colliders_.push_back(&c);
+}
+
+// Nulls the entry at the item's index; squeezes the holes once they are a quarter of the list.
+template <class T> void PhysicsWorld::dropAt(std::vector<T*>& list, size_t& holes, T& item) {
+    if (item.worldIndex_ < 0) return;
+    list[static_cast<size_t>(item.worldIndex_)] = nullptr;
+    item.worldIndex_ = -1;
+    if (++holes < 16 || holes * 4 < list.size()) return;
+    std::erase(list, nullptr);
+    for (size_t i = 0; i < list.size(); ++i) list[i]->worldIndex_ = static_cast<int>(i);
+    holes = 0;
+}
+
+template <class T> void PhysicsWorld::appendAt(std::vector<T*>& list, T& item) {
+    item.worldIndex_ = static_cast<int>(list.size());
+    list.push_back(&item);
+}
+
+void PhysicsWorld::dropCollider(Collider& c) { dropAt(colliders_, colliderHoles_, c); }
+void PhysicsWorld::dropBody(Rigidbody& b) { dropAt(bodies_, bodyHoles_, b); }
 
 btDiscreteDynamicsWorld* PhysicsWorld::bulletWorld() const { return &impl_->world; }
 
@@ -111,7 +155,8 @@ Collider* PhysicsWorld::queryable(const btCollisionObject* o, int layerMask, boo
 void PhysicsWorld::setGravity(const Vec3& g) {
     gravity_ = g;
     impl_->world.setGravity(bt::v(g));
-    for (Rigidbody* b : bodies_) b->applyParams();
+    for (Rigidbody* b : bodies_)
+        if (b) b->applyParams();
 }
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
@@ -126,7 +171,7 @@ void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     // Pairs are filtered when they form: re-add everything on the two layers.
     std::vector<Collider*> affected;
     for (Collider* c : colliders_)
-        if (c->syncedLayer_ == a || c->syncedLayer_ == b) affected.push_back(c);
+        if (c && (c->syncedLayer_ == a || c->syncedLayer_ == b)) affected.push_back(c);
     std::vector<Rigidbody*> touched;
     for (Collider* c : affected) {
         Rigidbody* before = c->attached_;
@@ -171,7 +216,9 @@ void PhysicsWorld::addBulletObject(Collider& c) {
     flags |= c.attached_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     o.setCollisionFlags(flags);
     o.setUserPointer(&c);
-    o.forceActivationState(DISABLE_DEACTIVATION);
+    // What follows a body takes part in every step; a resting collider only waits to be met,
+    // and the step leaves its box alone.
+    o.forceActivationState(c.attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     Mat4 m = c.volumeToWorld();
     o.setWorldTransform(bt::xf(Vec3(m[3]), c.transform().rotation()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
@@ -191,7 +238,7 @@ void PhysicsWorld::rebind(Collider& c) {
     } else {
         removeBulletObject(c);
     }
-    c.attached_ = findBody(c);
+    setAttached(c, findBody(c));
     c.syncedLayer_ = c.gameObject().layer();
     c.syncedParent_ = c.transform().parent();
     addBulletObject(c);
@@ -267,8 +314,10 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
 }
 
 void PhysicsWorld::reattachSubtree(GameObject& root) {
-    std::vector<Rigidbody*> touched;
-    for (Collider* c : root.getComponentsInChildren<Collider>(true)) {
+    std::vector<Rigidbody*>& touched = touchedScratch_;
+    touched.clear();
+    root.getComponentsInChildren<Collider>(subtreeScratch_, true);
+    for (Collider* c : subtreeScratch_) {
         if (!c->registered_ || c->world_ != this) continue;
         Rigidbody* now = findBody(*c);
         if (now == c->attached_) continue;
@@ -279,7 +328,7 @@ void PhysicsWorld::reattachSubtree(GameObject& root) {
         } else {
             removeBulletObject(*c);
         }
-        c->attached_ = now;
+        setAttached(*c, now);
         addBulletObject(*c);
         if (before) touched.push_back(before);
         if (now) touched.push_back(now);
@@ -294,9 +343,9 @@ void PhysicsWorld::addCollider(Collider& c) {
     c.world_ = this;
     if (!c.id_) c.id_ = nextId_++;
     c.registered_ = true;
-    colliders_.push_back(&c);
+    appendAt(colliders_, c);
     buildShape(c);
-    c.attached_ = findBody(c);
+    setAttached(c, findBody(c));
     c.syncedLayer_ = c.gameObject().layer();
     c.syncedParent_ = c.transform().parent();
     addBulletObject(c);
@@ -318,8 +367,8 @@ void PhysicsWorld::removeCollider(Collider& c) {
     } else {
         removeBulletObject(c);
     }
-    c.attached_ = nullptr;
-    std::erase(colliders_, &c);
+    setAttached(c, nullptr);
+    dropCollider(c);
 }
 
 void PhysicsWorld::colliderChanged(Collider& c) {
@@ -346,7 +395,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.world_ = this;
     if (!b.id_) b.id_ = nextId_++;
     b.registered_ = true;
-    bodies_.push_back(&b);
+    appendAt(bodies_, b);
     if (!b.emptyShape_) b.emptyShape_ = std::make_unique<btEmptyShape>();
     if (!b.body_) {
         btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.emptyShape_.get());
@@ -372,11 +421,14 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
         b.primary_ = nullptr;
         addBulletObject(*p);
     }
-    std::erase(bodies_, &b);
+    dropBody(b);
     reattachSubtree(b.gameObject());
-    // Anything still pointing at the body (a collider outside the subtree) lets go.
-    for (Collider* c : colliders_)
-        if (c->attached_ == &b) rebind(*c);
+    // Anything still pointing at the body (a collider outside the subtree) lets go, in the
+    // order the colliders joined the world.
+    std::vector<Collider*>& left = subtreeScratch_;
+    left = b.colliders_;
+    std::sort(left.begin(), left.end(), [](const Collider* x, const Collider* y) { return x->worldIndex_ < y->worldIndex_; });
+    for (Collider* c : left) rebind(*c);
 }
 
 void PhysicsWorld::bodyChanged(Rigidbody& b) {
@@ -401,23 +453,23 @@ void PhysicsWorld::forgetCollider(Collider& c) {
     }
     c.primary_ = false;
     c.registered_ = false;
-    c.attached_ = nullptr;
+    setAttached(c, nullptr);
     c.world_ = nullptr;
-    std::erase(colliders_, &c);
+    dropCollider(c);
 }
 
 void PhysicsWorld::forgetBody(Rigidbody& b) {
     if (b.body_ && b.body_->isInWorld()) impl_->world.removeRigidBody(b.body_.get());
     // Only bookkeeping here: during scene teardown transforms of other objects may be gone.
-    for (Collider* c : colliders_)
-        if (c->attached_ == &b) {
-            c->attached_ = nullptr;
-            c->primary_ = false;
-        }
+    for (Collider* c : b.colliders_) {
+        c->attached_ = nullptr;
+        c->primary_ = false;
+    }
+    b.colliders_.clear();
     b.primary_ = nullptr;
     b.registered_ = false;
     b.world_ = nullptr;
-    std::erase(bodies_, &b);
+    dropBody(b);
 }
 
 // --- transforms ---------------------------------------------------------------------------
@@ -455,16 +507,18 @@ void PhysicsWorld::syncCollider(Collider& c) {
     } else if (c.object_) {
         c.object_->setWorldTransform(xf);
         c.object_->setInterpolationWorldTransform(xf);
-        if (!stepping_) impl_->world.updateSingleAabb(c.object_.get());
+        // The step updates the boxes of what follows a body; a resting collider's box is ours.
+        if (!stepping_ || !c.attached_) impl_->world.updateSingleAabb(c.object_.get());
     }
 }
 
 void PhysicsWorld::syncTransforms() {
     // Index loop: a layer or parent change re-adds colliders but never reorders the list.
-    for (size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
+    for (size_t i = 0; i < colliders_.size(); ++i)
+        if (Collider* c = colliders_[i]) syncCollider(*c);
     // Bodies without a shape collider still follow their objects.
     for (Rigidbody* b : bodies_) {
-        if (b->primary_) continue;
+        if (!b || b->primary_) continue;
         const Transform& t = b->transform();
         if (t.version() == b->writtenVersion_) continue;
         btTransform xf = bt::xf(t.position(), t.rotation());
@@ -482,7 +536,7 @@ void PhysicsWorld::ensureSynced() {
 
 void PhysicsWorld::writeBackBodies() {
     for (Rigidbody* b : bodies_) {
-        if (b->kinematic_) continue;
+        if (!b || b->kinematic_) continue;
         btRigidBody* body = b->body_.get();
         const btTransform& xf = body->getWorldTransform();
         Quat rot = bt::q(xf.getRotation());
@@ -513,7 +567,7 @@ void PhysicsWorld::onPhysicsStep(Scene& scene, float dt) {
     syncTransforms();
     stepping_ = false;
     for (Rigidbody* b : bodies_) {
-        if (b->pendingForce_ != Vec3(0.0f)) {
+        if (b && b->pendingForce_ != Vec3(0.0f)) {
             if (!b->kinematic_) b->body_->applyCentralForce(bt::v(b->pendingForce_));
             b->pendingForce_ = Vec3(0.0f);
         }
@@ -619,24 +673,25 @@ void PhysicsWorld::endContactsOf(Collider& c) {
 void PhysicsWorld::flushExitsOf(Collider& c) {
     // Its memory goes at the end of the frame: end its contacts now, not at the next step.
     if (c.registered_) removeCollider(c);
-    std::vector<Pair> mine;
+    // An exit callback may destroy another collider, which comes back here.
+    ScratchStack<Pair>::Lease mine(exitWalks_);
     for (size_t i = 0; i < pendingExits_.size();) {
         if (pendingExits_[i].a == &c || pendingExits_[i].b == &c) {
-            mine.push_back(pendingExits_[i]);
+            mine->push_back(pendingExits_[i]);
             pendingExits_.erase(pendingExits_.begin() + static_cast<long>(i));
         } else {
             ++i;
         }
     }
-    for (const Pair& p : mine) deliver({EventKind::Exit, p});
+    for (const Pair& p : *mine) deliver({EventKind::Exit, p});
 }
 
 void PhysicsWorld::deliverPendingExits() {
     if (pendingExits_.empty()) return;
-    std::vector<Pair> batch;
-    batch.swap(pendingExits_);
-    std::sort(batch.begin(), batch.end());
-    for (const Pair& p : batch) deliver({EventKind::Exit, p});
+    ScratchStack<Pair>::Lease batch(exitWalks_);
+    batch->swap(pendingExits_);
+    std::sort(batch->begin(), batch->end());
+    for (const Pair& p : *batch) deliver({EventKind::Exit, p});
 }
 
 void PhysicsWorld::deliver(const Event& e) {
@@ -926,6 +981,38 @@ void PhysicsWorld::overlapSphere(const Vec3& center, float radius, std::vector<C
     std::sort(out.begin(), out.end(), [](Collider* x, Collider* y) { return x->id() < y->id(); });
 }
 
+int PhysicsWorld::overlapBounds(const Vec3& min, const Vec3& max, std::vector<BoundsHit>& out, int layerMask,
+                                QueryTriggerInteraction q) {
+    out.clear();
+    ensureSynced();
+    const bool triggers =
+        q == QueryTriggerInteraction::UseGlobal ? queriesHitTriggers : q == QueryTriggerInteraction::Collide;
+    // The tree culls with the same boxes a ray test does; each box reported is then the volume's
+    // box at its placement now, which is where a ray would meet it.
+    struct Cb : btBroadphaseAabbCallback {
+        const PhysicsWorld* world;
+        int mask;
+        bool triggers;
+        std::vector<BoundsHit>* out;
+        bool process(const btBroadphaseProxy* proxy) override {
+            const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+            if (Collider* c = world->queryable(o, mask, triggers)) {
+                btVector3 mn, mx;
+                o->getCollisionShape()->getAabb(o->getWorldTransform(), mn, mx);
+                out->push_back({c, bt::v(mn), bt::v(mx)});
+            }
+            return true;
+        }
+    } cb;
+    cb.world = this;
+    cb.mask = layerMask;
+    cb.triggers = triggers;
+    cb.out = &out;
+    impl_->broadphase.aabbTest(bt::v(min), bt::v(max), cb);
+    std::sort(out.begin(), out.end(), [](const BoundsHit& x, const BoundsHit& y) { return x.collider->id() < y.collider->id(); });
+    return static_cast<int>(out.size());
+}
+
 // --- debug --------------------------------------------------------------------------------
 
 std::vector<DebugSegment> PhysicsWorld::debugLines() const {
@@ -933,6 +1020,7 @@ std::vector<DebugSegment> PhysicsWorld::debugLines() const {
     LineCollector& lc = impl_->lines;
     lc.out = &out;
     for (Collider* c : colliders_) {
+        if (!c) continue;
         const btCollisionObject* o = c->primary_ ? static_cast<const btCollisionObject*>(c->attached_->body_.get())
                                                  : c->object_.get();
         if (!o) continue;

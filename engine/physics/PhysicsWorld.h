@@ -5,6 +5,7 @@
 // enter / stay / exit are delivered to the components of both objects in the order of the
 // colliders' creation ids.
 #include "engine/core/Scene.h"
+#include "engine/core/ScratchStack.h"
 #include "engine/physics/DebugDraw.h"
 #include "engine/physics/Physics.h"
 
@@ -40,6 +41,8 @@ public:
                    QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
     void overlapSphere(const Vec3& center, float radius, std::vector<Collider*>& out, int layerMask = kAllLayers,
                        QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+    int overlapBounds(const Vec3& min, const Vec3& max, std::vector<BoundsHit>& out, int layerMask = kAllLayers,
+                      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
     // --- settings -------------------------------------------------------------------------
     Vec3 gravity() const { return gravity_; }
@@ -56,7 +59,8 @@ public:
     void invalidateSync() { syncStale_ = true; }
 
     // --- inspection -----------------------------------------------------------------------
-    const std::vector<Collider*>& colliders() const { return colliders_; }
+    // Registered colliders in registration order.
+    std::vector<Collider*> colliders() const;
     size_t touchingPairs() const { return active_.size(); }
     std::vector<DebugSegment> debugLines() const;
     btDiscreteDynamicsWorld* bulletWorld() const;
@@ -109,12 +113,21 @@ private:
     void deliverTo(GameObject& target, Collider& self, Collider& other, const Event& e, bool selfIsA);
     void deliverPendingExits();
     void writeBackBodies();
+    void setAttached(Collider& c, Rigidbody* b);  // keeps the body's list of its colliders
+    void dropCollider(Collider& c);
+    template <class T> static void dropAt(std::vector<T*>& list, size_t& holes, T& item);
+    template <class T> static void appendAt(std::vector<T*>& list, T& item);
+    void dropBody(Rigidbody& b);
 
     std::unique_ptr<Impl> impl_;
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
     std::array<std::uint32_t, 32> ignoredLayers_{};
-    std::vector<Collider*> colliders_;    // registered, in registration order
+    // Registered, in registration order. A removed entry is nulled at its index and the holes
+    // squeezed out once they are a quarter of the list, so removal is O(1) on average.
+    std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
+    size_t colliderHoles_ = 0;
+    size_t bodyHoles_ = 0;
     std::vector<Pair> active_;            // touching after the last step, sorted
     std::vector<Pair> current_;
     std::vector<Event> events_;
@@ -122,6 +135,9 @@ private:
     std::vector<ContactPoint> contactStore_;
     std::vector<std::vector<Component*>> recipientStack_;  // one per nesting level of delivery
     std::vector<std::array<ContactPoint, 8>> contactScratch_;
+    ScratchStack<Pair> exitWalks_;
+    std::vector<Collider*> subtreeScratch_;
+    std::vector<Rigidbody*> touchedScratch_;
     int depth_ = 0;
     unsigned long long nextId_ = 1;
     bool syncStale_ = true;

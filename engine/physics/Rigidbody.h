@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 
 #include <memory>
+#include <vector>
 
 class btRigidBody;
 class btCollisionShape;
@@ -90,6 +91,8 @@ private:
     Collider* primary_ = nullptr;
     unsigned long long writtenVersion_ = ~0ull;  // transform version after our own write-back
     unsigned long long id_ = 0;
+    int worldIndex_ = -1;
+    std::vector<Collider*> colliders_;  // colliders attached to it, any order
 };
 
 } // namespace eng

@@ -183,13 +183,32 @@ void PlayerController::lateUpdate() {
 
 // --- target fan ---------------------------------------------------------------------------
 
+bool PlayerController::IsTarget(const eng::GameObject& g) {
+    return g.compareTag("Enemy") || g.compareTag("Enemy_1") || g.compareTag("Tree") || g.compareTag("TreeAds");
+}
+
 bool PlayerController::Look(eng::Transform* obj) {
     if (!obj) return false;
-    if (LookAround(obj, 0.0f, eng::Vec4(0, 1, 0, 1))) return true;
+    // A ray is accepted only when its first hit is a target, so it has to pass through that
+    // target's box. One broadphase query finds the targets in reach; the fan then casts, in its
+    // order, just the rays that cross one of their boxes.
+    const eng::Vec3 from = obj->position();
+    const eng::Vec3 reach(kRayLength);
+    eng::Physics::overlapBounds(from - reach, from + reach, nearTargets_, kRayMask);
+    std::erase_if(nearTargets_, [](const eng::BoundsHit& h) { return !IsTarget(h.collider->gameObject()); });
+    if (nearTargets_.empty()) return false;
+    const eng::Vec3 forward = obj->forward();
+    auto worthCasting = [&](float angle) {
+        const eng::Vec3 dir = glm::normalize(eng::angleAxis(angle, eng::Vec3(0, 1, 0)) * forward);
+        for (const eng::BoundsHit& h : nearTargets_)
+            if (h.crossedBy(from, dir, kRayLength)) return true;
+        return false;
+    };
+    if (worthCasting(0.0f) && LookAround(obj, 0.0f, eng::Vec4(0, 1, 0, 1))) return true;
     for (int i = 1; i <= lookAccurate; ++i) {
         const float angle = kRayStepDegrees * static_cast<float>(i);
-        if (LookAround(obj, -angle, eng::Vec4(1, 0, 0, 1))) return true;
-        if (LookAround(obj, angle, eng::Vec4(0, 0, 1, 1))) return true;
+        if (worthCasting(-angle) && LookAround(obj, -angle, eng::Vec4(1, 0, 0, 1))) return true;
+        if (worthCasting(angle) && LookAround(obj, angle, eng::Vec4(0, 0, 1, 1))) return true;
     }
     return false;
 }

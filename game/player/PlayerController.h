@@ -7,6 +7,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
+#include "engine/physics/Physics.h"
 
 #include <string_view>
 #include <vector>
@@ -119,6 +120,9 @@ public:
     void LoadArms();
 
 private:
+    // A collider with one of the tags the fan accepts.
+    static bool IsTarget(const eng::GameObject& g);
+    std::vector<eng::BoundsHit> nearTargets_;  // scratch of Look
     WeaponDamage* weaponDamage() const;
     void touchFlash(eng::Collider& other);
     void setWeaponEnabled(bool on);

@@ -25,9 +25,11 @@ void OcclusionTree::update() {
     }
     const eng::Vec3 from = Target->transform().position();
     const eng::Vec3 dir = transform().position() - from;
-    if (glm::length(dir) < 1e-6f) return;
+    const float toViewpoint = glm::length(dir);
+    if (toViewpoint < 1e-6f) return;
     static thread_local std::vector<eng::RaycastHit> hits;
-    eng::Physics::raycastAll(from, glm::normalize(dir), hits, eng::Physics::kInfinity, kTreeLayerMask);
+    // Only what stands between the hero and the viewpoint can hide him; the ray ends there.
+    eng::Physics::raycastAll(from, dir / toViewpoint, hits, toViewpoint, kTreeLayerMask);
     if (!hits.empty()) {
         for (const auto& hit : hits) {
             if (!hit.collider || !hit.collider->compareTag("Tree")) continue;

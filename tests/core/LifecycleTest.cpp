@@ -197,6 +197,102 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
     (void)r;
 }
 
+// A component turned on during a frame step runs that step only when it comes after the one
+// that turned it on (the walk is in creation order); one turned off or whose object is
+// destroyed gets no further step. The lists keep creation order through many such changes.
+struct ToggleCase {
+    const char* name;
+    int target;         // index of the component toggled by component 2's update
+    bool disableFirst;  // it starts the frame disabled and is enabled; else it is switched off
+    bool destroyObject; // its object is destroyed instead
+    std::vector<std::string> frame;  // updates and lates of that frame
+};
+
+class DispatchToggle : public LifecycleTest, public ::testing::WithParamInterface<ToggleCase> {};
+
+TEST_P(DispatchToggle, FollowsCreationOrderWithinTheFrame) {
+    const ToggleCase& c = GetParam();
+    std::vector<Recorder*> r;
+    for (int i = 0; i < 5; ++i) {
+        r.push_back(world.create("o" + std::to_string(i))->addComponent<Recorder>());
+        r.back()->id = std::to_string(i);
+    }
+    world.step();
+    // Churn: enough switching off and on to make the lists squeeze their stale entries.
+    std::vector<Recorder*> churn;
+    for (int i = 0; i < 80; ++i) {
+        churn.push_back(world.create("c")->addComponent<Recorder>());
+        churn.back()->id = "c";
+    }
+    world.step();
+    for (int round = 0; round < 3; ++round) {
+        for (auto* k : churn) k->setEnabled(false);
+        world.step();
+        for (auto* k : churn) k->setEnabled(true);
+        world.step();
+    }
+    // A component switched off now is squeezed out with the churn and has to be put back in
+    // its place when it is switched on again.
+    Recorder* t = r[static_cast<size_t>(c.target)];
+    if (c.disableFirst) t->setEnabled(false);
+    for (auto* k : churn) world.scene().destroy(&k->gameObject());
+    world.step();
+
+    r[2]->onUpdate = [&](Recorder&) {
+        if (c.destroyObject) world.scene().destroy(&t->gameObject());
+        else t->setEnabled(c.disableFirst);
+    };
+    g_calls.clear();
+    world.scene().time().timeScale = 0.0f;  // no fixed step: updates and lates only
+    world.step();
+    std::vector<std::string> got;
+    for (auto& call : g_calls)
+        if (call.find(":update") != std::string::npos || call.find(":late") != std::string::npos) got.push_back(call);
+    EXPECT_EQ(got, c.frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, DispatchToggle,
+    ::testing::Values(
+        ToggleCase{"EnabledLaterRunsNow", 4, true, false,
+                   {"0:update", "1:update", "2:update", "3:update", "4:update", "0:late", "1:late", "2:late", "3:late", "4:late"}},
+        ToggleCase{"EnabledEarlierWaitsForTheLate", 0, true, false,
+                   {"1:update", "2:update", "3:update", "4:update", "0:late", "1:late", "2:late", "3:late", "4:late"}},
+        ToggleCase{"DisabledLaterMissesTheRest", 3, false, false,
+                   {"0:update", "1:update", "2:update", "4:update", "0:late", "1:late", "2:late", "4:late"}},
+        ToggleCase{"DisabledEarlierMissesItsLate", 1, false, false,
+                   {"0:update", "1:update", "2:update", "3:update", "4:update", "0:late", "2:late", "3:late", "4:late"}},
+        ToggleCase{"DestroyedLaterMissesTheRest", 4, false, true,
+                   {"0:update", "1:update", "2:update", "3:update", "0:late", "1:late", "2:late", "3:late"}},
+        ToggleCase{"DestroyedItselfMissesItsLate", 2, false, true,
+                   {"0:update", "1:update", "2:update", "3:update", "4:update", "0:late", "1:late", "3:late", "4:late"}}),
+    [](const ::testing::TestParamInfo<ToggleCase>& i) { return std::string(i.param.name); });
+
+// Only what a component overrides is called: a component with no steps costs the walks nothing.
+TEST(SceneDispatch, StepsReachOnlyTheComponentsThatHaveThem) {
+    struct UpdateOnly : Component {
+        int updates = 0;
+        void update() override { ++updates; }
+    };
+    struct FixedOnly : Component {
+        int fixed = 0;
+        void fixedUpdate() override { ++fixed; }
+    };
+    struct Nothing : Component {};
+    static_assert(Component::stepsOf<UpdateOnly>() == steps::kUpdate);
+    static_assert(Component::stepsOf<FixedOnly>() == steps::kFixedUpdate);
+    static_assert(Component::stepsOf<Nothing>() == 0);
+    static_assert(Component::stepsOf<Recorder>() == (steps::kUpdate | steps::kLateUpdate | steps::kFixedUpdate));
+    test::TestWorld w{0.02f};
+    GameObject* g = w.create("g");
+    auto* u = g->addComponent<UpdateOnly>();
+    auto* f = g->addComponent<FixedOnly>();
+    g->addComponent<Nothing>();
+    w.step(3);
+    EXPECT_EQ(u->updates, 3);
+    EXPECT_EQ(f->fixed, 2) << "fixed steps begin the frame after the start";
+}
+
 TEST(SceneLookups, ByNameTagTypeParentsAndChildren) {
     test::TestWorld world;
     auto* root = world.create("root");

@@ -1,6 +1,10 @@
 #include "HeroFixture.h"
 
 #include "engine/core/Log.h"
+#include "engine/physics/Physics.h"
+
+#include <random>
+#include <vector>
 
 using namespace herotest;
 
@@ -68,6 +72,98 @@ TEST_F(HeroTest, TargetFanTriesTheLeftRayFirstAndStopsAtTheFirstHit) {
     hero->lookAccurate = 0;  // the straight ray alone
     EXPECT_FALSE(hero->Look(hero->eay));
 }
+
+// The fan casts only the rays that can change its answer; what it answers must be what casting
+// every ray in order answers. Scenes of mixed volumes around the eye, some of them triggers,
+// some blockers in front of targets, some moving between looks.
+struct FanScene {
+    const char* name;
+    unsigned seed;
+    int volumes;
+    float spread;  // of the volumes around the eye
+};
+
+class TargetFanExactness : public HeroTest, public ::testing::WithParamInterface<FanScene> {};
+
+TEST_P(TargetFanExactness, AnswersWhatCastingEveryRayAnswers) {
+    const FanScene& p = GetParam();
+    makeHero(Vec3(0), 30.0f);
+    step();
+    std::mt19937 rng(p.seed);
+    auto uniform = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(rng); };
+    const char* tags[] = {"Enemy", "Enemy_1", "Tree", "TreeAds", "Wall", "Untagged"};
+    std::vector<GameObject*> volumes;
+    for (int i = 0; i < p.volumes; ++i) {
+        GameObject* g = scene().createObject("Volume");
+        g->setTag(tags[std::uniform_int_distribution<int>(0, 5)(rng)]);
+        g->setLayer(std::uniform_int_distribution<int>(0, 9)(rng) == 0 ? 10 : 0);
+        g->transform().setPosition(fromEye(uniform(-180.0f, 180.0f), uniform(0.2f, p.spread)) +
+                                   Vec3(0, uniform(-0.6f, 0.6f), 0));
+        g->transform().setEulerAngles(Vec3(0, uniform(0.0f, 360.0f), 0));
+        switch (i % 3) {
+        case 0: g->addComponent<eng::SphereCollider>(uniform(0.01f, 0.3f)); break;
+        case 1: g->addComponent<eng::BoxCollider>(Vec3(uniform(0.02f, 0.6f), uniform(0.1f, 1.0f), uniform(0.02f, 0.6f))); break;
+        default: g->addComponent<eng::CapsuleCollider>(uniform(0.02f, 0.2f), uniform(0.5f, 1.5f)); break;
+        }
+        if (i % 5 == 4) g->getComponent<eng::Collider>()->setTrigger(true);
+        volumes.push_back(g);
+    }
+    step();
+
+    // Every ray in fan order; the first whose first hit is a target decides.
+    struct Answer {
+        bool found = false;
+        bool enemy = false;
+        float speed = 0.0f;
+    };
+    auto everyRay = [&]() {
+        Answer a{false, hero->IsEnemy, hero->speed};
+        std::vector<float> angles{0.0f};
+        for (int i = 1; i <= hero->lookAccurate; ++i)
+            for (float sign : {-1.0f, 1.0f}) angles.push_back(sign * PlayerController::kRayStepDegrees * static_cast<float>(i));
+        for (float angle : angles) {
+            eng::RaycastHit hit;
+            const Vec3 dir = eng::angleAxis(angle, Vec3(0, 1, 0)) * hero->eay->forward();
+            if (!eng::Physics::raycast(hero->eay->position(), dir, &hit, PlayerController::kRayLength, PlayerController::kRayMask))
+                continue;
+            const GameObject* g = hit.gameObject();
+            if (g->compareTag("Enemy") || g->compareTag("Enemy_1")) return Answer{true, true, a.speed};
+            if (g->compareTag("Tree")) return Answer{true, false, a.speed};
+            if (g->compareTag("TreeAds")) return Answer{true, a.enemy, 5.0f};  // standing: "AttackSpeed" 5
+        }
+        return a;
+    };
+    int found = 0;
+    for (int look = 0; look < 12; ++look) {
+        SCOPED_TRACE("look " + std::to_string(look));
+        hero->IsEnemy = look % 2 == 0;
+        hero->speed = 0.0f;
+        const Answer want = everyRay();
+        hero->speed = 0.0f;
+        hero->IsEnemy = look % 2 == 0;
+        const bool got = hero->Look(hero->eay);
+        EXPECT_EQ(got, want.found);
+        EXPECT_EQ(hero->IsEnemy, want.enemy);
+        EXPECT_EQ(hero->speed, want.speed);
+        found += got;
+        // Turn the hero and move a few volumes before the next look.
+        hero->transform().setEulerAngles(Vec3(0, 30.0f + 31.0f * static_cast<float>(look + 1), 0));
+        for (int k = 0; k < 3 && !volumes.empty(); ++k) {
+            GameObject* g = volumes[std::uniform_int_distribution<size_t>(0, volumes.size() - 1)(rng)];
+            g->transform().setPosition(fromEye(uniform(-70.0f, 70.0f), uniform(0.3f, 2.2f)));
+        }
+    }
+    if (p.volumes >= 20) {
+        EXPECT_GT(found, 0) << "a dense scene should give the fan something to find";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scenes, TargetFanExactness,
+                         ::testing::Values(FanScene{"Sparse", 1, 4, 3.0f}, FanScene{"Ring", 2, 12, 2.5f},
+                                           FanScene{"Dense", 3, 40, 2.2f}, FanScene{"Crowd", 4, 80, 2.0f},
+                                           FanScene{"Far", 5, 30, 6.0f}, FanScene{"Tight", 6, 25, 1.0f},
+                                           FanScene{"Mixed", 7, 60, 3.0f}, FanScene{"Thin", 8, 50, 2.4f}),
+                         [](const ::testing::TestParamInfo<FanScene>& i) { return std::string(i.param.name); });
 
 TEST_F(HeroTest, AnimationChoiceAfterTheFrame) {
     makeHero();

@@ -1,0 +1,133 @@
+// Steady frames of the engine allocate nothing, also when pooled objects come and go: bodies
+// entering and leaving a trigger, objects deactivated and taken back, delayed calls, messages,
+// a routine stepping every frame and sounds on the silent backend. Every operator new of this
+// binary is counted (tests/support/CountingAllocator.cpp).
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "tests/support/CountingAllocator.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using eng::GameObject;
+using eng::Vec3;
+
+struct Counts {
+    int enters = 0, exits = 0, pings = 0, messages = 0, routineSteps = 0, fixed = 0, late = 0;
+};
+
+// Swings through the zone at the origin along a lane of its own, pings itself with a delayed call of a method whose
+// name is longer than a short string, answers messages and keeps a routine stepping.
+class Shuttle : public eng::Component {
+public:
+    Counts* counts = nullptr;
+    float phase = 0.0f;
+    float lane = 0.0f;  // its own z, clear of the others
+    void awake() override {
+        bindMethod("PingAfterAQuarterSecond", [this] { ++counts->pings; });
+        bindMethod("HeardTheBellRinging", [this] { ++counts->messages; });
+    }
+    void onEnable() override {
+        invoke("PingAfterAQuarterSecond", 0.25f);
+        if (auto* s = getComponent<eng::AudioSource>()) s->play();
+    }
+    void update() override {
+        phase += eng::Time::deltaTime();
+        transform().setPosition(Vec3(std::sin(phase * 3.0f) * 4.0f, 0.0f, lane));
+    }
+    void fixedUpdate() override { ++counts->fixed; }
+    void lateUpdate() override {
+        ++counts->late;
+        gameObject().sendMessage("HeardTheBellRinging");
+    }
+    void onTriggerEnter(eng::Collider&) override { ++counts->enters; }
+    void onTriggerExit(eng::Collider&) override { ++counts->exits; }
+};
+
+// A routine that steps every frame for the whole run.
+class Clock : public eng::Component {
+public:
+    Counts* counts = nullptr;
+    void start() override { startCoroutine(tick()); }
+
+private:
+    eng::Routine tick() {
+        for (;;) {
+            co_await eng::nextFrame();
+            ++counts->routineSteps;
+        }
+    }
+};
+
+TEST(EngineAllocations, PooledObjectsComingAndGoingAllocateNothingOnceWarm) {
+    eng::Scene scene;
+    scene.makeCurrent();
+    eng::PhysicsWorld::of(scene);
+    eng::AudioSystem::ensure(scene);
+    eng::PcmData pcm;
+    pcm.sampleRate = 8000;
+    pcm.channels = 1;
+    pcm.samples.assign(800, 0);  // 0.1 s
+    auto clip = eng::AudioClip::fromPcm("blip", pcm);
+
+    GameObject* zone = scene.createObject("Zone");
+    zone->addComponent<eng::BoxCollider>(Vec3(2.0f, 2.0f, 20.0f))->setTrigger(true);
+    Counts counts;
+    zone->addComponent<Clock>()->counts = &counts;
+    for (int i = 0; i < 50; ++i) {  // the rest of the world: resting walls
+        GameObject* wall = scene.createObject("Wall");
+        wall->transform().setPosition(Vec3(static_cast<float>(i % 10) * 5.0f - 25.0f, 0.0f, 10.0f + static_cast<float>(i / 10) * 5.0f));
+        wall->addComponent<eng::BoxCollider>(Vec3(1.0f));
+    }
+    std::vector<GameObject*> pool;
+    for (int i = 0; i < 16; ++i) {
+        GameObject* g = scene.createObject("Pooled");
+        auto* body = g->addComponent<eng::Rigidbody>();
+        body->setKinematic(true);
+        body->setUseGravity(false);
+        g->addComponent<eng::SphereCollider>(0.3f);
+        g->addComponent<eng::AudioSource>()->clip = clip;
+        auto* s = g->addComponent<Shuttle>();
+        s->counts = &counts;
+        s->phase = static_cast<float>(i) * 0.4f;
+        s->lane = static_cast<float>(i) - 8.0f;
+        pool.push_back(g);
+    }
+    // Every few frames one object goes back to the pool and one comes out of it.
+    int frame = 0;
+    auto run = [&](int frames) {
+        for (int i = 0; i < frames; ++i, ++frame) {
+            if (frame % 7 == 0) {
+                GameObject* g = pool[static_cast<size_t>(frame / 7) % pool.size()];
+                g->setActive(!g->activeSelf());
+            }
+            scene.step(1.0f / 60.0f);
+        }
+    };
+    run(1200);  // warm: lists, pools and scratch buffers have their size
+    const Counts before = counts;
+    const long long allocations = eng::test::allocationsDuring([&] { run(600); });
+    EXPECT_EQ(allocations, 0);
+    // The frames did the work the test is about.
+    EXPECT_GT(counts.enters, before.enters);
+    EXPECT_GT(counts.exits, before.exits);
+    EXPECT_GT(counts.pings, before.pings);
+    EXPECT_GT(counts.messages, before.messages);
+    EXPECT_GT(counts.routineSteps, before.routineSteps);
+    EXPECT_GT(counts.fixed, before.fixed);
+    EXPECT_GT(counts.late, before.late);
+}
+
+} // namespace
