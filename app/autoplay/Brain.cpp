@@ -100,6 +100,15 @@ void Brain::playLevel(const Sight& s, double now) {
         return;
     }
     if (raiseTower(s, now)) return;
+    // The run ends only with the last monster: go and find the stragglers.
+    const eng::Vec3* m = nullptr;
+    for (const eng::Vec3& e : s.monsters)
+        if (!(now < shunUntil_ && flat(e, shunned_) < 2.0f) && (!m || flat(e, s.hero) < flat(*m, s.hero))) m = &e;
+    if (m) {
+        goal_ = "hunt";
+        go(s, *m, 1.2f, now);
+        return;
+    }
     gather(s, now);
 }
 
@@ -121,7 +130,7 @@ bool Brain::raiseTower(const Sight& s, double now) {
     const Pad* pick = nullptr;
     bool pickStarted = false;
     for (const Pad& p : s.pads) {
-        if (p.homeSlot || p.type > 1) continue;
+        if (p.homeSlot || p.type > 1 || (now < padShunUntil_ && flat(p.position, padShunned_) < 0.5f)) continue;
         const eng::Vec3* site = nearest(s.sites, p.position, same);
         const bool started = site && flat(*site, p.position) < 1.5f;
         if (started ? s.levelLogs <= 0 : s.levelLogs < towerPrice_) continue;
@@ -129,7 +138,18 @@ bool Brain::raiseTower(const Sight& s, double now) {
             (started == pickStarted && flat(p.position, s.hero) < flat(pick->position, s.hero)))
             pick = &p, pickStarted = started;
     }
-    if (!pick) return false;
+    if (!pick) {
+        padAt_ = eng::Vec3(1e9f);
+        return false;
+    }
+    // A pad that keeps the hero long without its tower rising is left for a while.
+    if (flat(pick->position, padAt_) > 0.5f) padAt_ = pick->position, padSince_ = now;
+    if (now - padSince_ > 30.0) {
+        padShunned_ = pick->position;
+        padShunUntil_ = now + 90.0;
+        padSince_ = now;
+        return false;
+    }
     goal_ = pickStarted ? "build tower" : "to a tower pad";
     if (flat(pick->position, s.hero) > 2.5f) go(s, pick->position, 0.0f, now);
     else if (pickStarted) hands_.walk(s, eng::Vec2(pick->position.x - s.hero.x, pick->position.z - s.hero.z));
@@ -187,12 +207,15 @@ bool Brain::keepAlive(const Sight& s, double now) {
         closeSince_ = -1.0;
         return false;
     }
-    const bool canHeal = (s.building(Place::Hospital) && s.gold >= 50) || !s.lifes.empty();
+    // The hospital counts once per visit: a heart it would not sell does not send him back.
+    const bool hospital = s.building(Place::Hospital) && s.gold >= 50 &&
+                          now - lastVisit_[static_cast<size_t>(Place::Hospital)] > 45.0;
+    const bool canHeal = hospital || !s.lifes.empty();
     if (canHeal && s.heroMaxHp > 0.0f && s.heroHp < kLowHealth * s.heroMaxHp) {
         // Back to the hospital for a heart, or to a life pickup; with neither the hero fights on.
         goal_ = "retreat";
         const Building* refuge = s.building(Place::Hospital);
-        if (refuge && s.gold >= 50 && !visiting_) {
+        if (refuge && hospital && !visiting_) {
             visiting_ = Place::Hospital;
             visitSince_ = now;
             panelSince_ = -1.0;

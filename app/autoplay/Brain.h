@@ -50,6 +50,8 @@ private:
     double homeSince_ = 0.0;
     int lastTried_ = 0, tries_ = 0;  // the level last entered and how many times in a row
     int towerPrice_ = 20, towersBought_ = 0;
+    eng::Vec3 padAt_{0.0f}, padShunned_{0.0f};
+    double padSince_ = 0.0, padShunUntil_ = -1.0;
     int keepPrice_ = 1;  // logs the keep's next upgrade takes, as its panel last showed
 
     std::optional<eng::Vec3> tree_;
