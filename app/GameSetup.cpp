@@ -1,6 +1,5 @@
 #include "app/GameSetup.h"
 
-#include "app/Runner.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
@@ -8,13 +7,67 @@
 #include "game/config/DataAssets.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
+#include "game/services/ads/IronManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/anim/Tween.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/input/InputSystem.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/net/NetSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Presentation.h"
 
 #include <fmt/format.h>
+
+#include <memory>
+#include <vector>
 
 namespace app {
 
 namespace {
 constexpr const char* kHomeScene = "Sylvark/Scenes/Home";
+
+// Everything written to the store during a frame reaches the disk before the frame ends.
+class StoreCommitSystem : public eng::SceneSystem {
+public:
+    StoreCommitSystem() { order = 1000; }
+    void onFrameEnd(eng::Scene&) override {
+        auto& prefs = eng::Prefs::instance();
+        if (prefs.dirty()) prefs.commit();
+    }
+};
+std::vector<std::function<std::string()>>& fields() {
+    static std::vector<std::function<std::string()>> f;
+    return f;
+}
+} // namespace
+
+void addStatusField(std::function<std::string()> field) { fields().push_back(std::move(field)); }
+const std::vector<std::function<std::string()>>& statusFields() { return fields(); }
+
+eng::Renderer& installGameSystems(eng::Scene& scene, eng::Window* window) {
+    eng::InputSystem::ensure(scene);
+    eng::NetSystem::ensure(scene);
+    eng::AnimationSystem::ensure(scene);
+    eng::TweenSystem::ensure(scene);
+    eng::AudioSystem::ensure(scene);
+    eng::Renderer& renderer = eng::ui::installPresentation(scene, window);
+    // The F3 overlay shows collider outlines, the navigation mesh and agent paths.
+    renderer.addDebugLines([&scene](std::vector<eng::DebugLine>& out) {
+        auto add = [&out](const std::vector<eng::DebugSegment>& segs) {
+            for (const auto& d : segs)
+                out.push_back({d.from, d.to,
+                               eng::Color(((d.rgba >> 24) & 0xFF) / 255.0f, ((d.rgba >> 16) & 0xFF) / 255.0f,
+                                          ((d.rgba >> 8) & 0xFF) / 255.0f, (d.rgba & 0xFF) / 255.0f)});
+        };
+        if (auto* physics = scene.system<eng::PhysicsWorld>()) add(physics->debugLines());
+        if (auto* nav = scene.system<eng::NavMesh>()) add(nav->debugLines());
+    });
+    scene.addSystem(std::make_shared<StoreCommitSystem>());
+    return renderer;
 }
 
 bool loadGameData(std::string& error) {
@@ -44,6 +97,16 @@ bool buildGame(eng::Scene& scene, std::string& error) {
                            Sylvark::PlayeData::GetTree(), Sylvark::PlayeData::GetLevel(),
                            Sylvark::PlayeData::GetBuildStage());
     });
+    return true;
+}
+
+bool showAd(const std::string& kind) {
+    IronManager* iron = IronManager::Instance();
+    if (!iron) return false;
+    eng::Log::info("ad requested from the command line: {}", kind);
+    if (kind == "interstitial") iron->showChaping();
+    else if (kind == "video") iron->showVideo([] { eng::Log::info("command-line video: reward granted"); });
+    else return false;
     return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <iostream>
 
 namespace app {
@@ -21,6 +22,12 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     cli.add_option("--set-pref", sets, "KEY=VALUE stored before the game starts (repeatable; integer when it is one)")
         ->allow_extra_args(false);
     cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last rendered frame to FILE");
+    std::string window;
+    cli.add_option("--window", window, "Window size WxH in pixels (default 1280x720)");
+    cli.add_flag("--fullscreen", o.fullscreen, "Start full screen (F11 toggles)");
+    std::vector<std::string> ads;
+    cli.add_option("--show-ad", ads, "KIND:FRAME shows a house ad (interstitial or video) at that frame (repeatable)")
+        ->allow_extra_args(false);
     cli.add_option("--record", o.record, "Record every input with its frame number to FILE");
     cli.add_option("--replay", o.replay, "Feed the inputs recorded in FILE back into the game");
 
@@ -38,6 +45,31 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
         o.setPrefs.emplace_back(s.substr(0, eq), s.substr(eq + 1));
+    }
+    if (!window.empty()) {
+        int w = 0, h = 0;
+        char x = 0, extra = 0;
+        if (std::sscanf(window.c_str(), "%d%c%d%c", &w, &x, &h, &extra) != 3 || (x != 'x' && x != 'X') || w < 64 ||
+            h < 64 || w > 16384 || h > 16384) {
+            std::cerr << "sylvark: --window expects WxH (64..16384 each), got '" << window << "'\n";
+            return 2;
+        }
+        o.windowWidth = w;
+        o.windowHeight = h;
+    }
+    for (const auto& a : ads) {
+        auto colon = a.find(':');
+        const std::string kind = a.substr(0, colon);
+        long long frame = -1;
+        if (colon != std::string::npos) {
+            char extra = 0;
+            if (std::sscanf(a.c_str() + colon + 1, "%lld%c", &frame, &extra) != 1) frame = -1;
+        }
+        if ((kind != "interstitial" && kind != "video") || frame < 1) {
+            std::cerr << "sylvark: --show-ad expects interstitial:FRAME or video:FRAME, got '" << a << "'\n";
+            return 2;
+        }
+        o.showAds.emplace_back(kind, frame);
     }
     if (!o.record.empty() && !o.replay.empty()) {
         std::cerr << "sylvark: --record and --replay cannot be used together\n";

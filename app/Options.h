@@ -19,6 +19,10 @@ struct Options {
     bool printPrefs = false;
     std::vector<std::pair<std::string, std::string>> setPrefs;
     std::string screenshot;
+    int windowWidth = 1280, windowHeight = 720;
+    bool fullscreen = false;
+    // Ads to show at given frames (support and testing): kind "interstitial" or "video".
+    std::vector<std::pair<std::string, long long>> showAds;
     std::string record;
     std::string replay;
 };

@@ -5,21 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
-#include "engine/anim/Animator.h"
-#include "engine/anim/Tween.h"
 #include "engine/audio/Audio.h"
-#include "engine/audio/AudioSource.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "engine/input/InputSystem.h"
 #include "engine/input/Replay.h"
-#include "engine/nav/NavMesh.h"
-#include "engine/net/NetSystem.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
-#include "engine/ui/Presentation.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
@@ -49,21 +41,6 @@ void onSignal(int sig) {
     std::raise(sig);
 }
 
-std::vector<std::function<std::string()>>& statusFields() {
-    static std::vector<std::function<std::string()>> f;
-    return f;
-}
-
-// Everything written to the store during a frame reaches the disk before the frame ends.
-class StoreCommitSystem : public eng::SceneSystem {
-public:
-    StoreCommitSystem() { order = 1000; }
-    void onFrameEnd(eng::Scene&) override {
-        auto& prefs = eng::Prefs::instance();
-        if (prefs.dirty()) prefs.commit();
-    }
-};
-
 bool parseInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
@@ -81,8 +58,6 @@ bool parseInt(const std::string& s, int& out) {
 }
 
 } // namespace
-
-void addStatusField(std::function<std::string()> field) { statusFields().push_back(std::move(field)); }
 
 bool Runner::prepareDataDir() {
     if (!opt_.dataDir.empty()) eng::Paths::setDataDir(opt_.dataDir);
@@ -162,11 +137,12 @@ int Runner::run() {
     std::unique_ptr<eng::Window> window;
     if (!headless) {
         std::string reason;
-        window = eng::Window::open("Sylvark", 1280, 720, &reason);
+        window = eng::Window::open("Sylvark", opt_.windowWidth, opt_.windowHeight, &reason);
         if (!window) {
             std::cout << "sylvark: " << reason << "; running headless" << std::endl;
             headless = true;
         } else {
+            if (opt_.fullscreen) window->setFullscreen(true);
             eng::Input::instance().setScreenSize(window->width(), window->height());
             eng::Audio::openDeviceInBackground();  // the first frame does not wait for it
         }
@@ -178,24 +154,7 @@ int Runner::run() {
     float frameSeconds = static_cast<float>(1.0 / fps);
 
     eng::Scene scene;
-    eng::InputSystem::ensure(scene);
-    eng::NetSystem::ensure(scene);
-    eng::AnimationSystem::ensure(scene);
-    eng::TweenSystem::ensure(scene);
-    eng::AudioSystem::ensure(scene);
-    eng::Renderer* renderer = &eng::ui::installPresentation(scene, window.get());
-    // The F3 overlay shows collider outlines, the navigation mesh and agent paths.
-    renderer->addDebugLines([&scene](std::vector<eng::DebugLine>& out) {
-        auto add = [&out](const std::vector<eng::DebugSegment>& segs) {
-            for (const auto& d : segs)
-                out.push_back({d.from, d.to,
-                               eng::Color(((d.rgba >> 24) & 0xFF) / 255.0f, ((d.rgba >> 16) & 0xFF) / 255.0f,
-                                          ((d.rgba >> 8) & 0xFF) / 255.0f, (d.rgba & 0xFF) / 255.0f)});
-        };
-        if (auto* physics = scene.system<eng::PhysicsWorld>()) add(physics->debugLines());
-        if (auto* nav = scene.system<eng::NavMesh>()) add(nav->debugLines());
-    });
-    scene.addSystem(std::make_shared<StoreCommitSystem>());
+    eng::Renderer* renderer = &installGameSystems(scene, window.get());
 
     if (!opt_.record.empty()) {
         eng::ReplayHeader header;
@@ -246,6 +205,8 @@ int Runner::run() {
         }
         if (auto recorded = replay.nextFrameSeconds()) dt = *recorded;
         scene.step(dt);
+        for (const auto& [kind, frame] : opt_.showAds)
+            if (scene.time().frameCount == frame) showAd(kind);
         if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) break;
         if (replay.isReplaying() && replay.finished() && opt_.frames < 0) break;
         if (headless && scene.time().time + 1e-9 >= nextStatus) {

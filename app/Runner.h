@@ -3,9 +3,7 @@
 // asked to stop, paced to real time unless --fast.
 #include "app/Options.h"
 
-#include <functional>
 #include <string>
-#include <vector>
 
 namespace eng {
 class Scene;
@@ -28,8 +26,5 @@ private:
     Options opt_;
     bool inMemory_ = false;  // no data directory: nothing is written
 };
-
-// Extra "name value" fields the game adds to the headless status line.
-void addStatusField(std::function<std::string()> field);
 
 } // namespace app

@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git clang lld libclang-rt-14-dev
   libbullet-dev librecast-dev
-  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libstb-dev
+  libsdl2-dev libasound2-dev libx11-dev libsdl2-mixer-dev libsdl2-ttf-dev libepoxy-dev libglm-dev libstb-dev
   libgif-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool libpugixml-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/AudioBackendLog.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 
@@ -95,6 +96,7 @@ int channelOf(unsigned voice) {
 namespace {
 // SDL's audio and the mixer; the reason is filled when they cannot be opened.
 bool openMixer(std::string& reason) {
+    routeAudioBackendMessagesToLog();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         reason = fmt::format("no audio device ({}); sound is off", SDL_GetError());
         return false;
@@ -133,8 +135,10 @@ void adoptOpened(bool wait) {
     if (!s.opener.joinable()) return;
     if (!wait && s.openState.load(std::memory_order_acquire) == State::kOpening) return;
     s.opener.join();
+    // No sound device is an ordinary machine (a server, a container): the log says so, the
+    // terminal stays quiet.
     if (s.openState.load(std::memory_order_acquire) == State::kOpened) useDevice();
-    else Log::warn("{}", s.openError);
+    else Log::info("{}", s.openError);
 }
 } // namespace
 
@@ -144,7 +148,7 @@ bool Audio::openDevice() {
     if (s.device) return true;
     std::string reason;
     if (!openMixer(reason)) {
-        Log::warn("{}", reason);
+        Log::info("{}", reason);
         return false;
     }
     useDevice();

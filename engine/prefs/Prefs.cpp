@@ -730,7 +730,9 @@ void Prefs::commit() {
     if (failures_ > 0) Log::info("prefs: saved to {} again after {} failed attempt(s)", path_.string(), failures_);
     if (copyDue_) {
         copyDue_ = false;
-        copyLogHere(SQLITE_CHECKPOINT_PASSIVE);
+        // Reached only when the helper is missing or far behind: wait briefly for its read to
+        // end so the log surely starts over at the next commit instead of growing on.
+        copyLogHere(SQLITE_CHECKPOINT_RESTART);
     }
     failures_ = 0;
     lastError_.clear();

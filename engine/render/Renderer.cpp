@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstddef>
 #include <unordered_map>
@@ -790,8 +791,10 @@ void Renderer::drawOverlay(Scene& scene) {
         if (!overlayText_) overlayText_ = std::make_shared<Texture>(Image(1, 1), false);
         overlayText_->setImage(std::move(img));
     }
+    // Along the left edge, half-way up: the corners belong to the game's own counters, buttons
+    // and banner, which must stay readable with the overlay on.
     float w = static_cast<float>(overlayText_->width()), h = static_cast<float>(overlayText_->height());
-    float top = static_cast<float>(g.screenHeight);
+    float top = std::floor((static_cast<float>(g.screenHeight) + h + 12.0f) * 0.5f);
     g.rect({0, top - h - 12}, {w + 16, top}, Color(0, 0, 0, 0.55f));
     g.rect({8, top - h - 6}, {8 + w, top - 6}, Color(1.0f), overlayText_.get());
     stats_.drawCalls += g.flushScreen();

@@ -77,13 +77,17 @@ void Window::refreshSize() {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(window_, &w, &h);
     if (w <= 0 || h <= 0) return;  // minimised
+    if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
     Input::instance().setScreenSize(w, h);
 }
 
 void Window::swap() {
-    if (window_) SDL_GL_SwapWindow(window_);
+    if (!window_) return;
+    SDL_GL_SwapWindow(window_);
+    // A resize the platform did not announce must not leave the drawing at a stale size.
+    refreshSize();
 }
 
 void Window::setVsync(bool on) {
@@ -96,15 +100,33 @@ void Window::setVsync(bool on) {
     }
 }
 
-void Window::toggleFullscreen() {
-    if (!window_) return;
-    bool next = !fullscreen_;
-    if (SDL_SetWindowFullscreen(window_, next ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-        Log::warn("full screen toggle failed: {}", SDL_GetError());
-        return;
+void Window::toggleFullscreen() { setFullscreen(!fullscreen_); }
+
+void Window::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (on) {
+        SDL_Rect bounds;
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) {
+            Log::warn("full screen: the display's size is unknown: {}", SDL_GetError());
+            return;
+        }
+        SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+        SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+        SDL_SetWindowBordered(window_, SDL_FALSE);
+        SDL_SetWindowResizable(window_, SDL_FALSE);
+        SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+        SDL_SetWindowSize(window_, bounds.w, bounds.h);
+        SDL_RaiseWindow(window_);
+    } else {
+        SDL_SetWindowSize(window_, windowedW_, windowedH_);
+        SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+        SDL_SetWindowBordered(window_, SDL_TRUE);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
     }
-    fullscreen_ = next;
+    fullscreen_ = on;
     refreshSize();
+    Log::info("full screen {}: {}x{}", on ? "on" : "off", width_, height_);
 }
 
 void Window::handleEvent(const SDL_Event& e) {

@@ -17,11 +17,15 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Drawable size in pixels.
+    // Drawable size in pixels, re-read from the window every frame.
     int width() const { return width_; }
     int height() const { return height_; }
     void swap();
+    // Full screen is a borderless window over the whole display it is on. SDL's own desktop
+    // full screen relies on a window manager: without one SDL reports the display's size while
+    // the window keeps its old one, and the game would draw at a size the window does not have.
     void toggleFullscreen();
+    void setFullscreen(bool on);
     bool fullscreen() const { return fullscreen_; }
     void setVsync(bool on);
 
@@ -44,6 +48,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     bool fullscreen_ = false;
+    int windowedX_ = 0, windowedY_ = 0, windowedW_ = 0, windowedH_ = 0;  // restored on leaving full screen
     bool closeRequested_ = false;
     int listenerId_ = 0;
     std::string glRenderer_;

@@ -63,7 +63,8 @@ void LoadEnemyManager::start() {
     GameManger* gm = alive(GameManger::_instance);
     if (gm) gm->WinExportlDor = WinExportl;
     level_ = PlayeData::GetLevel();
-    if (LevelTxt) LevelTxt->setText("关卡" + std::to_string(level_));
+    // The title is on screen, so English; the mission id keeps the name analytics reports.
+    if (LevelTxt) LevelTxt->setText("Level " + std::to_string(level_));
     else reportMissing(missingTitle_, *this, "LevelTxt", "the level title");
     IsLevelFail = PlayeData::GetLevelFail() == level_;
     SetLevelData(level_ - 1);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Joystick.h"
 
 namespace Sylvark {
 
@@ -21,6 +22,13 @@ void UIManger::onDestroy() {
 
 void UIManger::start() {
     if (pos_1) pos_1->setPosition(eng::Vec3(16.0f, 0.0f, 0.0f));
+    holdOnTitleScreen();
+}
+
+void UIManger::holdOnTitleScreen() {
+    if (!MoveJoystick) return;
+    const bool title = LoginPanel && LoginPanel->activeInHierarchy();
+    if (MoveJoystick->enabled() == title) MoveJoystick->setEnabled(!title);  // disabling releases a held stick
 }
 
 void UIManger::OnCloseLogin() {
@@ -28,9 +36,11 @@ void UIManger::OnCloseLogin() {
     if (pos_1) eng::Tween::moveLocal(*pos_1, eng::Vec3(40.0f, 0.0f, 0.0f), kGuideMoveSeconds).setLink(pos_1->gameObject());
     IsLoad = true;
     if (LoginPanel) LoginPanel->setActive(false);
+    holdOnTitleScreen();
 }
 
 void UIManger::update() {
+    holdOnTitleScreen();
     if (!IsLoad) return;
     tim -= eng::Time::deltaTime();
     if (tim <= 0.0f) {

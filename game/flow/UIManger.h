@@ -9,6 +9,7 @@
 
 namespace eng {
 class GameObject;
+class Joystick;
 class Transform;
 } // namespace eng
 
@@ -37,6 +38,9 @@ public:
     ObjectRef GetIntoTisp;
     ObjectRef StartTisp;
     std::vector<ObjectRef> Wave;
+    // The hero's joystick: held still while the login panel (the title screen) is up, so no key,
+    // stick or drag moves the hero before PLAY.
+    eng::Handle<eng::Joystick> MoveJoystick;
 
     // Guide transforms of the login swing (scene anchors): `pos` gives the camera offset, the
     // world x of `pos_1` its pitch.
@@ -55,6 +59,9 @@ public:
 
     // The login panel's button.
     void OnCloseLogin();
+
+private:
+    void holdOnTitleScreen();
 };
 
 } // namespace Sylvark

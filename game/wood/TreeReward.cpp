@@ -6,6 +6,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 
+#include <cmath>
+
 namespace Sylvark {
 
 void TreeReward::onEnable() {
@@ -17,6 +19,28 @@ void TreeReward::onEnable() {
     if (cam && Player) screen = cam->worldToScreenPoint(Player->transform().position());
     Target = screen + originOff;
     Target.z = 0.0f;
+    transform().setLocalPosition(Target);
+}
+
+void TreeReward::start() {
+    // Parented under the reward holder only after it was enabled: the queue is known now.
+    // Badges that follow each other quickly queue upwards instead of covering one another.
+    if (eng::Transform* parent = transform().parent()) {
+        for (bool moved = true; moved;) {
+            moved = false;
+            for (eng::Transform* other : parent->children()) {
+                if (other == &transform() || !other->gameObject().activeInHierarchy()) continue;
+                if (!other->gameObject().getComponent<TreeReward>()) continue;
+                const eng::Vec3 at = other->localPosition();
+                // Only a strict rise counts as a move, so rounding can never keep the loop going.
+                const float above = at.y + QueueGap;
+                if (std::abs(at.x - Target.x) < QueueGap * 3.0f && std::abs(at.y - Target.y) < QueueGap && above > Target.y) {
+                    Target.y = above;
+                    moved = true;
+                }
+            }
+        }
+    }
     transform().setLocalPosition(Target);
 }
 

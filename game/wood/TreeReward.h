@@ -14,6 +14,7 @@ namespace Sylvark {
 class TreeReward : public eng::Component {
 public:
     int originHeight = 100;
+    float QueueGap = 64.0f;  // a badge starts this far above one still rising where it would appear
     float MoveTime = 2.0f;
     eng::Vec3 originOff{0.0f};
     eng::Vec3 Target{0.0f};
@@ -22,6 +23,7 @@ public:
     static constexpr float kRiseSpeed = 300.0f;  // canvas units per second
 
     void onEnable() override;
+    void start() override;
     void update() override;
 };
 

@@ -167,7 +167,7 @@ TEST_F(LevelRun, OutsideRetryModeTheBarOpensWithTheLevelTotalAndCountsAreWhole) 
     EXPECT_EQ(monsters().size(), 5u);
     EXPECT_TRUE(home->ui->GetIntoTisp->activeSelf());
     EXPECT_FALSE(home->ground->activeSelf()) << "type 1 hides the home ground";
-    EXPECT_EQ(level->run->LevelTxt->text(), "关卡1");
+    EXPECT_EQ(level->run->LevelTxt->text(), "Level 1");
     EXPECT_EQ(home->gm->WinExportlDor.size(), 2u);
 }
 

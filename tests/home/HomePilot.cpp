@@ -1,8 +1,11 @@
 #include "tests/home/HomePilot.h"
 
+#include "tests/support/ScreenClick.h"
+
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/GuidePanel.h"
+#include "game/flow/UIManger.h"
 #include "game/player/PlayerController.h"
 #include "game/wood/Tree.h"
 
@@ -31,16 +34,17 @@ bool HomePilot::closeGuidePage() {
     if (!guide) return false;
     for (auto& page : guide->GuideUi) {
         if (!page || !page->activeInHierarchy()) continue;
-        auto* button = page->getComponentInChildren<eng::ui::Button>();
-        eng::ui::UiFrame frame;
-        if (!button || !eng::ui::UiSystem::frameOf(button->gameObject(), frame)) continue;
-        const eng::Vec2 at = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
-        auto& input = eng::Input::instance();
-        input.injectPointer(eng::PointerEvent::Type::Down, 0, at);
-        input.injectPointer(eng::PointerEvent::Type::Up, 0, at);
-        return true;
+        if (click(page->getComponentInChildren<eng::ui::Button>())) return true;
     }
     return false;
+}
+
+bool HomePilot::click(const eng::ui::Button* button) { return button && eng::test::injectClick(button->gameObject()); }
+
+bool HomePilot::pressPlay() {
+    auto* ui = Sylvark::UIManger::_instance.get();
+    if (!ui || !ui->LoginPanel || !ui->LoginPanel->activeInHierarchy()) return false;
+    return click(ui->LoginPanel->getComponentInChildren<eng::ui::Button>());
 }
 
 bool HomePilot::defend() {

@@ -12,6 +12,9 @@
 namespace eng {
 class GameObject;
 class Scene;
+namespace ui {
+class Button;
+}
 } // namespace eng
 
 namespace hometest {
@@ -27,6 +30,10 @@ public:
     bool defend();
     // Clicks the close button of any guide page on screen; true if one was clicked.
     bool closeGuidePage();
+    // Clicks PLAY on the title screen (nothing moves the hero before); true if it was up.
+    static bool pressPlay();
+    // A pointer press and release on the centre of a button on screen.
+    static bool click(const eng::ui::Button* button);
     const std::string& phase() const { return phase_; }
 
 private:

@@ -1,5 +1,6 @@
 // Steady frames of the full home scene allocate nothing: every operator new of this test binary
 // is counted, and 600 frames once warm must count zero.
+#include "tests/home/HomePilot.h"
 #include "tests/home/HomeTestKit.h"
 
 #include "engine/core/Resources.h"
@@ -17,6 +18,8 @@ protected:
         eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
         ASSERT_TRUE(home);
         ASSERT_NE(scene().instantiate(home), nullptr);
+        step();
+        ASSERT_TRUE(HomePilot::pressPlay()) << "the title screen holds the hero until PLAY";
         step();
     }
     // Allocations over `frames` frames.

@@ -26,7 +26,10 @@ namespace {
 class HomeScenario : public ScenarioTest {
 protected:
     eng::GameObject* launch() {
-        return instantiateHome();
+        eng::GameObject* root = instantiateHome();
+        HomePilot::pressPlay();  // the title screen holds the hero until PLAY
+        step();
+        return root;
     }
     // A later launch with an archer tower saved on slot TopLeft and a cannon on MiddleRight.
     Sylvark::GameManger* launchWithSlotTowers() {

@@ -2,6 +2,7 @@
 // with the portal door built, the hero walks into the portal, level 1 plays out and its result
 // panel appears.
 #include "tests/home/HomeTestKit.h"
+#include "tests/support/ScreenClick.h"
 
 #include "game/config/DataAssets.h"
 #include "game/config/SpawnGroups.h"
@@ -139,12 +140,7 @@ protected:
 
     // Clicks a button through the pointer, as a player would.
     bool click(eng::GameObject& buttonObj) {
-        eng::ui::UiFrame frame;
-        if (!eng::ui::UiSystem::frameOf(buttonObj, frame)) return false;
-        const eng::Vec2 at = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
-        auto& input = eng::Input::instance();
-        input.injectPointer(eng::PointerEvent::Type::Down, 0, at);
-        input.injectPointer(eng::PointerEvent::Type::Up, 0, at);
+        if (!eng::test::injectClick(buttonObj)) return false;
         step();
         return true;
     }

@@ -715,7 +715,9 @@ TEST_F(PrefsTest, LogStartsOverDuringALongSession) {
     }
     EXPECT_TRUE(startedOver) << "after " << commits << " commits";
     const uintmax_t frameBytes = 24 + 4096;
-    EXPECT_LT(fs::file_size(file.string() + "-wal"), 17000 * frameBytes);
+    // The main thread's own copy starts the log over from 16,000 frames on, retrying every
+    // 1,000 should the helper's read outlast the busy wait.
+    EXPECT_LT(fs::file_size(file.string() + "-wal"), 20000 * frameBytes);
     p.close();
     Prefs again;
     ASSERT_TRUE(again.open(file));

@@ -119,6 +119,8 @@ std::optional<std::map<std::string, std::string>> readStore(const fs::path& file
 std::string walkReplay(float x, float y, int stop, int end) {
     std::ostringstream r;
     r << "SYLVARK-REPLAY 1\nseed 1\nfps 60\nscreen 1280 720\n1 dt 0.016666668\n";
+    // PLAY first (the title screen holds the hero): the button sits 120 px below the centre.
+    r << "10 down 0 0 640 240\n11 up 0 0 640 240\n";
     r << "30 stick " << x << " " << y << "\n" << stop << " stick 0 0\nend " << end << "\n";
     return r.str();
 }

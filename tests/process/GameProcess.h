@@ -46,7 +46,8 @@ GameRun runGame(const std::vector<std::string>& args, const std::filesystem::pat
 // writing it); nothing when it cannot be read.
 std::optional<std::map<std::string, std::string>> readStore(const std::filesystem::path& file);
 
-// A replay: from frame 30 the stick points (x, y) until STOP, then the hero stands until END.
+// A replay: PLAY clicked at frame 10, then from frame 30 the stick points (x, y) until STOP, and
+// the hero stands until END.
 std::string walkReplay(float x, float y, int stop, int end);
 
 } // namespace proctest

@@ -242,9 +242,9 @@ int main(int argc, char** argv) {
         check(renderer.screenshot(overlayPath), "overlay screenshot written");
         Png ov = loadPng(overlayPath.c_str());
         if (!ov.px.empty()) {
-            // Dark panel with light text at the top-left.
+            // Dark panel with light text along the left edge, half-way up (the corners stay the HUD's).
             int light = 0, dark = 0;
-            for (int y = ov.h - 60; y < ov.h - 8; ++y)
+            for (int y = ov.h / 2 - 26; y < ov.h / 2 + 26; ++y)
                 for (int x = 8; x < 300; ++x) {
                     const unsigned char* p = ov.at(x, y);
                     (p[0] > 200 && p[1] > 200 && p[2] > 200 ? light : dark) += 1;

@@ -4,6 +4,7 @@
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
+#include "game/building/PadHint.h"
 #include "game/flow/Portal.h"
 
 #include "engine/core/GameObject.h"
@@ -216,14 +217,35 @@ eng::GameObject* buildPad(eng::Scene& s, eng::Transform* parent, int type, const
     pad->addComponent<eng::BoxCollider>(Vec3(kPadSize, 2.0f, kPadSize), Vec3(0, 1.0f, 0))->setTrigger(true);
     auto* f = pad->addComponent<Sylvark::Foundation>();
     f->Type = type;
+    // The number is a log cost: a log is drawn to its left. The label's left edge sits at the
+    // pad's centre line so the icon stays beside numbers of any length.
     eng::GameObject* label = s.createObject("NumTxt", &pad->transform());
-    label->transform().setLocalPosition(Vec3(0, 1.2f, 0));
+    label->transform().setLocalPosition(Vec3(-0.3f, 1.2f, 0));
     auto* text = label->addComponent<eng::TextMesh>();
     text->setText(std::to_string(buildCost(type)));
     text->characterSize = 0.8f;
     text->color = pl::cream;
     text->alwaysOnTop = true;
+    text->anchor = eng::TextAnchor::MiddleLeft;
     f->NumTxt = text;
+    eng::GameObject* icon = s.createObject("LogIcon", &label->transform());
+    icon->addComponent<eng::MeshRenderer>(logMesh(), eng::colors::white);
+    icon->transform().setLocalPosition(Vec3(-0.55f, 0.0f, 0.0f));
+    icon->transform().setLocalEulerAngles(Vec3(0, 90, 0));
+    icon->transform().setLocalScale(Vec3(2.2f));
+
+    eng::GameObject* cue = s.createObject("BringLogs", &pad->transform());
+    auto* cueText = cue->addComponent<eng::TextMesh>();
+    cueText->setText("Bring logs here");
+    cueText->characterSize = 0.55f;
+    cueText->color = pl::gold;
+    cueText->alwaysOnTop = true;
+    cue->setActive(false);
+
+    auto* hint = pad->addComponent<Sylvark::PadHint>();
+    hint->Pad = f;
+    hint->CostLabel = label;
+    hint->Cue = cue;
     return pad;
 }
 

@@ -1,12 +1,14 @@
 #include "content/prefabs/home/HomeHud.h"
 
+#include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/UiParts.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/FoundationPanel.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/GuidePanel.h"
-#include "game/flow/UiGamesDelay.h"
+#include "game/building/ObjectiveLine.h"
+#include "game/flow/StartHint.h"
 #include "game/flow/UiMain.h"
 
 #include "engine/core/GameObject.h"
@@ -103,7 +105,8 @@ GameObject* guidePages(eng::Scene& s, eng::Transform* canvas) {
 }
 
 GameObject* towerPanel(eng::Scene& s, eng::Transform* canvas) {
-    GameObject* panel = rect(s, "FoundationPanel", canvas, Vec2(460.0f, 190.0f), Vec2(0.5f, 0.0f), Vec3(0, 30.0f, 0));
+    // Above the banner strip along the bottom edge.
+    GameObject* panel = rect(s, "FoundationPanel", canvas, Vec2(460.0f, 190.0f), Vec2(0.5f, 0.0f), Vec3(0, 100.0f, 0));
     image(panel, eng::Color(0.23f, 0.14f, 0.08f, 0.8f), true);
     auto* fp = panel->addComponent<Sylvark::FoundationPanel>();
     const char* names[] = {"Archer tower", "Cannon tower"};
@@ -137,7 +140,7 @@ GameObject* towerPanel(eng::Scene& s, eng::Transform* canvas) {
 HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     HomeHud hud;
     GameObject* canvas = s.createObject("HudCanvas");
-    canvas->addComponent<ui::Canvas>();
+    auto* screen = canvas->addComponent<ui::Canvas>();
     canvas->addComponent<ui::RectTransform>()->stretch();
     hud.canvas = canvas;
 
@@ -178,7 +181,7 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     gm.ProcessPar = &process->transform();
 
     GameObject* joystick = s.createObject(eng::Joystick::kObjectName, &canvas->transform());
-    joystick->addComponent<eng::Joystick>();
+    hud.joystick = joystick->addComponent<eng::Joystick>();
     joystick->addComponent<eng::JoystickView>();
 
     hud.guidePanel = guidePages(s, &canvas->transform());
@@ -188,8 +191,8 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     GameObject* login = s.createObject("LoginPanel", &canvas->transform());
     login->addComponent<ui::RectTransform>()->stretch();
     image(login, eng::Color(0.1f, 0.07f, 0.04f, 0.35f), true);
-    text(s, "Title", &login->transform(), Vec2(800.0f, 120.0f), Vec3(0, 150.0f, 0), 96, palette::cream, "Sylvark");
-    text(s, "Subtitle", &login->transform(), Vec2(800.0f, 50.0f), Vec3(0, 70.0f, 0), 30, palette::gold,
+    text(s, "Title", &login->transform(), Vec2(640.0f, 120.0f), Vec3(0, 150.0f, 0), 96, palette::cream, "Sylvark");
+    text(s, "Subtitle", &login->transform(), Vec2(640.0f, 50.0f), Vec3(0, 70.0f, 0), 26, palette::gold,
          "Chop the forest, raise the base, hold the portal");
     GameObject* play = rect(s, "Play", &login->transform(), Vec2(240.0f, 72.0f), Vec2(0.5f), Vec3(0, -120.0f, 0));
     image(play, palette::gold, true);
@@ -199,12 +202,22 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     hud.loginPanel = login;
     hud.loginButton = play;
 
-    // A first-launch hint that hides itself.
-    GameObject* tip = rect(s, "StartTip", &canvas->transform(), Vec2(560.0f, 46.0f), Vec2(0.5f, 0.0f), Vec3(0, 110.0f, 0));
-    image(tip, eng::Color(0.23f, 0.14f, 0.08f, 0.7f));
-    text(s, "Text", &tip->transform(), Vec2(550.0f, 42.0f), Vec3(0), 24, palette::cream,
-         "Drag to walk - walk up to a tree to chop it");
-    tip->addComponent<Sylvark::UiGamesDelay>();
+    // Guidance under the top edge, clear of the counters (left) and the settings (right): the
+    // objective line, and under it the start hint, which stays until the hero first moves.
+    GameObject* guidance = rect(s, "Guidance", &canvas->transform(), Vec2(680.0f, 110.0f), Vec2(0.5f, 1.0f),
+                                Vec3(0, -24.0f, 0));
+    GameObject* goal = rect(s, "Objective", &guidance->transform(), Vec2(680.0f, 54.0f), Vec2(0.5f, 1.0f), Vec3(0));
+    image(goal, eng::Color(0.23f, 0.14f, 0.08f, 0.72f));
+    auto* objective = canvas->addComponent<Sylvark::ObjectiveLine>();
+    objective->Panel = guidance;
+    objective->Canvas = screen;
+    objective->Label = text(s, "Text", &goal->transform(), Vec2(664.0f, 50.0f), Vec3(0), 19, palette::cream, "");
+    for (int type : {2, 3, 4, 5, 9, 7, 6}) objective->StageCosts.push_back(buildCost(type));
+    GameObject* tip = rect(s, "StartTip", &guidance->transform(), Vec2(600.0f, 40.0f), Vec2(0.5f, 1.0f), Vec3(0, -62.0f, 0));
+    image(tip, eng::Color(0.23f, 0.14f, 0.08f, 0.6f));
+    text(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
+         "Drag or use WASD to walk - walk into a tree to chop it");
+    tip->addComponent<Sylvark::StartHint>()->MoveJoystick = hud.joystick;
     return hud;
 }
 

@@ -3,6 +3,7 @@
 // parent of reward pictures and wave markers, the guide pages and the tower panel.
 namespace eng {
 class GameObject;
+class Joystick;
 class Scene;
 } // namespace eng
 
@@ -18,6 +19,7 @@ struct HomeHud {
     eng::GameObject* foundationPanel = nullptr;
     eng::GameObject* loginPanel = nullptr;  // hidden; its button is wired by the scene
     eng::GameObject* loginButton = nullptr;
+    eng::Joystick* joystick = nullptr;
 };
 
 HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm);

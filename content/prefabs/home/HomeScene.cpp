@@ -8,10 +8,12 @@
 #include "content/prefabs/level/LevelContent.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
+#include "content/prefabs/promo/PromoPrefabs.h"
 #include "content/prefabs/wood/TreeAdsModels.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
+#include "game/building/GuideTrail.h"
 #include "game/core/Alive.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
@@ -19,6 +21,7 @@
 #include "game/monsters/BaseBrushMonster.h"
 #include "game/player/CameraShareScript.h"
 #include "game/presentation/AudioManager.h"
+#include "game/services/ads/view/HouseAdView.h"
 #include "game/wood/OcclusionTree.h"
 
 #include "engine/anim/Animator.h"
@@ -28,6 +31,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/input/InputSystem.h"
+#include "engine/input/Joystick.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -142,22 +146,45 @@ GameObject* scenery(eng::Scene& s, eng::Transform* parent) {
 }
 
 GameObject* guideMarks(eng::Scene& s, eng::Transform* parent) {
-    // First-launch guide: glowing arrows from the start spot to the keep pad.
+    // First-launch scenery: a signpost at the start spot pointing into the grove.
     GameObject* root = s.createObject("Guide", parent);
+    auto sign = merge({
+        {Mesh::cylinder(0.09f, 2.0f, 6), Vec3(0, 1.0f, 0), Vec3(0), Vec3(1), palette::plankDark},
+        {Mesh::box(Vec3(1.3f, 0.42f, 0.08f)), Vec3(0.45f, 1.7f, 0), Vec3(0, 0, 8), Vec3(1), palette::plank},
+        {Mesh::cone(0.3f, 0.4f, 4), Vec3(1.2f, 1.76f, 0), Vec3(0, 0, -90), Vec3(1, 1, 0.3f), palette::plank},
+    });
+    GameObject* post = meshObject(s, "Signpost", &root->transform(), sign, Vec3(-16.0f, 0, -9.5f));
+    post->transform().setLocalEulerAngles(Vec3(0, -60.0f, 0));
+    root->setActive(false);
+    return root;
+}
+
+// The arrows that lead the hero in the first minutes, and the glow under the open pad.
+void guideTrail(eng::Scene& s, eng::Transform* parent) {
+    GameObject* root = s.createObject("GuideTrail", parent);
+    auto* trail = root->addComponent<Sylvark::GuideTrail>();
     auto arrow = merge({
         {Mesh::cone(0.5f, 0.8f, 4), Vec3(0, 0.1f, 0.25f), Vec3(90, 0, 0), Vec3(1, 1, 0.6f), palette::gold},
         {Mesh::box(Vec3(0.3f, 0.08f, 0.7f)), Vec3(0, 0.08f, -0.35f), Vec3(0), Vec3(1), palette::gold},
     });
-    const Vec3 from(-18.0f, 0, -8.0f), to = kPadPositions[0] + Vec3(0, 0, -4.0f);
-    const Vec3 dir = glm::normalize(to - from);
-    const float yaw = std::atan2(dir.x, dir.z) * eng::kRad2Deg;
-    for (int i = 0; i < 5; ++i) {
-        GameObject* a = meshObject(s, "Arrow", &root->transform(), arrow, from + (to - from) * (static_cast<float>(i) / 5.0f));
-        a->transform().setLocalEulerAngles(Vec3(0, yaw, 0));
+    for (int i = 0; i < 8; ++i) {
+        GameObject* a = meshObject(s, "Arrow", &root->transform(), arrow, Vec3(0));
         a->getComponent<eng::MeshRenderer>()->material().unlit = true;
+        a->setActive(false);
+        trail->Arrows.push_back(a);
     }
-    root->setActive(false);
-    return root;
+    auto ring = std::make_shared<Mesh>();
+    for (int i = 0; i < 24; ++i) {
+        const float yaw = 15.0f * static_cast<float>(i);
+        ring->append(Mesh::box(Vec3(0.95f, 0.05f, 0.22f)),
+                     glm::rotate(eng::Mat4(1.0f), yaw * eng::kDeg2Rad, Vec3(0, 1, 0)) *
+                         glm::translate(eng::Mat4(1.0f), Vec3(0, 0, 3.75f)),
+                     palette::gold);
+    }
+    GameObject* glow = s.createObject("PadGlow", &root->transform());
+    glow->addComponent<eng::MeshRenderer>(ring, eng::colors::white)->material().unlit = true;
+    glow->setActive(false);
+    trail->PadGlow = glow;
 }
 
 void wireFollowCamera(Sylvark::CameraShareScript& cam, eng::Transform* offset, const std::vector<eng::Transform*>& flights,
@@ -172,6 +199,7 @@ void wireInterface(Sylvark::UIManger& ui, const HomeHud& hud, eng::Transform* lo
     ui.FoundationPanel = hud.foundationPanel;
     ui.GuideTipsPanel = hud.guidePanel;
     ui.LoginPanel = hud.loginPanel;
+    ui.MoveJoystick = hud.joystick;
     ui.pos = loginView;
     ui.pos_1 = loginPitch;
     // The login button closes the panel and clicks like every button.
@@ -205,14 +233,12 @@ GameObject* build(eng::Scene& s) {
     addEnclosingWallRise(*gm->LevelWall_2);
     gm->MainScene = scenery(s, rt);
     gm->Guide = guideMarks(s, rt);
+    guideTrail(s, rt);
     GameObject* treeAds = s.createObject("TreeVideoAdsObj", rt);
     treeAds->transform().setLocalPosition(Vec3(-7.0f, 0, -6.0f));
     buildTreeAds(s, *treeAds);
     treeAds->setActive(false);
     gm->TreeVideoAdsObj = treeAds;
-    GameObject* gif = s.createObject("GifObj", rt);
-    gif->setActive(false);
-    gm->GifObj = gif;
 
     GameObject* pickups = s.createObject("TreesylvarkPar", rt);
     pickups->transform().setLocalPosition(Vec3(0, 2.35f, 0));  // pickups lie at 2.35 - 1.85 = 0.5
@@ -316,6 +342,12 @@ GameObject* build(eng::Scene& s) {
         if (eng::Transform* b = skill->transform().find("barEnd")) gm->barEnd = b->gameObject().getComponent<eng::ui::Image>();
     }
     buildSettingsPanel(s, &hud.canvas->transform());
+    // The cross-promotion display (its animations draw only once downloaded) and the house ads.
+    if (GameObject* promo = s.instantiate(eng::Resources::load(promo_prefabs::kPromoDisplay), &hud.canvas->transform())) {
+        promo->setName("GifObj");
+        gm->GifObj = promo;
+    }
+    s.createObject("HouseAds", rt)->addComponent<HouseAdView>();
     {
         // The login view: close over the hero, swung out to the play view when play is pressed.
         GameObject* loginView = s.createObject("LoginView", rt);

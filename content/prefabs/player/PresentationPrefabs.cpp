@@ -144,12 +144,12 @@ eng::GameObject* buildSettingsPanel(eng::Scene& s, eng::Transform* canvas) {
     GameObject* settings = s.createObject("Settings", canvas);
     settings->addComponent<ui::RectTransform>()->stretch();
     auto* setSound = settings->addComponent<Sylvark::SetSound>();
-    ui::Button* cog = button(s, "SettingsButton", &settings->transform(), Vec2(64, 64), Vec3(0), palette::plankDark);
+    ui::Button* cog = button(s, "SettingsButton", &settings->transform(), Vec2(124, 52), Vec3(0), palette::plankDark);
     auto* cogRect = cog->gameObject().getComponent<ui::RectTransform>();
     cogRect->setAnchor(Vec2(1.0f, 1.0f));
     cogRect->pivot = Vec2(1.0f, 1.0f);
     cog->transform().setLocalPosition(Vec3(-20, -20, 0));
-    label(s, "Text", &cog->transform(), "设置", 22, Vec2(64, 64))->color = palette::cream;
+    label(s, "Text", &cog->transform(), "Settings", 22, Vec2(124, 52))->color = palette::cream;
 
     GameObject* panel = s.createObject("SetSoundPanel", &settings->transform());
     panel->addComponent<ui::RectTransform>()->stretch();
@@ -157,7 +157,7 @@ eng::GameObject* buildSettingsPanel(eng::Scene& s, eng::Transform* canvas) {
     GameObject* card = s.createObject("Card", &panel->transform());
     card->addComponent<ui::RectTransform>(Vec2(440, 340));
     card->addComponent<ui::Image>()->color = palette::cream;
-    label(s, "Title", &card->transform(), "设置 · Settings", 30, Vec2(400, 50))->transform().setLocalPosition(Vec3(0, 130, 0));
+    label(s, "Title", &card->transform(), "Settings", 30, Vec2(400, 50))->transform().setLocalPosition(Vec3(0, 130, 0));
 
     ui::Button* mute = button(s, "SoundButton", &card->transform(), Vec2(96, 96), Vec3(0, 30, 0), palette::plankDark);
     auto* pictureObj = s.createObject("Icon", &mute->transform());
@@ -170,9 +170,9 @@ eng::GameObject* buildSettingsPanel(eng::Scene& s, eng::Transform* canvas) {
     setSound->but = picture;
 
     ui::Button* more = button(s, "MoreGames", &card->transform(), Vec2(180, 56), Vec3(-100, -80, 0), palette::leaf);
-    label(s, "Text", &more->transform(), "更多游戏", 22, Vec2(180, 56));
+    label(s, "Text", &more->transform(), "More games", 22, Vec2(180, 56));
     ui::Button* review = button(s, "Evaluate", &card->transform(), Vec2(180, 56), Vec3(100, -80, 0), palette::gold);
-    label(s, "Text", &review->transform(), "评价", 22, Vec2(180, 56));
+    label(s, "Text", &review->transform(), "Rate us", 22, Vec2(180, 56));
     ui::Button* close = button(s, "Close", &card->transform(), Vec2(48, 48), Vec3(200, 150, 0), palette::roof);
     label(s, "Text", &close->transform(), "X", 26, Vec2(48, 48))->color = palette::cream;
 

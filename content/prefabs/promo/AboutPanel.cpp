@@ -46,10 +46,10 @@ GameObject* build(eng::Scene& s) {
     band->addComponent<ui::Image>()->color = eng::rgb(0x7A4E2D);
 
     const eng::Color ink = eng::rgb(0x3B2414);
-    label(s, "Title", &card->transform(), Vec2(520.0f, 60.0f), 125.0f, 32, eng::colors::white, "关于 · About");
+    label(s, "Title", &card->transform(), Vec2(520.0f, 60.0f), 125.0f, 32, eng::colors::white, "About");
     label(s, "Game", &card->transform(), Vec2(520.0f, 60.0f), 40.0f, 44, ink, "Sylvark");
     ui::Text* ver = label(s, "Version", &card->transform(), Vec2(520.0f, 50.0f), -30.0f, 34, ink, "");
-    label(s, "Hint", &card->transform(), Vec2(520.0f, 40.0f), -115.0f, 22, eng::rgb(0x8A6A4A), "轻触关闭 · Tap to close");
+    label(s, "Hint", &card->transform(), Vec2(520.0f, 40.0f), -115.0f, 22, eng::rgb(0x8A6A4A), "Tap to close");
 
     root->addComponent<AboutCo>()->_verText = ver;
     return root;

@@ -57,8 +57,10 @@ GameObject* buildDisplay(eng::Scene& s) {
         GameObject* gif = buildGif(s, i);
         gif->transform().setParent(&root->transform(), false);
         auto* r = gif->getComponent<ui::RectTransform>();
-        r->setAnchor(Vec2(1.0f, 0.5f));
-        gif->transform().setLocalPosition(eng::Vec3(-115.0f, i == 0 ? 100.0f : -100.0f, 0.0f));
+        // Stacked in the bottom-right corner above the banner strip: clear of the hero, of the
+        // title screen and of the top corners' counters and buttons, upright or sideways.
+        r->setAnchor(Vec2(1.0f, 0.0f));
+        gif->transform().setLocalPosition(eng::Vec3(-115.0f, i == 0 ? 375.0f : 185.0f, 0.0f));
     }
     GameObject* touch = buildTouch(s);
     touch->transform().setParent(&root->transform(), false);

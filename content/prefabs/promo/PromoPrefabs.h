@@ -1,6 +1,6 @@
 #pragma once
 // Resource paths of the promotion interface (canvas children; place them under a canvas):
-//   Sylvark/UI/PromoDisplay  both animated promotion buttons (right edge) and the hidden
+//   Sylvark/UI/PromoDisplay  both animated promotion buttons (bottom right) and the hidden
 //                            nine-tap button (top-left corner), over the whole canvas
 //   Sylvark/UI/PromoGif      one animated promotion button (GifPlayer, Index 0)
 //   Sylvark/UI/AboutTouch    the invisible nine-tap button that opens the about panel

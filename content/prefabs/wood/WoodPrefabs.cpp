@@ -144,7 +144,8 @@ eng::PrefabBuilder reward(const char* name, eng::Color badge, const char* cheer)
         auto* t = label->addComponent<eng::ui::Text>(cheer, 26);
         t->color = palette::ink;
         t->raycastTarget = false;
-        root->addComponent<Sylvark::TreeReward>();
+        // It appears over the hero's hit points, not on them.
+        root->addComponent<Sylvark::TreeReward>()->originHeight = 190;
         return root;
     };
 }

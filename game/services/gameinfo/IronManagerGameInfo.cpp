@@ -42,7 +42,8 @@ eng::Routine IronManager::GetWebIronInfo() {
     eng::Log::info("访问请求：{}", IronGamePHP);
     std::string failure;
     std::string body;
-    if (IronGamePHP.empty()) {
+    const bool noHost = IronGamePHP.empty();  // a build deployed without promotion: expected, not a fault
+    if (noHost) {
         failure = "no promotion host is set (promo_host in services.json or SYLVARK_PROMO_HOST)";
     } else {
         eng::HttpOptions opts;
@@ -56,7 +57,8 @@ eng::Routine IronManager::GetWebIronInfo() {
     }
     GifNet* gifs = GifNet::Instance();
     if (!failure.empty()) {
-        eng::Log::warn("访问失败：{}", failure);
+        if (noHost) eng::Log::info("访问失败：{}", failure);
+        else eng::Log::warn("访问失败：{}", failure);
         if (gifs) gifs->DownloadIronRes(_ironGameInfo);
         co_return;
     }

@@ -65,7 +65,7 @@ void HouseAdView::awake() {
         if (auto* n = network()) n->pressBanner();
     });
     label(s, "Text", &b->transform(), Vec2(900.0f, 70.0f), Vec2(0.0f), 30, eng::colors::white)->text =
-        "更多好玩的游戏 · More games";
+        "More games from the makers of Sylvark - tap to see";
     b->setActive(false);
     banner = b;
 
@@ -107,17 +107,17 @@ void HouseAdView::lateUpdate() {
     if (!showOverlay || !title || !countdown) return;
     switch (kind) {
     case HouseAdNetwork::Overlay::Interstitial:
-        title->text = "Sylvark · 伐木英雄";
+        title->text = "Sylvark - the woodcutter's base";
         countdown->text = "";
         break;
     case HouseAdNetwork::Overlay::RewardedVideo:
-        title->text = "观看视频获得奖励 · Watch for a reward";
+        title->text = "Watch to the end for your reward";
         countdown->text = n->videoWatchedToEnd()
-                              ? std::string("奖励已获得 · Reward earned")
+                              ? std::string("Reward earned!")
                               : std::to_string(static_cast<int>(std::ceil(n->videoSecondsLeft()))) + " s";
         break;
     case HouseAdNetwork::Overlay::Offerwall:
-        title->text = "完成任务获得金币 · Offers";
+        title->text = "Complete offers to earn gold";
         countdown->text = "";
         break;
     case HouseAdNetwork::Overlay::None:

@@ -1,0 +1,9 @@
+#pragma once
+// The sound back-end (ALSA) prints its own complaints straight to the terminal; a machine with
+// no sound card is an expected condition, so those lines go to the game log instead.
+
+namespace eng {
+
+void routeAudioBackendMessagesToLog();
+
+} // namespace eng

@@ -1,0 +1,71 @@
+#include "game/building/ObjectiveLine.h"
+
+#include "game/building/Foundation.h"
+#include "game/core/Alive.h"
+#include "game/core/PlayeData.h"
+#include "game/flow/GameManger.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+
+namespace Sylvark {
+namespace {
+
+constexpr int kStages = 7;  // stages with a pad to build; from 7 on the portal door stands
+constexpr std::array<const char*, kStages> kGoals{
+    "Chop trees",           "Build the logging yard", "Build the shop",       "Build the blacksmith",
+    "Build the tower college", "Build the hospital",  "Build the portal door",
+};
+
+} // namespace
+
+std::string ObjectiveLine::Text(int stage, int have, int need, int level) {
+    if (stage < 0) stage = 0;
+    if (stage >= kStages) return "Step onto the portal door to defend level " + std::to_string(std::max(level, 1));
+    std::string line = std::string(kGoals[static_cast<size_t>(stage)]) + " — " + std::to_string(std::max(have, 0)) +
+                       " / " + std::to_string(std::max(need, 0)) + " logs — ";
+    line += stage == 0 ? "bring them to the glowing pad" : "chop trees and bring the logs to the glowing pad";
+    return line;
+}
+
+int ObjectiveLine::Need(const GameManger& gm, int stage) const {
+    const int cost = stage < static_cast<int>(StageCosts.size()) ? StageCosts[static_cast<size_t>(stage)] : 0;
+    if (stage >= static_cast<int>(gm.Foundation.size())) return cost;
+    const eng::GameObject* pad = gm.Foundation[static_cast<size_t>(stage)].get();
+    const Foundation* f = pad ? pad->getComponent<Foundation>() : nullptr;
+    if (!f || !f->NumTxt) return cost;
+    const std::string& shown = f->NumTxt->text();
+    int need = 0;
+    const auto [end, ec] = std::from_chars(shown.data(), shown.data() + shown.size(), need);
+    return ec == std::errc() && end == shown.data() + shown.size() ? std::min(need, cost) : cost;
+}
+
+void ObjectiveLine::update() {
+    GameManger* gm = alive(GameManger::_instance);
+    const bool show = gm && !gm->IsCopy;
+    if (Panel && Panel->activeSelf() != show) Panel->setActive(show);
+    if (!show) return;
+    if (Canvas) {
+        const float top = Canvas->size().x < NarrowWidth ? NarrowTop : WideTop;
+        const eng::Vec3 at = Panel ? Panel->transform().localPosition() : eng::Vec3(0.0f);
+        if (Panel && at.y != top) Panel->transform().setLocalPosition(eng::Vec3(at.x, top, at.z));
+    }
+    if (!Label) return;
+    const int stage = PlayeData::GetBuildStage();
+    const int have = PlayeData::GetTree(), need = stage < kStages ? Need(*gm, stage) : 0, level = PlayeData::GetLevel();
+    if (stage == shownStage_ && have == shownHave_ && need == shownNeed_ && level == shownLevel_) return;
+    shownStage_ = stage;
+    shownHave_ = have;
+    shownNeed_ = need;
+    shownLevel_ = level;
+    Label->text = Text(stage, have, need, level);
+}
+
+} // namespace Sylvark

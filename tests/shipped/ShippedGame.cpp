@@ -1,0 +1,116 @@
+#include "tests/shipped/ShippedGame.h"
+
+#include "tests/services/ServicesFixture.h"
+#include "tests/support/ScreenClick.h"
+
+#include "app/GameSetup.h"
+
+#include "game/core/MessageCenter.h"
+#include "game/flow/UIManger.h"
+#include "game/player/PlayerController.h"
+#include "game/services/ConstApp.h"
+#include "game/services/ads/AdNetwork.h"
+#include "game/services/ads/HouseAdNetwork.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Paths.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
+#include "engine/ui/Button.h"
+
+#include <string>
+
+namespace shipped {
+namespace {
+
+void resetSharedState() {
+    resetServiceStatics();
+    Sylvark::MessageCenter::Instance()->Clear();
+    eng::Input::instance().reset();
+    eng::Time::setTimeScale(1.0f);
+}
+
+} // namespace
+
+void ShippedGame::SetUp() {
+    resetSharedState();
+    eng::Paths::setDataDir(dir.path());
+    ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.sqlite"));
+    std::string error;
+    ASSERT_TRUE(app::loadGameData(error)) << error;
+}
+
+void ShippedGame::TearDown() {
+    world.reset();
+    eng::Prefs::instance().close();
+    resetSharedState();
+}
+
+void ShippedGame::launch(const ServiceSettings& settings) {
+    ServiceSettings::setCurrent(settings);
+    ConstApp::Reload();
+    world.emplace();
+    eng::Input::instance().setScreenSize(1280, 720);
+    app::installGameSystems(world->scene(), nullptr);
+    std::string error;
+    ASSERT_TRUE(app::buildGame(world->scene(), error)) << error;
+    step();
+}
+
+void ShippedGame::relaunch(const ServiceSettings& settings) {
+    world.reset();
+    eng::Prefs::instance().commit();
+    resetSharedState();
+    launch(settings);
+}
+
+bool ShippedGame::click(eng::GameObject* object) {
+    if (!object || !eng::test::injectClick(*object)) return false;
+    step();
+    return true;
+}
+
+bool ShippedGame::click(const eng::ui::Button* button) { return button && click(&button->gameObject()); }
+
+void ShippedGame::pressPlay() {
+    auto* ui = Sylvark::UIManger::_instance.get();
+    ASSERT_NE(ui, nullptr);
+    ASSERT_TRUE(ui->LoginPanel && ui->LoginPanel->activeInHierarchy()) << "the title screen is up";
+    ASSERT_TRUE(click(ui->LoginPanel->getComponentInChildren<eng::ui::Button>()));
+    EXPECT_FALSE(ui->LoginPanel->activeSelf());
+    run(Sylvark::UIManger::kSwingSeconds + 0.1);
+}
+
+void ShippedGame::resize(int width, int height) {
+    eng::Input::instance().setScreenSize(width, height);
+    step();
+}
+
+eng::Vec3 ShippedGame::heroPosition() const {
+    auto* hero = Sylvark::PlayerController::_instance.get();
+    return hero ? hero->transform().position() : eng::Vec3(0.0f);
+}
+
+bool ShippedGame::walkTo(const eng::Vec3& goal, float within, double maxSeconds) {
+    auto& input = eng::Input::instance();
+    const int frames = static_cast<int>(maxSeconds / world->frameSeconds());
+    for (int f = 0; f < frames; ++f) {
+        const eng::Vec3 d = goal - heroPosition();
+        const eng::Vec2 flat(d.x, d.z);
+        if (glm::length(flat) <= within) {
+            input.injectGamepadStick(eng::Vec2(0.0f));
+            step();
+            return true;
+        }
+        input.injectGamepadStick(glm::normalize(flat));
+        step();
+    }
+    input.injectGamepadStick(eng::Vec2(0.0f));
+    step();
+    return false;
+}
+
+HouseAdNetwork* ShippedGame::houseAds() const { return dynamic_cast<HouseAdNetwork*>(&AdNetwork::current()); }
+
+} // namespace shipped

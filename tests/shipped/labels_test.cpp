@@ -1,0 +1,105 @@
+// Labels that never overlap, measured on screen in the shipped scene: a pad's cost label and the
+// hero's hit points wherever he stands around the pad, and reward badges that follow each other.
+#include "tests/shipped/ShippedGame.h"
+
+#include "game/building/PadHint.h"
+#include "game/flow/GameManger.h"
+#include "game/player/PlayerController.h"
+#include "game/wood/GetTree.h"
+#include "game/wood/TreeReward.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace shipped {
+namespace {
+
+struct ScreenRect {
+    eng::Vec2 lo{1e9f}, hi{-1e9f};
+    void add(eng::Vec3 p) {
+        lo = glm::min(lo, eng::Vec2(p));
+        hi = glm::max(hi, eng::Vec2(p));
+    }
+    bool overlaps(const ScreenRect& o) const { return lo.x < o.hi.x && o.lo.x < hi.x && lo.y < o.hi.y && o.lo.y < hi.y; }
+};
+
+// The screen rectangle of a camera-facing text, widened on the left by `leftExtra` metres (an icon).
+ScreenRect onScreen(eng::Camera& cam, eng::TextMesh& text, float leftExtra = 0.0f) {
+    const eng::Vec2 size = text.worldSize() * glm::vec2(text.transform().lossyScale());
+    const eng::Vec3 right = cam.transform().right(), up = cam.transform().up();
+    const eng::Vec3 at = text.transform().position();
+    const bool leftAnchored = text.anchor == eng::TextAnchor::MiddleLeft;
+    const float x0 = (leftAnchored ? 0.0f : -size.x * 0.5f) - leftExtra, x1 = leftAnchored ? size.x : size.x * 0.5f;
+    ScreenRect r;
+    for (float x : {x0, x1})
+        for (float y : {-size.y * 0.5f, size.y * 0.5f}) r.add(cam.worldToScreenPoint(at + right * x + up * y));
+    return r;
+}
+
+TEST_F(ShippedGame, APadsCostNeverSitsOnTheHerosHitPoints) {
+    launch();
+    pressPlay();
+    auto* gm = Sylvark::GameManger::_instance.get();
+    auto* hero = Sylvark::PlayerController::_instance.get();
+    ASSERT_TRUE(gm && hero && gm->PlayrHpNum);
+    auto* hint = gm->Foundation[0]->getComponent<Sylvark::PadHint>();
+    ASSERT_TRUE(hint && hint->CostLabel);
+    auto* cost = hint->CostLabel->getComponent<eng::TextMesh>();
+    ASSERT_NE(cost, nullptr);
+    ASSERT_GT(cost->worldSize().x, 0.0f) << "the font is needed to measure labels";
+    const eng::Vec3 pad = gm->Foundation[0]->transform().position();
+    int checked = 0;
+    for (float radius : {3.0f, 3.8f, 4.6f, 5.6f, 7.0f}) {
+        for (int k = 0; k < 12; ++k) {
+            const float a = static_cast<float>(k) * 30.0f * eng::kDeg2Rad;
+            const eng::Vec3 spot = pad + eng::Vec3(radius * std::sin(a), 0.0f, radius * std::cos(a));
+            hero->transform().setPosition(spot);
+            step(2);
+            if (glm::length(eng::Vec2(hero->transform().position().x - spot.x, hero->transform().position().z - spot.z)) > 0.3f)
+                continue;  // a wall or the site is in the way
+            eng::Camera* cam = eng::Camera::mainOf(scene());
+            ASSERT_NE(cam, nullptr);
+            const ScreenRect hp = onScreen(*cam, *gm->PlayrHpNum), label = onScreen(*cam, *cost, 0.9f);
+            EXPECT_FALSE(hp.overlaps(label)) << "hero at radius " << radius << ", " << k * 30 << " degrees";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 30);
+}
+
+// Badges from pickups collected in a row, at several paces (a badge rises 5 units a frame, so
+// some paces put a new one just under a full gap from the last).
+TEST_F(ShippedGame, RewardBadgesQueueInsteadOfCoveringEachOther) {
+    launch();
+    pressPlay();
+    auto* gm = Sylvark::GameManger::_instance.get();
+    ASSERT_TRUE(gm && gm->ProcessPar);
+    eng::GameObject* pile = scene().instantiate(eng::Resources::load("Sylvark/Tree/GetTree"));
+    ASSERT_NE(pile, nullptr);
+    auto* pickup = pile->getComponentInChildren<Sylvark::GetTree>();
+    ASSERT_NE(pickup, nullptr);
+    for (int pace : {1, 6, 12, 13}) {
+        SCOPED_TRACE(pace);
+        run(2.5);  // the last pace's badges are gone
+        for (int i = 0; i < 6; ++i) {
+            pickup->LoadTreeReward(i % 3 == 2 ? 3 : i % 3);
+            step(pace);
+        }
+        std::vector<eng::Vec3> at;
+        for (eng::Transform* t : gm->ProcessPar->children())
+            if (auto* r = t->gameObject().getComponent<Sylvark::TreeReward>(); r && t->gameObject().activeInHierarchy())
+                at.push_back(t->localPosition());
+        ASSERT_EQ(at.size(), 6u);
+        std::sort(at.begin(), at.end(), [](const eng::Vec3& a, const eng::Vec3& b) { return a.y < b.y; });
+        for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i].y - at[i - 1].y, 56.0f) << "a badge is 56 high";
+    }
+}
+
+} // namespace
+} // namespace shipped
