@@ -59,6 +59,8 @@ struct HomeRun {
         scene->makeCurrent();
         scene->instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
         scene->step(1.0f / 60.0f);
+        hometest::HomePilot::pressPlay();  // the title screen holds the hero until PLAY
+        scene->step(1.0f / 60.0f);
         trees = static_cast<int>(scene->findObjectsOfType<Sylvark::Tree>().size());
         piece = eng::Resources::load("Sylvark/Tree/GetTree1");
         // Plenty of logs, the hero on the keep pad: a site appears and draws.
@@ -178,6 +180,7 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
         hometest::HomePilot pilot(*run.scene);
         constexpr int kFramesPer10Min = 36000;
         std::vector<double> perTen;
+        std::vector<std::string> lying;  // pieces lying and the hero's distance from the centre
         double spent = 0.0;
         for (int f = 1; f <= minutes * 3600; ++f) {
             pilot.steer(1 << 30, 0);
@@ -187,6 +190,9 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
             if (f % kFramesPer10Min == 0) {
                 perTen.push_back(spent / kFramesPer10Min * 1e6);
                 spent = 0.0;
+                const eng::Vec3 at = Sylvark::PlayerController::_instance->transform().position();
+                lying.push_back(fmt::format(" {}@{:.0f}m", run.scene->findObjectsOfType<Sylvark::GetTree>().size(),
+                                            eng::distance(at, content::home::kCentre)));
             }
         }
         state.counters["first10_us"] = perTen.front();
@@ -202,6 +208,8 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
         if (auto* pw = run.scene->system<eng::PhysicsWorld>()) state.counters["touching"] = static_cast<double>(pw->touchingPairs());
         std::string line;
         for (double v : perTen) line += fmt::format(" {:.1f}", v);
+        line += "; pieces lying, hero out:";
+        for (const auto& l : lying) line += l;
         state.SetLabel("us/frame per 10 min:" + line);
     }
 }
