@@ -30,6 +30,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->allow_extra_args(false);
     cli.add_option("--record", o.record, "Record every input with its frame number to FILE");
     cli.add_option("--replay", o.replay, "Feed the inputs recorded in FILE back into the game");
+    cli.add_flag("--autoplay", o.autoplay, "Let the game's own bot play, through player input only");
 
     try {
         cli.parse(argc, argv);
@@ -73,6 +74,11 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     if (!o.record.empty() && !o.replay.empty()) {
         std::cerr << "sylvark: --record and --replay cannot be used together\n";
+        return 2;
+    }
+    if (o.autoplay && !o.replay.empty()) {
+        // The recording already holds every input the bot gave.
+        std::cerr << "sylvark: --autoplay and --replay cannot be used together\n";
         return 2;
     }
     return std::nullopt;

@@ -25,6 +25,7 @@ struct Options {
     std::vector<std::pair<std::string, long long>> showAds;
     std::string record;
     std::string replay;
+    bool autoplay = false;             // the game's own bot plays
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help, 2 on a usage error), or

@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/GameSetup.h"
+#include "app/autoplay/Autoplay.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -186,6 +187,10 @@ int Runner::run() {
     if (!buildGame(scene, error)) {
         std::cerr << "sylvark: " << error << "\n";
         return 1;
+    }
+    if (opt_.autoplay) {
+        autoplay::install(scene);
+        addStatusField([&scene] { return autoplay::status(scene); });
     }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());
 

@@ -4,10 +4,13 @@
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
 
+#include "content/prefabs/home/HomeScene.h"
+
 #include "game/building/BuildController.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
+#include "game/monsters/BaseBrushMonster.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ConstApp.h"
 #include "game/services/ServiceSettings.h"
@@ -55,6 +58,8 @@ struct HomeRun {
         scene = std::make_unique<eng::Scene>();
         scene->makeCurrent();
         scene->instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
+        scene->step(1.0f / 60.0f);
+        hometest::HomePilot::pressPlay();  // the title screen holds the hero until PLAY
         scene->step(1.0f / 60.0f);
         trees = static_cast<int>(scene->findObjectsOfType<Sylvark::Tree>().size());
         piece = eng::Resources::load("Sylvark/Tree/GetTree1");
@@ -169,9 +174,13 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
     for (auto _ : state) {
         HomeRun run;
         Sylvark::PlayeData::SetTree(0);
+        // No raids: this measures the working frame, and a hero felled by a raid would leave
+        // the game paused under the death panel for the rest of the run.
+        if (auto* raids = run.scene->findObjectOfType<Sylvark::BaseBrushMonster>()) raids->setEnabled(false);
         hometest::HomePilot pilot(*run.scene);
         constexpr int kFramesPer10Min = 36000;
         std::vector<double> perTen;
+        std::vector<std::string> lying;  // pieces lying and the hero's distance from the centre
         double spent = 0.0;
         for (int f = 1; f <= minutes * 3600; ++f) {
             pilot.steer(1 << 30, 0);
@@ -181,17 +190,26 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
             if (f % kFramesPer10Min == 0) {
                 perTen.push_back(spent / kFramesPer10Min * 1e6);
                 spent = 0.0;
+                const eng::Vec3 at = Sylvark::PlayerController::_instance->transform().position();
+                lying.push_back(fmt::format(" {}@{:.0f}m", run.scene->findObjectsOfType<Sylvark::GetTree>().size(),
+                                            eng::distance(at, content::home::kCentre)));
             }
         }
         state.counters["first10_us"] = perTen.front();
         state.counters["last10_us"] = perTen.back();
         state.counters["logs"] = Sylvark::PlayeData::GetTree();
         state.counters["objects"] = static_cast<double>(run.scene->objectCount());
-        // Pieces thrown where the hero never comes: they stay, and a pile of them overlaps.
-        state.counters["pickups_left"] = static_cast<double>(run.scene->findObjectsOfType<Sylvark::GetTree>().size());
+        // Pieces left lying, and how far out the farthest lies (the forest ring is 32 to 41 m out).
+        const auto left = run.scene->findObjectsOfType<Sylvark::GetTree>();
+        state.counters["pickups_left"] = static_cast<double>(left.size());
+        float farthest = 0.0f;
+        for (auto* p : left) farthest = std::max(farthest, eng::distance(p->transform().position(), content::home::kCentre));
+        state.counters["farthest_m"] = farthest;
         if (auto* pw = run.scene->system<eng::PhysicsWorld>()) state.counters["touching"] = static_cast<double>(pw->touchingPairs());
         std::string line;
         for (double v : perTen) line += fmt::format(" {:.1f}", v);
+        line += "; pieces lying, hero out:";
+        for (const auto& l : lying) line += l;
         state.SetLabel("us/frame per 10 min:" + line);
     }
 }

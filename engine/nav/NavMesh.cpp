@@ -491,7 +491,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, void* user) {
     p.height = a.height();
     p.maxAcceleration = a.acceleration();
     p.maxSpeed = a.speed();
-    p.collisionQueryRange = a.radius() * 12.0f;
+    p.collisionQueryRange = a.radius() * 8.0f;
     p.pathOptimizationRange = a.radius() * 30.0f;
     p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
                     DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;

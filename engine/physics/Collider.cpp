@@ -25,6 +25,7 @@ void Collider::setCenter(const Vec3& c) {
 }
 
 void Collider::shapeChanged() {
+    shapeStale_ = true;
     if (registered_) world_->colliderChanged(*this);
 }
 

@@ -89,6 +89,7 @@ private:
     std::unique_ptr<btCollisionShape> shape_;
     std::unique_ptr<btCollisionObject> object_;  // own object unless primary
     Vec3 shapeScale_{1.0f};
+    bool shapeStale_ = true;  // its size changed since shape_ was built
     unsigned long long syncedVersion_ = ~0ull;
     int syncedLayer_ = 0;
     const Transform* syncedParent_ = nullptr;

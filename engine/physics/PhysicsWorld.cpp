@@ -201,8 +201,13 @@ Rigidbody* PhysicsWorld::findBody(Collider& c) const {
 }
 
 void PhysicsWorld::buildShape(Collider& c) {
-    c.shapeScale_ = glm::abs(c.transform().lossyScale());
-    c.shape_ = c.createShape(c.shapeScale_);
+    // A collider enabled again at its old size keeps its shape: pooled objects come and go
+    // without building one each time.
+    const Vec3 scale = glm::abs(c.transform().lossyScale());
+    if (c.shape_ && !c.shapeStale_ && !glm::any(glm::greaterThan(glm::abs(scale - c.shapeScale_), Vec3(1e-5f)))) return;
+    c.shapeScale_ = scale;
+    c.shape_ = c.createShape(scale);
+    c.shapeStale_ = false;
 }
 
 void PhysicsWorld::addBulletObject(Collider& c) {

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/render/Registry.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -15,6 +16,8 @@ void ParticleSystem::onDisable() { Registry<ParticleSystem>::remove(this); }
 void ParticleSystem::awake() {
     if (playOnAwake) play();
 }
+
+void ParticleSystem::start() { reserveFor(0); }
 
 void ParticleSystem::play() {
     playing_ = true;
@@ -30,8 +33,19 @@ void ParticleSystem::stop(bool clearParticles) {
     if (clearParticles) particles_.clear();
 }
 
+void ParticleSystem::reserveFor(int extra) {
+    const float longestLife = std::max(0.01f, startLifetime * 1.25f);
+    const int cycles = looping ? static_cast<int>(std::ceil(longestLife / std::max(0.001f, duration))) + 1 : 1;
+    // Hit effects are played again while earlier bursts still fly: leave room for a few.
+    constexpr int kReplaysInFlight = 3;
+    const int peak = std::max(0, burstCount) * (cycles + kReplaysInFlight) + static_cast<int>(std::ceil(std::max(0.0f, rateOverTime) * longestLife)) + 1;
+    const size_t want = static_cast<size_t>(std::min(maxParticles, std::max(peak, particleCount() + extra)));
+    if (particles_.capacity() < want) particles_.reserve(want);
+}
+
 void ParticleSystem::emit(int count) {
     if (count <= 0) return;
+    reserveFor(count);
     std::uniform_real_distribution<float> u01(0.0f, 1.0f);
     const Transform& t = transform();
     Vec3 origin = t.position();

@@ -56,11 +56,16 @@ public:
     void simulate(float dt);
 
     void awake() override;
+    void start() override;
     void update() override;
     void onEnable() override;
     void onDisable() override;
 
 private:
+    // Room for as many particles as the settings can keep alive at once, taken when the
+    // settings are final (start) so that a first hit in the middle of play allocates nothing.
+    void reserveFor(int extra);
+
     std::vector<Particle> particles_;
     bool playing_ = false;
     bool emitting_ = false;

@@ -245,7 +245,14 @@ void BuildController::complete() {
     BuildStage(Type);
     setShown(Displayobj, true);
     IsBuild = true;
-    if (Foundation) scene().destroy(Foundation.get());
+    if (Foundation) {
+        // Every other step onto the pad raised a site of its own; with the building standing
+        // they can never finish and their walls would stand in its way (the portal's opening).
+        for (BuildController* other : scene().findObjectsOfType<BuildController>())
+            if (other != this && !other->IsBuild && other->Foundation.get() == Foundation.get())
+                scene().destroy(&other->gameObject());
+        scene().destroy(Foundation.get());
+    }
     if (Type > 1)
         for (auto* c : gameObject().getComponents<eng::BoxCollider>())
             if (!c->isTrigger()) c->setEnabled(false);
@@ -270,7 +277,9 @@ void BuildController::BuildStage(int type) {
 
     eng::Log::info("{}", row->logLine);
     TdScenes::event_dic(row->eventId, AnalyticsParams{{row->key, std::string("完成")}});
-    if (row->stage >= 0) PlayeData::SetBuildStage(row->stage);
+    // A second site left on a pad that was entered twice may finish after the base has moved
+    // on; it must not take the saved stage back.
+    if (row->stage > PlayeData::GetBuildStage()) PlayeData::SetBuildStage(row->stage);
     GameManger* gm = alive(GameManger::_instance);
     if (gm && row->pad >= 0 && row->pad < static_cast<int>(gm->Foundation.size()))
         setShown(gm->Foundation[row->pad], true);

@@ -1,6 +1,7 @@
 #include "game/defence/Trajectory.h"
 
 #include "game/core/MissingLink.h"
+#include "game/defence/PoolControl.h"
 #include "game/defence/ShellAttack.h"
 #include "game/player/Health.h"
 
@@ -23,7 +24,15 @@ constexpr float kRadToDeg = 57.29578f;
 
 Trajectory::Trajectory() { bindMethod("DeleteSelf", [this] { DeleteSelf(); }); }
 
-void Trajectory::start() {
+void Trajectory::start() { Launch(); }
+
+void Trajectory::Launch() {
+    launchPending_ = false;
+    if (!templateKept_) {
+        templateKept_ = true;
+        templateHeight_ = height;
+        if (auto* sphere = getComponent<eng::SphereCollider>()) templateTrigger_ = sphere->isTrigger();
+    }
     if (type == 2 && !ShellRend) ShellRend = getComponent<eng::MeshRenderer>();
     eng::GameObject* aim = target.get();
     const eng::Vec3 stop = aim ? aim->transform().position() : transform().position();
@@ -94,7 +103,29 @@ void Trajectory::UpdateArrow() {
     if (IsArrived()) _isFiring = false;
 }
 
+void Trajectory::Spawn() {
+    // A fresh copy starts with start(); a reused one with its next update.
+    launchPending_ = templateKept_;
+    if (!templateKept_) return;
+    height = templateHeight_;
+    _isFiring = false;
+    IsGround = false;
+    TimeAd = 0.0f;
+    _curDistance = _totalDistance = 0.0f;
+    if (auto* sphere = getComponent<eng::SphereCollider>()) sphere->setTrigger(templateTrigger_);
+}
+
+void Trajectory::UnSpwan() {
+    cancelInvoke();
+    launchPending_ = false;
+    _isFiring = false;
+    IsGround = false;
+    target.reset();
+    targetObj.reset();
+}
+
 void Trajectory::update() {
+    if (launchPending_) Launch();
     if (_isFiring) UpdateArrow();
     if (!IsGround) return;
     TimeAd += eng::Time::deltaTime();
@@ -124,6 +155,7 @@ void Trajectory::onCollisionStay(const eng::Collision& c) {
 }
 
 void Trajectory::Touch(eng::GameObject& g) {
+    if (!gameObject().activeInHierarchy()) return;  // already given back in this step
     if (g.compareTag("Ground")) {
         _isFiring = false;
         IsGround = true;
@@ -143,7 +175,12 @@ void Trajectory::ArrowHit(eng::GameObject& other) {
 }
 
 void Trajectory::DeleteSelf() {
-    if (!gameObject().destroyed()) scene().destroy(&gameObject());
+    if (gameObject().destroyed()) return;
+    if (SubPool* pool = PoolControl::Instance().Find(kArrowPoolKey); pool && pool->Contains(&gameObject())) {
+        pool->SubPoolUnSpawn(&gameObject());
+        return;
+    }
+    scene().destroy(&gameObject());
 }
 
 } // namespace Sylvark

@@ -3,6 +3,8 @@
 // a fixed parabola to where its target stood when it started, at most 4 s. The arrow hurts the
 // hero, an archer tower or a wall segment it touches before landing; the shell opens its blast
 // area when it touches the ground.
+#include "game/defence/IControl.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -14,8 +16,10 @@ class MeshRenderer;
 
 namespace Sylvark {
 
-class Trajectory : public eng::Component {
+class Trajectory : public eng::Component, public IControl {
 public:
+    // The skeletons' arrow, pooled under its resource path.
+    static constexpr const char* kArrowPoolKey = "Sylvark/Architecture/Arrpw";
     static constexpr float kMaxLife = 4.0f;
     static constexpr float kShellLinger = 1.5f;
     static constexpr float kMinHeight = 1.86f;
@@ -56,9 +60,20 @@ public:
     void SetNextStep();
     void UpdateArrow();
     bool IsArrived() const { return _totalDistance <= _curDistance; }
+    // Given back to its pool when it came from one, destroyed otherwise.
     void DeleteSelf();
 
+    // A pooled copy taken again starts a fresh flight with its next frame, as a new one would.
+    void Spawn() override;
+    void UnSpwan() override;
+
 private:
+    void Launch();
+    bool launchPending_ = false;
+    // The template's own values, put back on every reuse.
+    bool templateKept_ = false;
+    float templateHeight_ = 0.0f;
+    bool templateTrigger_ = true;
     void Touch(eng::GameObject& other);
     bool reportedBlast_ = false;
     // What a type-1 arrow does to a structure or the hero it touches.

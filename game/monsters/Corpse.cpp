@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
+#include "game/defence/PoolControl.h"
 #include "game/defence/Trajectory.h"
 #include "game/flow/GameManger.h"
 #include "game/monsters/MonsterPattern.h"
@@ -144,9 +145,7 @@ void Corpse::Attack1() {
         reportMissing(reportedLaunch_, *this, "LaunchPoint", "the shot");
         return;
     }
-    eng::Prefab arrow = eng::Resources::load(kArrowPath);
-    if (!arrow) return;
-    eng::GameObject* g = scene().instantiate(arrow);
+    eng::GameObject* g = PoolControl::Instance().Spawn(kArrowPath, *LaunchPoint);
     if (!g) return;
     g->transform().setPosition(LaunchPoint->position());
     g->transform().setLocalRotation(LaunchPoint->localRotation());

@@ -6,6 +6,8 @@
 // OnAttack (melee) and Attack1 (long-range).
 #include "game/monsters/MonsterPattern.h"
 
+#include "game/defence/Trajectory.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -27,7 +29,7 @@ public:
     enum class FSMState { Wander = 0, Seek = 1, Chase = 2, Attack = 3, Dead = 4 };
 
     // The long-range skeleton's arrow.
-    static constexpr const char* kArrowPath = "Sylvark/Architecture/Arrpw";
+    static constexpr const char* kArrowPath = Trajectory::kArrowPoolKey;
 
     FSMState currentState = FSMState::Seek;
     int Type = 0;

@@ -39,8 +39,20 @@ void GetTree::findHero() {
 void GetTree::start() {
     findHero();
     rigidbody = getComponent<eng::Rigidbody>();
-    if (Player && rigidbody)
-        rigidbody->addForce((transform().position() - Player->transform().position()) * kScatterForce);
+    if (Player && rigidbody && !rigidbody->isKinematic()) {
+        thrownFrom_ = Player->transform().position();
+        rigidbody->addForce((transform().position() - thrownFrom_) * kScatterForce);
+        scattering_ = distance > 0.0f;
+    }
+}
+
+void GetTree::holdInReach() {
+    const eng::Vec3 off = transform().position() - thrownFrom_;
+    if (glm::dot(off, off) <= distance * distance) return;
+    // The push lands on the next physics step: stop the piece once it has started moving.
+    if (!rigidbody || rigidbody->velocity() == eng::Vec3(0.0f)) return;
+    rigidbody->setVelocity(eng::Vec3(0.0f));
+    scattering_ = false;
 }
 
 void GetTree::update() {
@@ -52,6 +64,7 @@ void GetTree::lateUpdate() {
         findHero();
         if (!Player) return;
     }
+    if (scattering_ && !IsMove) holdInReach();
     const eng::Vec3 heroPos = Player->transform().position();
     if (eng::distance(transform().position(), heroPos) <= distance) IsMove = true;
     if (!IsMove) return;

@@ -4,6 +4,7 @@
 // contact credits its logs and lights one more log on his back.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 #include "engine/core/Resources.h"
 
 namespace eng {
@@ -42,6 +43,12 @@ public:
 
 private:
     void findHero();
+    void holdInReach();
+    // Where the hero stood when the piece was thrown. The scatter stops once the piece is
+    // `distance` from that spot: a chop from farther off leaves it where it fell, not carried
+    // on behind the trunk or past a fence where he cannot draw it in.
+    eng::Vec3 thrownFrom_{0.0f};
+    bool scattering_ = false;
     bool collected_ = false;  // several hero colliders may touch it in one step
     bool headReported_ = false;
 };

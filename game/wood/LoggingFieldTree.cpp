@@ -12,8 +12,8 @@ namespace Sylvark {
 
 void LoggingFieldTree::findHero() {
     Player = scene().findWithTag("Player");
-    target = nullptr;
-    if (PlayerController* h = alive(PlayerController::_instance)) target = h->head;
+    target.reset();
+    if (PlayerController* h = alive(PlayerController::_instance); h && h->head) target = &h->head->gameObject();
 }
 
 void LoggingFieldTree::fixedUpdate() {
@@ -50,7 +50,7 @@ void LoggingFieldTree::fixedUpdate() {
     if (!IsCollision) return;
     if (!target) return;
     const eng::Vec3 pos = transform().position();
-    transform().setPosition(pos + (target->position() - pos) * eng::clamp01(dt * kFlyRate));
+    transform().setPosition(pos + (target->transform().position() - pos) * eng::clamp01(dt * kFlyRate));
 }
 
 eng::Routine LoggingFieldTree::settle(eng::Vec3 from, eng::Vec3 to, float seconds) {

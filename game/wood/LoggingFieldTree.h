@@ -24,7 +24,7 @@ public:
     bool IsStop = false;
     bool IsCollision = false;
     eng::Handle<eng::GameObject> Player;
-    eng::Transform* target = nullptr;  // the hero's head
+    eng::Handle<eng::GameObject> target;  // the hero's head; a hero re-created after a death has a new one
 
     static constexpr float kRiseSpeed = 2.0f;
     static constexpr float kFlyRate = 10.0f;

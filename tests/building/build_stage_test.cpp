@@ -267,6 +267,13 @@ TEST_F(BuildTest, TowerCompletionChangesNoStage) {
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 }
 
+// The shop's second site (its pad was entered twice) finishing after the blacksmith stands.
+TEST_F(BuildTest, ALateSecondSiteDoesNotTakeTheStageBack) {
+    PlayeData::SetBuildStage(4);
+    site(4, 1, 1)->getComponent<BuildController>()->BuildStage(4);
+    EXPECT_EQ(PlayeData::GetBuildStage(), 4);
+}
+
 TEST_F(BuildTest, EnteringABuildingPadAgainPutsASecondSiteOnIt) {
     pad(3, Vec3(10, 0, 10));
     home->moveHero(Vec3(10, 0, 10));
@@ -278,6 +285,32 @@ TEST_F(BuildTest, EnteringABuildingPadAgainPutsASecondSiteOnIt) {
     step(2);
     EXPECT_EQ(countSites(scene()), 2);
     for (auto* b : scene().findObjectsOfType<BuildController>()) EXPECT_EQ(b->Foundation.get(), scene().find("Pad"));
+}
+
+// The building stands: the pad's other sites go with the pad (they could never finish and
+// their walls stood in the building's way); a site on another pad stays.
+TEST_F(BuildTest, FinishingABuildingRemovesTheOtherSitesOfItsPad) {
+    GameObject* p = pad(3, Vec3(10, 0, 10));
+    for (int entry = 0; entry < 2; ++entry) {
+        home->moveHero(Vec3(10, 0, 10));
+        step(2);
+        home->moveHero(Vec3(10, 0, -10));
+        step(2);
+    }
+    GameObject* elsewhere = site(4, 3, 3);
+    ASSERT_EQ(countSites(scene()), 3);
+    BuildController* first = nullptr;
+    for (auto* b : scene().findObjectsOfType<BuildController>())
+        if (b->Foundation.get() == p) first = b;
+    ASSERT_NE(first, nullptr);
+    eng::Handle<BuildController> done(first);
+    first->ResumePaid(0, 0);
+    step();
+    ASSERT_TRUE(done);
+    EXPECT_TRUE(done->IsBuild);
+    EXPECT_EQ(countSites(scene()), 2) << "the finished one and the one on the other pad";
+    EXPECT_NE(elsewhere->getComponent<BuildController>(), nullptr);
+    EXPECT_FALSE(elsewhere->destroyed());
 }
 
 TEST_F(BuildTest, LogsPaidAreSavedWithTheCountAndAResumedSiteAsksOnlyTheRest) {

@@ -1,7 +1,10 @@
 #include "CombatFixture.h"
 
+#include "game/defence/PoolControl.h"
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
+
+#include "engine/physics/SphereCollider.h"
 
 #include <cmath>
 
@@ -175,6 +178,45 @@ TEST_F(CorpseTest, LongRangeShootsArcingArrowsThatHurtTheHero) {
     const float lost = 1000 - hp(hero)->Hp;
     EXPECT_GT(lost, 0.0f);
     EXPECT_FLOAT_EQ(std::fmod(lost, 45.0f), 0.0f) << "whole arrows of 25 + 10 x level";
+}
+
+// The skeletons' arrows come from the pool: once it holds enough copies it stops growing, and a
+// copy taken again flies a fresh arc (a trigger again, not landed, aimed anew) and hurts the same.
+TEST_F(CorpseTest, LongRangeArrowsAreReusedFromThePoolWithAFreshFlight) {
+    PlayeData::SetLevel(2);
+    arena();
+    GameObject* hero = post("Player", Vec3(0, 0, 0), 100000, 1);
+    hero->addComponent<eng::Rigidbody>()->setKinematic(true);
+    auto* body = hero->addComponent<eng::CapsuleCollider>(0.35f, 1.8f, eng::CapsuleCollider::Axis::Y, Vec3(0, 0.9f, 0));
+    GameObject* m = skeleton(1, kLongRange, Vec3(0, 0, 5));
+    auto poolSize = [] {
+        SubPool* p = PoolControl::Instance().Find(Trajectory::kArrowPoolKey);
+        return p ? p->pool().size() : size_t(0);
+    };
+    // First the arrows miss (the hero's body is off): they land, turn solid and go back.
+    body->setEnabled(false);
+    run(6.0);
+    const size_t warm = poolSize();
+    ASSERT_GT(warm, 0u);
+    EXPECT_FLOAT_EQ(hp(hero)->Hp, 100000.0f);
+    body->setEnabled(true);
+    int flights = 0;
+    for (int f = 0; f < 60 * 6; ++f) {
+        step();
+        for (auto* t : scene().findObjectsOfType<Trajectory>()) {
+            auto* sphere = t->getComponent<eng::SphereCollider>();
+            if (!t->IsGround && t->TimeAd == 0.0f) {
+                EXPECT_TRUE(sphere && sphere->isTrigger()) << "a reused arrow in flight is a trigger again";
+            }
+            if (t->_isFiring && t->_curDistance > 0.0f && t->_curDistance <= t->speed / 60.0f + 1e-4f) ++flights;
+            EXPECT_EQ(t->target.get(), hero);
+            EXPECT_EQ(t->targetObj.get(), m);
+        }
+    }
+    EXPECT_EQ(poolSize(), warm) << "no new copies once warm";
+    const float lost = 100000 - hp(hero)->Hp;
+    EXPECT_GT(flights, 2);
+    EXPECT_FLOAT_EQ(lost, 45.0f * static_cast<float>(flights)) << "every fresh flight struck once";
 }
 
 TEST_F(CorpseTest, KnockBackHoldsTheStateMachineButNotTheTargetChoice) {

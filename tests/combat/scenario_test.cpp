@@ -95,15 +95,16 @@ TEST_F(CombatScenario, TenSkeletonsAgainstTheHeroAndTwoTowers) {
 
     run(1.0);  // corpses and landed arrows are gone
     size_t pooled = 0;
-    if (SubPool* arrows = PoolControl::Instance().Find("Arrpw"))
-        for (const auto& h : arrows->pool())
-            if (h && &h->scene() == &scene()) {
-                EXPECT_FALSE(h->activeSelf()) << "every tower arrow is back in the pool";
-                ++pooled;
-            }
+    for (const char* key : {"Arrpw", Trajectory::kArrowPoolKey})
+        if (SubPool* arrows = PoolControl::Instance().Find(key))
+            for (const auto& h : arrows->pool())
+                if (h && &h->scene() == &scene()) {
+                    EXPECT_FALSE(h->activeSelf()) << "every " << key << " arrow is back in the pool";
+                    ++pooled;
+                }
     EXPECT_TRUE(scene().findObjectsOfType<Trajectory>().empty());
     for (auto& [name, h] : initial) EXPECT_TRUE(h) << name << " was destroyed";
-    EXPECT_EQ(liveObjects(), before + pooled) << "nothing but the pooled arrows outlives the fight";
+    EXPECT_EQ(liveObjects(), before + pooled) << "nothing but the pooled arrows (the towers' and the skeletons') outlives the fight";
 }
 
 } // namespace

@@ -158,6 +158,44 @@ TEST_F(YardTest, ProducedLogsRestInSlotsAndFlyToTheHeroOnCollection) {
     eng::Resources::clear();
 }
 
+// A hero who fell and came back is a new object: logs already flying from the yard make for
+// the new hero's head, never for the old one's.
+TEST_F(YardTest, LogsInFlightFollowAHeroMadeAgainAfterADeath) {
+    eng::Resources::registerPrefab("Sylvark/Tree/LoggingFieldTree", [](eng::Scene& s) {
+        eng::GameObject* g = s.createObject("LoggingFieldTree");
+        g->addComponent<LoggingFieldTree>();
+        return g;
+    });
+    setSavedTime(clock);
+    makeYard();
+    step();
+    yard->sylvark();
+    run(2.0);
+    ASSERT_EQ(yard->TreeObj[0]->transform().childCount(), 1);
+    eng::Handle<LoggingFieldTree> log(yard->TreeObj[0]->transform().child(0)->gameObject().getComponent<LoggingFieldTree>());
+    ASSERT_TRUE(log);
+    home->moveHero(eng::Vec3(0, 0, -2.3f));
+    step();
+    ASSERT_TRUE(log && log->IsCollision);
+
+    scene().destroy(&home->hero->gameObject());
+    step();
+    eng::GameObject* again = scene().createObject("Player");
+    again->setTag("Player");
+    auto* hero = again->addComponent<Sylvark::PlayerController>();
+    eng::GameObject* head = scene().createObject("head", &again->transform());
+    head->transform().setLocalPosition(eng::Vec3(0, 1.7f, 0));
+    hero->head = &head->transform();
+    again->transform().setPosition(eng::Vec3(30, 0, 30));
+    step();
+    ASSERT_TRUE(log);
+    const float before = eng::distance(log->transform().position(), head->transform().position());
+    step(10);
+    ASSERT_TRUE(log);
+    EXPECT_LT(eng::distance(log->transform().position(), head->transform().position()), before);
+    eng::Resources::clear();
+}
+
 // --- upgrades -------------------------------------------------------------------------------
 
 TEST_F(YardTest, BelowThePriceTheGoldUpgradeIsGreyedOutAndDoesNothing) {

@@ -15,6 +15,7 @@
 
 #include "engine/core/Resources.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
@@ -328,6 +329,52 @@ TEST_F(WoodTest, PiecesScatterFromTheHeroAndAreDrawnInWithinReach) {
     EXPECT_FALSE(g) << "drawn to the hero and collected";
     EXPECT_EQ(PlayeData::GetTree(), 1);
 }
+
+// A chop from beyond the pieces' reach: the scatter would carry them on behind the trunk, out
+// of reach of the hero stepping up to the tree. They stop where they fell instead.
+struct ThrowCase {
+    const char* name;
+    Vec3 offset;  // the piece from the hero when thrown
+};
+
+class PieceThrow : public WoodTest, public ::testing::WithParamInterface<ThrowCase> {};
+
+TEST_P(PieceThrow, StopsWithinReachOfTheChopAndIsDrawnInAsTheHeroStepsUp) {
+    const Vec3 hero(0, 0, -30);
+    const Vec3 at = hero + GetParam().offset;
+    eng::Handle<GameObject> g;
+    GetTree* p = nullptr;
+    {
+        eng::Scene::BuildScope b(scene());
+        g = scene().createObject("Piece");
+        g->transform().setPosition(at);
+        auto* body = g->addComponent<eng::Rigidbody>();
+        body->setMass(0.25f);
+        body->setUseGravity(false);
+        body->setDrag(3.0f);
+        body->setConstraints(eng::RigidbodyConstraints::FreezeRotation | eng::RigidbodyConstraints::FreezePositionY);
+        g->addComponent<eng::SphereCollider>(0.45f)->setTrigger(true);
+        p = g->addComponent<GetTree>();
+        p->distance = 2.5f;
+    }
+    step(180);
+    ASSERT_TRUE(g);
+    EXPECT_FALSE(p->IsMove);
+    EXPECT_LT(eng::distance(g->transform().position(), at), 0.1f) << "not carried on";
+    // The hero steps up to where he aimed, as he does to the tree he chops.
+    Vec3 flat = GetParam().offset;
+    flat.y = 0.0f;
+    home->moveHero(hero + glm::normalize(flat) * 0.6f);
+    step(120);
+    EXPECT_FALSE(g) << "drawn in and collected";
+    EXPECT_EQ(PlayeData::GetTree(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Throws, PieceThrow,
+                         ::testing::Values(ThrowCase{"JustOutOfReach", Vec3(2.6f, 0.5f, 0.0f)},
+                                           ThrowCase{"Diagonal", Vec3(-2.0f, 0.5f, 2.0f)},
+                                           ThrowCase{"AcrossATrunk", Vec3(0.0f, 0.5f, -3.0f)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WoodTest, APieceAimsAtTheHerosHeadAndWithoutOneSaysSoOnceAndStillArrives) {
     home->hero->head = nullptr;

@@ -1,0 +1,18 @@
+#pragma once
+// `sylvark --autoplay`: the game's own bot. It plays the runner's scene through player input
+// only, one decision per frame from what it sees; when level 30 is won it prints a one-line
+// summary and asks the game to quit.
+#include <string>
+
+namespace eng {
+class Scene;
+}
+
+namespace autoplay {
+
+// Adds the bot to the scene. Its status (goal, stage, keep, level, gold, logs, hero hit
+// points, monsters alive) is what `status()` returns.
+void install(eng::Scene& scene);
+std::string status(const eng::Scene& scene);
+
+} // namespace autoplay

@@ -1,0 +1,147 @@
+#include "app/autoplay/Sight.h"
+
+#include "game/building/Blacksmith.h"
+#include "game/building/BuildController.h"
+#include "game/building/Foundation.h"
+#include "game/building/Hospital.h"
+#include "game/building/KeepCollider.h"
+#include "game/building/Shop.h"
+#include "game/building/TowerCollege.h"
+#include "game/core/PlayeData.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/Portal.h"
+#include "game/player/EquipmentModel.h"
+#include "game/player/HpProp.h"
+#include "game/player/Health.h"
+#include "game/player/PlayerController.h"
+#include "game/wood/GetTree.h"
+#include "game/wood/LoggingField.h"
+#include "game/wood/Tree.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/TextMesh.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+
+#include <cmath>
+#include <cstdlib>
+
+namespace autoplay {
+namespace {
+
+// Every visible text under `t`, in tree order.
+void gatherTexts(const eng::Transform& t, std::string& out) {
+    const eng::GameObject& g = t.gameObject();
+    if (!g.activeInHierarchy()) return;
+    if (auto* text = g.getComponent<eng::ui::Text>(); text && !text->text.empty()) {
+        if (!out.empty()) out += ' ';
+        out += text->text;
+    }
+    for (int i = 0; i < t.childCount(); ++i) gatherTexts(*t.child(i), out);
+}
+
+void lookAtButtons(const eng::Scene& scene, Sight& s) {
+    for (auto* b : scene.findObjectsOfType<eng::ui::Button>()) {
+        eng::GameObject& g = b->gameObject();
+        eng::ui::UiFrame frame;
+        if (!eng::ui::UiSystem::frameOf(g, frame)) continue;
+        ScreenButton sb;
+        gatherTexts(g.transform(), sb.label);
+        if (const eng::Transform* parent = g.transform().parent()) gatherTexts(*parent, sb.context);
+        sb.centre = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
+        sb.interactable = b->interactable;
+        s.buttons.push_back(std::move(sb));
+    }
+}
+
+template <class T> void addBuildings(const eng::Scene& scene, Sight& s, Place p) {
+    for (T* t : scene.findObjectsOfType<T>()) s.buildings.push_back({p, t->transform().position()});
+}
+
+} // namespace
+
+const ScreenButton* Sight::button(std::string_view text, std::string_view within) const {
+    for (const auto& b : buttons)
+        if (b.label.find(text) != std::string::npos && (within.empty() || b.context.find(within) != std::string::npos))
+            return &b;
+    return nullptr;
+}
+
+const Sight::Gate* Sight::portal(int type) const {
+    for (const auto& g : portals)
+        if (g.type == type) return &g;
+    return nullptr;
+}
+
+const Building* Sight::building(Place p) const {
+    for (const auto& b : buildings)
+        if (b.place == p) return &b;
+    return nullptr;
+}
+
+Sight look(const eng::Scene& scene) {
+    Sight s;
+    s.frozen = eng::Time::timeScale() == 0.0f;
+    if (Sylvark::PlayerController* hero = Sylvark::PlayerController::_instance.get();
+        hero && !hero->gameObject().destroyed()) {
+        s.heroPresent = true;
+        s.hero = hero->transform().position();
+        if (auto* h = hero->gameObject().getComponent<Sylvark::Health>()) {
+            s.heroHp = h->Hp;
+            s.heroMaxHp = h->MaxHp;
+        }
+    }
+    if (eng::Camera* cam = eng::Camera::mainOf(scene)) {
+        const eng::Quat r = cam->transform().rotation();
+        const eng::Vec3 right = r * eng::Vec3(1.0f, 0.0f, 0.0f), up = r * eng::Vec3(0.0f, 0.0f, 1.0f);
+        s.stickRight = eng::Vec2(right.x, right.z);
+        s.stickUp = eng::Vec2(up.x, up.z);
+    }
+    // The HUD's counters.
+    s.logs = Sylvark::PlayeData::GetTree();
+    s.gold = Sylvark::PlayeData::GetGold();
+    s.stage = Sylvark::PlayeData::GetBuildStage();
+    s.keepLevel = Sylvark::PlayeData::GetMainBasel();
+    s.level = Sylvark::PlayeData::GetLevel();
+    if (Sylvark::GameManger* gm = Sylvark::GameManger::_instance.get()) {
+        s.inLevel = gm->IsCopy;
+        s.levelLogs = gm->CopyTreeNum;
+    }
+    for (auto* p : scene.findObjectsOfType<Sylvark::Portal>()) {
+        const eng::Vec3 f = p->transform().rotation() * eng::Vec3(0.0f, 0.0f, 1.0f);
+        const eng::Vec2 through(f.x, f.z);
+        s.portals.push_back({p->Type, p->transform().position(),
+                             glm::length(through) > 1e-4f ? glm::normalize(through) : eng::Vec2(0.0f, 1.0f)});
+    }
+    for (auto* l : scene.findObjectsOfType<Sylvark::HpProp>()) s.lifes.push_back(l->transform().position());
+
+    for (auto* t : scene.findObjectsOfType<Sylvark::Tree>())
+        if (!t->IsRefresh && t->CanChop()) s.trees.push_back(t->transform().position());
+    for (auto* p : scene.findObjectsOfType<Sylvark::GetTree>()) s.pieces.push_back(p->transform().position());
+    for (auto* e : scene.findObjectsOfType<Sylvark::EquipmentModel>())
+        if (!e->Isinitialization) s.forged.push_back(e->transform().position());
+    for (auto* f : scene.findObjectsOfType<Sylvark::Foundation>()) {
+        Pad pad{f->transform().position(), f->Type, f->IsBartizanBase, 0};
+        if (f->NumTxt) pad.logsNeeded = std::atoi(f->NumTxt->text().c_str());
+        s.pads.push_back(pad);
+    }
+    for (auto* b : scene.findObjectsOfType<Sylvark::BuildController>())
+        if (!b->IsBuild) s.sites.push_back(b->transform().position());
+    addBuildings<Sylvark::KeepCollider>(scene, s, Place::Keep);
+    addBuildings<Sylvark::Shop>(scene, s, Place::Shop);
+    addBuildings<Sylvark::Blacksmith>(scene, s, Place::Blacksmith);
+    addBuildings<Sylvark::Hospital>(scene, s, Place::Hospital);
+    addBuildings<Sylvark::TowerCollege>(scene, s, Place::College);
+    for (auto* y : scene.findObjectsOfType<Sylvark::LoggingField>())
+        s.buildings.push_back({y->Type == 1 ? Place::SmallYard : Place::Yard, y->transform().position()});
+    for (const char* tag : {"Enemy", "Enemy_1"})
+        for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) s.monsters.push_back(m->transform().position());
+    lookAtButtons(scene, s);
+    return s;
+}
+
+} // namespace autoplay
