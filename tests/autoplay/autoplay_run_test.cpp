@@ -67,7 +67,7 @@ TEST(AutoplayRun, FromAFreshInstallTheBotRaisesTheKeepAndTheLoggingYard) {
 TEST(AutoplayRun, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysToTheSameEndState) {
     eng::test::TempDir played, again, replayed;
     const std::string rec = (played.path() / "bot.replay").string();
-    const long frames = 60 * 100;  // past the keep
+    const long frames = 60 * 180;  // past the keep
     ASSERT_EQ(sylvark(botRun(played, 5, frames, "--record " + rec)).code, 0);
     ASSERT_EQ(sylvark(botRun(again, 5, frames)).code, 0);
     const Outcome r = sylvark("--headless --fast --replay " + rec + " --data-dir " + replayed.path().string());
