@@ -1,8 +1,7 @@
 // Frame cost of the home base: the full forest, 60 log pickups flying to the hero and a
 // construction site drawing a log every 0.1 s, stepped headless at 60 frames per second.
 #include "tests/home/HomePilot.h"
-#include "tests/services/RecordingAnalytics.h"
-#include "tests/services/ScriptedAdNetwork.h"
+#include "tests/home/ViewerKit.h"
 
 #include "content/prefabs/home/HomeScene.h"
 
@@ -46,14 +45,7 @@ struct HomeRun {
     // `saved` writes saved progress before the home scene is built.
     explicit HomeRun(const std::function<void()>& saved = {}) {
         dir = fs::temp_directory_path() / "sylvark-bench-home";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        eng::Prefs::instance().open(dir / "prefs.db");
-        AdNetwork::install(std::make_shared<ScriptedAdNetwork>());
-        AnalyticsBackend::install(std::make_shared<RecordingAnalytics>());
-        ServiceSettings::setCurrent(ServiceSettings{});
-        ConstApp::Reload();
-        eng::Random::seed(3);
+        hometest::openViewerWorld("sylvark-bench-home", 3);
         if (saved) saved();
         scene = std::make_unique<eng::Scene>();
         scene->makeCurrent();

@@ -2,8 +2,7 @@
 // larger wave (wave 2) spawned and alive at once, a tower on every pad firing arrows and shells,
 // the hero fighting in the middle. The level is entered through the home portal of the full
 // home scene. Monsters and the hero are kept alive while measuring so the moment holds.
-#include "tests/services/RecordingAnalytics.h"
-#include "tests/services/ScriptedAdNetwork.h"
+#include "tests/home/ViewerKit.h"
 
 #include "game/building/Foundation.h"
 #include "game/config/DataAssets.h"
@@ -65,13 +64,7 @@ struct LevelPeak {
 
     LevelPeak() {
         dir = fs::temp_directory_path() / "sylvark-bench-level";
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        eng::Prefs::instance().open(dir / "prefs.db");
-        AdNetwork::install(std::make_shared<ScriptedAdNetwork>());
-        AnalyticsBackend::install(std::make_shared<RecordingAnalytics>());
-        ServiceSettings::setCurrent(ServiceSettings{});
-        ConstApp::Reload();
+        hometest::openViewerWorld("sylvark-bench-level", 7);
         DataError error;
         if (!DataAssets::Load(error)) {
             eng::Log::warn("{}", error.ToString());
@@ -80,7 +73,6 @@ struct LevelPeak {
         PlayeData::SetFirstLanding(1);
         PlayeData::SetBuildStage(8);
         PlayeData::SetLevel(30);
-        eng::Random::seed(7);
         scene = std::make_unique<eng::Scene>();
         scene->makeCurrent();
         scene->instantiate(eng::Resources::load("Sylvark/Scenes/Home"));

@@ -1,6 +1,6 @@
 #pragma once
-// What the window viewers share: a fresh store in a temp folder of their own, a scripted ad
-// network, a recording analytics backend and a fixed seed.
+// What the window viewers and the scene benchmarks share: a fresh store in a temp folder of their
+// own, a scripted ad network, a recording analytics backend and a fixed seed.
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
 
