@@ -7,7 +7,7 @@
 
 #include "game/core/PlayeData.h"
 #include "game/defence/ArcherArrow.h"
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Tower.h"
 #include "game/flow/GameManger.h"
 #include "game/player/Health.h"

@@ -40,6 +40,7 @@ void Animator::setController(ControllerPtr controller) {
     }
     bindings_.clear();
     channelBindings_.clear();
+    reserved_ = false;
     controller_ = std::move(controller);
     state_ = -1;
     playhead_ = 0.0;
@@ -220,8 +221,25 @@ void Animator::fireEvents(double from, double to, bool includeFrom, unsigned ser
     }
 }
 
+void Animator::reserveForStates() {
+    // Room for what every state of the graph can bind, taken at the first state: a state
+    // entered later in play (a skeleton's death) then allocates nothing.
+    size_t all = 0, most = 0;
+    for (const AnimatorState& st : controller_->states())
+        if (st.clip) {
+            all += st.clip->channels.size();
+            most = std::max(most, st.clip->channels.size());
+        }
+    all += bindings_.size();
+    bindings_.reserve(all);
+    targets_.reserve(all);
+    channelBindings_.reserve(most);
+    reserved_ = true;
+}
+
 void Animator::bindCurrentClip() {
     channelBindings_.clear();
+    if (!reserved_) reserveForStates();
     const ClipPtr& clip = controller_->states()[static_cast<size_t>(state_)].clip;
     if (!clip) return;
     for (size_t ci = 0; ci < clip->channels.size(); ++ci) {

@@ -80,6 +80,7 @@ private:
     void fireEvents(double from, double to, bool includeFrom, unsigned serial);
     std::string gameObjectName() const;
     void bindCurrentClip();
+    void reserveForStates();
     int bindingFor(GameObject& g, PoseProperty p);
     void applyPose(float dt);
     static Vec3 identity(PoseProperty p) { return PoseChannel::identity(p); }
@@ -96,6 +97,7 @@ private:
     float blendSeconds_ = 0.0f, blendElapsed_ = 0.0f;
     std::vector<Vec3> targets_;
     std::vector<std::string> warned_;
+    bool reserved_ = false;       // room taken for every state of the controller
 };
 
 class AnimationSystem : public SceneSystem {

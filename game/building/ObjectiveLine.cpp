@@ -26,13 +26,27 @@ constexpr std::array<const char*, kStages> kGoals{
 
 } // namespace
 
-std::string ObjectiveLine::Text(int stage, int have, int need, int level) {
+void ObjectiveLine::Text(std::string& line, int stage, int have, int need, int level) {
+    // Written into the label's own text, which keeps its room: a new count allocates nothing.
+    auto number = [&line](int n) {
+        char digits[16];
+        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
+        line.append(digits, ec == std::errc() ? end : digits);
+    };
+    line.clear();
     if (stage < 0) stage = 0;
-    if (stage >= kStages) return "Step onto the portal door to defend level " + std::to_string(std::max(level, 1));
-    std::string line = std::string(kGoals[static_cast<size_t>(stage)]) + " — " + std::to_string(std::max(have, 0)) +
-                       " / " + std::to_string(std::max(need, 0)) + " logs — ";
+    if (stage >= kStages) {
+        line += "Step onto the portal door to defend level ";
+        number(std::max(level, 1));
+        return;
+    }
+    line += kGoals[static_cast<size_t>(stage)];
+    line += " — ";
+    number(std::max(have, 0));
+    line += " / ";
+    number(std::max(need, 0));
+    line += " logs — ";
     line += stage == 0 ? "bring them to the glowing pad" : "chop trees and bring the logs to the glowing pad";
-    return line;
 }
 
 int ObjectiveLine::Need(const GameManger& gm, int stage) const {
@@ -65,7 +79,7 @@ void ObjectiveLine::update() {
     shownHave_ = have;
     shownNeed_ = need;
     shownLevel_ = level;
-    Label->text = Text(stage, have, need, level);
+    Text(Label->text, stage, have, need, level);
 }
 
 } // namespace Sylvark

@@ -36,8 +36,9 @@ public:
 
     void update() override;
 
-    // The line for a build stage, `have` logs carried, `need` still wanted by its building.
-    static std::string Text(int stage, int have, int need, int level);
+    // The line for a build stage, `have` logs carried, `need` still wanted by its building,
+    // written over `line`.
+    static void Text(std::string& line, int stage, int have, int need, int level);
 
 private:
     // Logs the open pad's building still needs: the count its pad shows once a site stands on

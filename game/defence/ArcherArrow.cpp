@@ -1,6 +1,6 @@
 #include "game/defence/ArcherArrow.h"
 
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Tower.h"
 #include "game/player/BlastFuse.h"
 #include "game/player/Health.h"

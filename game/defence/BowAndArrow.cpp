@@ -1,6 +1,6 @@
 #include "game/defence/BowAndArrow.h"
 
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"

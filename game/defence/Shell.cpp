@@ -1,6 +1,6 @@
 #include "game/defence/Shell.h"
 
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Tower.h"
 
 #include "engine/core/GameObject.h"

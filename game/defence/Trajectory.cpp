@@ -1,7 +1,7 @@
 #include "game/defence/Trajectory.h"
 
 #include "game/core/MissingLink.h"
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/ShellAttack.h"
 #include "game/player/Health.h"
 

@@ -3,7 +3,7 @@
 // a fixed parabola to where its target stood when it started, at most 4 s. The arrow hurts the
 // hero, an archer tower or a wall segment it touches before landing; the shell opens its blast
 // area when it touches the ground.
-#include "game/defence/IControl.h"
+#include "game/core/IControl.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"

@@ -2,7 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Trajectory.h"
 #include "game/flow/GameManger.h"
 #include "game/monsters/MonsterPattern.h"

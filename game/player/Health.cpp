@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/PoolControl.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
@@ -136,21 +137,23 @@ void Health::EnemyDath() {
 }
 
 void Health::LoadCoin(int index) {
-    eng::Prefab coin = eng::Resources::load("Sylvark/Prop/coin");
-    if (!coin) return;
     const eng::Vec3 at = transform().position();
-    eng::GameObject* g = scene().instantiate(coin, transform().parent());
-    if (!g) return;
-    g->transform().setPosition(eng::Vec3(at.x, 0.4f, index != 0 ? at.z + 3.0f : at.z));
+    dropAt("Sylvark/Prop/coin", eng::Vec3(at.x, 0.4f, index != 0 ? at.z + 3.0f : at.z));
 }
 
 void Health::LoadLife() {
-    eng::Prefab life = eng::Resources::load("Sylvark/Prop/Life");
-    if (!life) return;
     const eng::Vec3 at = transform().position();
-    eng::GameObject* g = scene().instantiate(life, transform().parent());
+    dropAt("Sylvark/Prop/Life", eng::Vec3(at.x + 1.0f, 0.4f, at.z));
+}
+
+void Health::dropAt(const char* path, const eng::Vec3& at) {
+    // Pooled: a steady fight makes no object. The drop lies beside the body as a new one would,
+    // under the body's parent and unturned.
+    eng::GameObject* g = PoolControl::Instance().Spawn(path, transform());
     if (!g) return;
-    g->transform().setPosition(eng::Vec3(at.x + 1.0f, 0.4f, at.z));
+    g->transform().setParent(transform().parent(), false);
+    g->transform().setLocalRotation(eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    g->transform().setPosition(at);
 }
 
 void Health::structureFall() {

@@ -5,6 +5,7 @@
 // of a structure.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Math.h"
 
 namespace eng {
 class GameObject;
@@ -52,6 +53,7 @@ public:
 private:
     void LoadCoin(int index);
     void LoadLife();
+    void dropAt(const char* path, const eng::Vec3& at);
     void heroDeath();
     void structureFall();
     bool removalScheduled_ = false;

@@ -1,6 +1,7 @@
 #include "game/player/PropPickup.h"
 
 #include "game/core/Alive.h"
+#include "game/core/PoolControl.h"
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
 
@@ -13,6 +14,15 @@
 #include <algorithm>
 
 namespace Sylvark {
+
+PropPickup::PropPickup() {
+    bindMethod("UnSpwan", std::function<void()>([this] { PoolControl::Instance().UnSpwan(&gameObject()); }));
+}
+
+void PropPickup::Spawn() {
+    IsMove = false;
+    collected_ = false;
+}
 
 void PropPickup::update() {
     eng::Transform& self = transform();
@@ -34,7 +44,8 @@ void PropPickup::onTriggerEnter(eng::Collider& other) {
     // A touch that ends and starts again before the removal must not pay twice.
     if (collected_ || !g.compareTag("Player")) return;
     collected_ = true;
-    scene().destroy(&gameObject(), kGoneAfter);
+    if (PoolControl::Instance().Owner(&gameObject())) invoke("UnSpwan", kGoneAfter);
+    else scene().destroy(&gameObject(), kGoneAfter);
     Collect(g);
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // What the coin and life pickups share: they spin, and once the hero has come within
 // `Distance` (or a level has been won) they fly to him for good. Touching him collects them.
+// Drops come from the pool and go back to it.
+#include "game/core/IControl.h"
+
 #include "engine/core/Component.h"
 
 namespace eng {
@@ -9,7 +12,7 @@ class GameObject;
 
 namespace Sylvark {
 
-class PropPickup : public eng::Component {
+class PropPickup : public eng::Component, public IControl {
 public:
     float Distance = 3.0f;
     bool IsMove = false;
@@ -18,8 +21,12 @@ public:
     static constexpr float kSpinPerFrame = 0.5f;  // degrees about the downward axis
     static constexpr float kGoneAfter = 0.5f;     // seconds from the touch to removal
 
+    PropPickup();
     void update() override;
     void onTriggerEnter(eng::Collider& other) override;
+
+    void Spawn() override;
+    void UnSpwan() override {}
 
 protected:
     // The hero touched the pickup (once per pickup).

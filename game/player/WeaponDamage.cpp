@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
+#include "game/core/PoolControl.h"
 #include "game/flow/GameManger.h"
 #include "game/links/TreeLink.h"
 #include "game/player/BlastFuse.h"
@@ -31,8 +32,11 @@ void WeaponDamage::hitEnemy(eng::Collider& other) {
 
 bool WeaponDamage::throwPickup(eng::Transform& treeObject) {
     if (!treeobj) return false;
-    eng::GameObject* pickup = scene().instantiate(treeobj);
+    // Pooled: a steady chopping frame makes no object. A reused group comes back turned the
+    // way it last faced the hero; it is thrown out unturned, as a new one.
+    eng::GameObject* pickup = PoolControl::Instance().Spawn(treeobj.path(), treeObject);
     if (!pickup) return false;
+    pickup->transform().setRotation(eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
     GameManger* gm = alive(GameManger::_instance);
     if (gm && gm->TreesylvarkPar) pickup->transform().setParent(gm->TreesylvarkPar, true);
     pickup->transform().setPosition(treeObject.position());

@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
+#include "game/core/PoolControl.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
@@ -36,9 +37,19 @@ void GetTree::findHero() {
     }
 }
 
+void GetTree::awake() {
+    builtPosition_ = transform().localPosition();
+    builtRotation_ = transform().localRotation();
+    builtNumber_ = Number;
+}
+
 void GetTree::start() {
-    findHero();
     rigidbody = getComponent<eng::Rigidbody>();
+    throwOut();
+}
+
+void GetTree::throwOut() {
+    findHero();
     if (Player && rigidbody && !rigidbody->isKinematic()) {
         thrownFrom_ = Player->transform().position();
         rigidbody->addForce((transform().position() - thrownFrom_) * kScatterForce);
@@ -55,7 +66,27 @@ void GetTree::holdInReach() {
     scattering_ = false;
 }
 
+void GetTree::Spawn() {
+    // A fresh copy is thrown by its start, in the same frame step as a reused one is here.
+    if (!started()) return;
+    gameObject().setActive(true);  // a collected piece was switched off
+    transform().setLocalPosition(builtPosition_);
+    transform().setLocalRotation(builtRotation_);
+    if (rigidbody) rigidbody->setVelocity(eng::Vec3(0.0f));
+    IsMove = false;
+    Number = builtNumber_;
+    scattering_ = false;
+    collected_ = false;
+    throwPending_ = true;
+}
+
+void GetTree::UnSpwan() { throwPending_ = false; }
+
 void GetTree::update() {
+    if (throwPending_) {
+        throwPending_ = false;
+        throwOut();
+    }
     if (Type == 1 && NumTxt) NumTxt->setText(std::to_string(PlayeData::GetDropTree()));
 }
 
@@ -80,19 +111,22 @@ void GetTree::onTriggerStay(eng::Collider& other) {
     if (collected_ || !other.compareTag("Player")) return;
     collected_ = true;
 
-    if (Type == 0 || Type == 2) {
-        if (eng::Transform* parent = transform().parent()) {
-            // Pieces taken earlier are still children until the frame ends; count the rest.
-            int left = 0;
-            for (eng::Transform* c : parent->children())
-                if (!c->gameObject().destroyed()) ++left;
-            if (left == 1) {
-                scene().destroy(&parent->gameObject());
-                LoadTreeReward(TypeNum);
-            }
+    // A group from the pool goes back to it; its pieces are switched off as they are taken.
+    eng::Transform* parent = transform().parent();
+    const bool pooled = parent && PoolControl::Instance().Owner(&parent->gameObject());
+    if ((Type == 0 || Type == 2) && parent) {
+        // Pieces taken earlier are still children (until the frame ends, or for good in a
+        // pooled group); count the rest.
+        int left = 0;
+        for (eng::Transform* c : parent->children())
+            if (!c->gameObject().destroyed() && c->gameObject().activeSelf()) ++left;
+        if (left == 1) {
+            PoolControl::Instance().UnSpwanOrDestroy(&parent->gameObject());
+            LoadTreeReward(TypeNum);
         }
     }
-    scene().destroy(&gameObject());
+    if (pooled) gameObject().setActive(false);
+    else scene().destroy(&gameObject());
 
     GameManger* gm = alive(GameManger::_instance);
     if (Type == 1) {
@@ -123,8 +157,12 @@ void GetTree::LoadTreeReward(int type) {
     sphere = eng::Resources::load(path);
     if (!sphere) return;
     GameManger* gm = alive(GameManger::_instance);
-    eng::GameObject* reward = scene().instantiate(sphere);
-    if (reward && gm && gm->ProcessPar) reward->transform().setParent(gm->ProcessPar, false);
+    eng::Transform* holder = gm ? gm->ProcessPar : nullptr;
+    // A reused picture takes the place's rotation; it rises along its own up, as made.
+    eng::GameObject* reward = PoolControl::Instance().Spawn(path, holder ? *holder : transform());
+    if (!reward) return;
+    if (holder) reward->transform().setParent(holder, false);
+    reward->transform().setLocalRotation(eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
 }
 
 } // namespace Sylvark

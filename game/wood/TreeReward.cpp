@@ -1,5 +1,7 @@
 #include "game/wood/TreeReward.h"
 
+#include "game/core/PoolControl.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -9,6 +11,8 @@
 #include <cmath>
 
 namespace Sylvark {
+
+void TreeReward::awake() { builtMoveTime_ = MoveTime; }
 
 void TreeReward::onEnable() {
     Player = scene().findWithTag("Player");
@@ -24,6 +28,17 @@ void TreeReward::onEnable() {
 
 void TreeReward::start() {
     // Parented under the reward holder only after it was enabled: the queue is known now.
+    queue();
+}
+
+void TreeReward::Spawn() {
+    // A fresh copy queues in its start; a reused one is under the holder already.
+    if (!started()) return;
+    MoveTime = builtMoveTime_;
+    queue();
+}
+
+void TreeReward::queue() {
     // Badges that follow each other quickly queue upwards instead of covering one another.
     if (eng::Transform* parent = transform().parent()) {
         for (bool moved = true; moved;) {
@@ -50,7 +65,7 @@ void TreeReward::update() {
         const eng::Vec3 up = transform().localRotation() * eng::Vec3(0, 1, 0);
         transform().setLocalPosition(transform().localPosition() + up * (kRiseSpeed * eng::Time::deltaTime()));
     } else {
-        scene().destroy(&gameObject());
+        PoolControl::Instance().UnSpwanOrDestroy(&gameObject());
     }
 }
 

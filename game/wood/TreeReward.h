@@ -1,6 +1,8 @@
 #pragma once
 // The small picture a group's last log piece shows: it appears over the hero on screen and
-// floats up for MoveTime seconds.
+// floats up for MoveTime seconds. Pictures come from the pool and go back to it.
+#include "game/core/IControl.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
@@ -11,7 +13,7 @@ class GameObject;
 
 namespace Sylvark {
 
-class TreeReward : public eng::Component {
+class TreeReward : public eng::Component, public IControl {
 public:
     int originHeight = 100;
     float QueueGap = 64.0f;  // a badge starts this far above one still rising where it would appear
@@ -22,9 +24,18 @@ public:
 
     static constexpr float kRiseSpeed = 300.0f;  // canvas units per second
 
+    void awake() override;
     void onEnable() override;
     void start() override;
     void update() override;
+
+    void Spawn() override;
+    void UnSpwan() override {}
+
+private:
+    // Above the pictures still rising where this one would appear.
+    void queue();
+    float builtMoveTime_ = 2.0f;
 };
 
 } // namespace Sylvark

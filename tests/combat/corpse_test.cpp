@@ -1,6 +1,6 @@
 #include "CombatFixture.h"
 
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
 

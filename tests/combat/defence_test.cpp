@@ -3,7 +3,7 @@
 #include "game/defence/ArcherArrow.h"
 #include "game/defence/BartizanDestroy.h"
 #include "game/defence/BowAndArrow.h"
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Shell.h"
 #include "game/defence/ShellAttack.h"
 #include "game/defence/Tower.h"

@@ -1,7 +1,7 @@
 #include "CombatFixture.h"
 
-#include "game/defence/IControl.h"
-#include "game/defence/PoolControl.h"
+#include "game/core/IControl.h"
+#include "game/core/PoolControl.h"
 
 using namespace combattest;
 

@@ -2,11 +2,12 @@
 // frame loop; the hero is steered through the gamepad stick only, at the nearest skeleton.
 #include "CombatFixture.h"
 
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Tower.h"
 #include "game/defence/Trajectory.h"
 #include "game/player/CoinProp.h"
 
+#include <algorithm>
 
 using namespace combattest;
 
@@ -39,6 +40,12 @@ protected:
     }
 };
 
+size_t objectsIn(const eng::Transform& t) {
+    size_t n = 1;
+    for (const eng::Transform* c : t.children()) n += objectsIn(*c);
+    return n;
+}
+
 TEST_F(CombatScenario, TenSkeletonsAgainstTheHeroAndTwoTowers) {
     PlayeData::SetLevel(1);
     PlayeData::SetArms(2);
@@ -60,12 +67,9 @@ TEST_F(CombatScenario, TenSkeletonsAgainstTheHeroAndTwoTowers) {
 
     // One a second from the three seats, every tier and both fighting kinds.
     const int kinds[10][2] = {{1, 0}, {1, 1}, {2, 0}, {1, 0}, {2, 1}, {3, 0}, {1, 1}, {2, 0}, {3, 1}, {1, 0}};
-    std::vector<eng::Handle<GameObject>> coins;
-    auto seen = [&](GameObject* g) {
-        for (const auto& h : coins)
-            if (h.get() == g) return true;
-        return false;
-    };
+    // Coins come from the pool: a drop is a coin that lies where none did the frame before.
+    int coins = 0;
+    std::vector<CoinProp*> lying, lyingBefore;
     int spawned = 0, frames = 0;
     float nextSpawn = 0.0f;
     while (frames < 60 * 180 && (spawned < 10 || !gm->mEnemyList.empty())) {
@@ -77,34 +81,35 @@ TEST_F(CombatScenario, TenSkeletonsAgainstTheHeroAndTwoTowers) {
         steer();
         step();
         ++frames;
-        for (auto& g : scene().objects())
-            if (g->getComponent<CoinProp>() && !seen(g.get())) coins.emplace_back(g.get());
+        lying = scene().findObjectsOfType<CoinProp>();
+        for (CoinProp* c : lying) coins += std::find(lyingBefore.begin(), lyingBefore.end(), c) == lyingBefore.end();
+        std::swap(lying, lyingBefore);
         ASSERT_GT(a.hero->getComponent<Health>()->Hp, 0.0f) << "the hero fell at frame " << frames;
     }
     EXPECT_EQ(spawned, 10);
     EXPECT_TRUE(gm->mEnemyList.empty()) << "every skeleton dies";
-    EXPECT_EQ(coins.size(), 20u) << "two coins a skeleton";
+    EXPECT_EQ(coins, 20) << "two coins a skeleton";
 
     // The win draws every pickup left lying to the hero.
     eng::Input::instance().injectGamepadStick(eng::Vec2(0));
     gm->IsWin = true;
     run(4.0);
-    for (auto& g : scene().objects()) EXPECT_EQ(g->getComponent<CoinProp>(), nullptr) << "a coin was left lying";
+    EXPECT_TRUE(scene().findObjectsOfType<CoinProp>().empty()) << "a coin was left lying";
     EXPECT_EQ(PlayeData::GetGold(), 20 * CoinProp::kWorth);
     EXPECT_EQ(static_cast<int>(managers.user->GoldNum), 20 * CoinProp::kWorth);
 
     run(1.0);  // corpses and landed arrows are gone
     size_t pooled = 0;
-    for (const char* key : {"Arrpw", Trajectory::kArrowPoolKey})
-        if (SubPool* arrows = PoolControl::Instance().Find(key))
-            for (const auto& h : arrows->pool())
+    for (const char* key : {"Arrpw", Trajectory::kArrowPoolKey, "Sylvark/Prop/coin", "Sylvark/Prop/Life"})
+        if (SubPool* copies = PoolControl::Instance().Find(key))
+            for (const auto& h : copies->pool())
                 if (h && &h->scene() == &scene()) {
-                    EXPECT_FALSE(h->activeSelf()) << "every " << key << " arrow is back in the pool";
-                    ++pooled;
+                    EXPECT_FALSE(h->activeSelf()) << "every " << key << " is back in the pool";
+                    pooled += objectsIn(h->transform());
                 }
     EXPECT_TRUE(scene().findObjectsOfType<Trajectory>().empty());
     for (auto& [name, h] : initial) EXPECT_TRUE(h) << name << " was destroyed";
-    EXPECT_EQ(liveObjects(), before + pooled) << "nothing but the pooled arrows (the towers' and the skeletons') outlives the fight";
+    EXPECT_EQ(liveObjects(), before + pooled) << "nothing but the pooled arrows (the towers' and the skeletons') and drops outlives the fight";
 }
 
 } // namespace

@@ -3,6 +3,10 @@
 #include "tests/home/HomePilot.h"
 #include "tests/home/HomeTestKit.h"
 
+#include "game/core/PlayeData.h"
+#include "game/monsters/BaseBrushMonster.h"
+#include "game/wood/Tree.h"
+
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
 #include "tests/support/CountingAllocator.h"
@@ -50,6 +54,35 @@ TEST_F(HomeAllocations, AFrameWithTheHeroWalkingAndLookingAllocatesNothing) {
     EXPECT_EQ(eng::test::allocationsDuring([&] { walk(600); }), 0);
     EXPECT_GT(glm::length(Sylvark::PlayerController::_instance->transform().position() - before), 0.5f)
         << "the hero walked";
+}
+
+TEST_F(HomeAllocations, AFrameWithTheHeroChoppingAllocatesNothing) {
+    launch();
+    // Raids would bring new skeletons (made, not pooled); this is the working frame alone.
+    if (auto* raids = scene().findObjectOfType<Sylvark::BaseBrushMonster>()) raids->setEnabled(false);
+    HomePilot pilot(scene());
+    auto felled = [&] {
+        int n = 0;
+        for (auto* t : scene().findObjectsOfType<Sylvark::Tree>()) n += t->IsRefresh;
+        return n;
+    };
+    // Warm: several trees felled, their pieces collected, reward pictures risen and gone.
+    for (int i = 0; i < 3600; ++i) {
+        pilot.steer(1 << 30, 0);
+        step();
+    }
+    const int logs = Sylvark::PlayeData::GetTree(), fellBefore = felled();
+    int fellDuring = 0;
+    long long n = 0;
+    for (int i = 0; i < 600; ++i) {
+        pilot.steer(1 << 30, 0);
+        const int before = felled();
+        n += eng::test::allocationsDuring([&] { step(); });
+        fellDuring += felled() > before;
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_GT(Sylvark::PlayeData::GetTree(), logs) << "pieces were collected";
+    EXPECT_GT(fellDuring, 0) << "trees fell (" << fellBefore << " lay felled before)";
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "MonsterKinds.h"
 
 #include "game/defence/ArcherArrow.h"
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 #include "game/defence/Tower.h"
 #include "game/defence/Trajectory.h"
 #include "game/player/WeaponDamage.h"

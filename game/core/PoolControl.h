@@ -2,7 +2,7 @@
 // Reusable scene objects keyed by resource path, so steady fire does not create and destroy an
 // object per shot. The first request for a path loads its template; nothing is ever destroyed
 // and no pool shrinks. One instance for the whole run.
-#include "game/defence/SubPool.h"
+#include "game/core/SubPool.h"
 
 #include <map>
 #include <string>
@@ -18,10 +18,16 @@ public:
     // resource does not exist.
     eng::GameObject* Spawn(std::string_view name, eng::Transform& pos);
     // Gives `obj` back to the pool that made it; objects the pool did not make are untouched.
-    void UnSpwan(eng::GameObject* obj);
+    // True when a pool took it.
+    bool UnSpwan(eng::GameObject* obj);
+    // Gives `obj` back when a pool made it, else destroys it: what the game removes after use
+    // may come from the pool or straight from its resource (scenes and tests make both).
+    void UnSpwanOrDestroy(eng::GameObject* obj);
 
     // The sub-pool of a key, or null before its first spawn.
     SubPool* Find(std::string_view name);
+    // The sub-pool that made `obj`, or null.
+    SubPool* Owner(const eng::GameObject* obj);
 
 private:
     SubPool& RegisterSubPools(std::string_view name);

@@ -1,11 +1,22 @@
-#include "game/defence/SubPool.h"
+#include "game/core/SubPool.h"
 
-#include "game/defence/IControl.h"
+#include "game/core/IControl.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
 namespace Sylvark {
+namespace {
+
+// Every hook of the copy and its children, depth first.
+template <class F> void forEachHook(eng::GameObject& g, F&& f) {
+    for (const auto& c : g.components())
+        if (!c->destroyed())
+            if (auto* hooks = dynamic_cast<IControl*>(c.get())) f(*hooks);
+    for (eng::Transform* child : g.transform().children()) forEachHook(child->gameObject(), f);
+}
+
+} // namespace
 
 SubPool::SubPool(const eng::Prefab& prefab) : path_(prefab.path()), valid_(prefab.valid()) {
     const size_t slash = path_.rfind('/');
@@ -30,13 +41,13 @@ eng::GameObject* SubPool::SubPoolSpawn(eng::Transform& pos) {
         pool_.emplace_back(obj);
     }
     obj->setActive(true);
-    if (auto* hooks = obj->getComponent<IControl>()) hooks->Spawn();
+    forEachHook(*obj, [](IControl& hooks) { hooks.Spawn(); });
     return obj;
 }
 
 void SubPool::SubPoolUnSpawn(eng::GameObject* obj) {
     if (!Contains(obj)) return;
-    if (auto* hooks = obj->getComponent<IControl>()) hooks->UnSpwan();
+    forEachHook(*obj, [](IControl& hooks) { hooks.UnSpwan(); });
     obj->setActive(false);
     obj->transform().setPosition(eng::Vec3(0.0f));
 }

@@ -1,6 +1,8 @@
-#include "game/defence/PoolControl.h"
+#include "game/core/PoolControl.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
 
 namespace Sylvark {
 
@@ -20,12 +22,22 @@ eng::GameObject* PoolControl::Spawn(std::string_view name, eng::Transform& pos) 
     return sub.SubPoolSpawn(pos);
 }
 
-void PoolControl::UnSpwan(eng::GameObject* obj) {
+bool PoolControl::UnSpwan(eng::GameObject* obj) {
+    SubPool* sub = Owner(obj);
+    if (sub) sub->SubPoolUnSpawn(obj);
+    return sub != nullptr;
+}
+
+void PoolControl::UnSpwanOrDestroy(eng::GameObject* obj) {
+    if (!obj || obj->destroyed()) return;
+    if (!UnSpwan(obj)) obj->scene().destroy(obj);
+}
+
+SubPool* PoolControl::Owner(const eng::GameObject* obj) {
+    if (!obj) return nullptr;
     for (auto& [key, sub] : poolDic)
-        if (sub.Contains(obj)) {
-            sub.SubPoolUnSpawn(obj);
-            return;
-        }
+        if (sub.Contains(obj)) return &sub;
+    return nullptr;
 }
 
 SubPool* PoolControl::Find(std::string_view name) {

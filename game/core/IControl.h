@@ -1,5 +1,8 @@
 #pragma once
-// Hooks a component of a pooled object may implement; the pool calls them where they exist.
+// Hooks a component of a pooled object may implement; the pool calls them where they exist, on
+// the copy's own components and on those of its children (active or not: a part the game
+// switched off while the copy was out, such as a collected log piece, comes back through its
+// own hook).
 namespace Sylvark {
 
 class IControl {
