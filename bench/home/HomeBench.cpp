@@ -27,9 +27,27 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
+#include <new>
+
+// Every allocation of the process is counted, so a frame's allocations can be read off.
+namespace {
+std::atomic<long long> gAllocations{0};
+}
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -154,7 +172,7 @@ BENCHMARK(BM_HomeEveryBuilding)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 // The hero at work for a long stretch of game time: the pilot fells the nearest tree, the hero
 // collects what it throws, trees regrow. The frame's thread time (the pilot's own look at the
 // scene left out) per 10 minutes of game time, first against last: a frame must cost at the end
-// what it cost at the start.
+// what it cost at the start. And the frames' heap allocations per 600 frames once warm.
 double threadSeconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
@@ -170,15 +188,29 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
         // the game paused under the death panel for the rest of the run.
         if (auto* raids = run.scene->findObjectOfType<Sylvark::BaseBrushMonster>()) raids->setEnabled(false);
         hometest::HomePilot pilot(*run.scene);
+        // He picks up what he fells: pieces left lying pile up where they stopped, and a pile's
+        // pieces all touch one another (n² trigger pairs reported every step).
+        pilot.gatherPieces = true;
         constexpr int kFramesPer10Min = 36000;
         std::vector<double> perTen;
         std::vector<std::string> lying;  // pieces lying and the hero's distance from the centre
         double spent = 0.0;
+        // The frames' own allocations (the pilot's left out) per 600 frames, after a warm minute.
+        long long allocs = 0, windowAllocs = 0, maxWindow = 0, windows = 0, allocWindows = 0;
         for (int f = 1; f <= minutes * 3600; ++f) {
             pilot.steer(1 << 30, 0);
+            const long long a0 = gAllocations.load(std::memory_order_relaxed);
             const double t0 = threadSeconds();
             run.scene->step(1.0f / 60.0f);
             spent += threadSeconds() - t0;
+            if (f > 3600) windowAllocs += gAllocations.load(std::memory_order_relaxed) - a0;
+            if (f > 3600 && f % 600 == 0) {
+                allocs += windowAllocs;
+                maxWindow = std::max(maxWindow, windowAllocs);
+                allocWindows += windowAllocs > 0;
+                windowAllocs = 0;
+                ++windows;
+            }
             if (f % kFramesPer10Min == 0) {
                 perTen.push_back(spent / kFramesPer10Min * 1e6);
                 spent = 0.0;
@@ -187,6 +219,10 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
                                             eng::distance(at, content::home::kCentre)));
             }
         }
+        state.counters["allocs_per_600"] = windows ? static_cast<double>(allocs) / static_cast<double>(windows) : 0.0;
+        state.counters["allocs_max_600"] = static_cast<double>(maxWindow);
+        state.counters["windows_allocating"] = static_cast<double>(allocWindows);
+        state.counters["windows"] = static_cast<double>(windows);
         state.counters["first10_us"] = perTen.front();
         state.counters["last10_us"] = perTen.back();
         state.counters["logs"] = Sylvark::PlayeData::GetTree();

@@ -7,6 +7,7 @@
 #include "game/flow/GuidePanel.h"
 #include "game/flow/UIManger.h"
 #include "game/player/PlayerController.h"
+#include "game/wood/GetTree.h"
 #include "game/wood/Tree.h"
 
 #include "engine/core/GameObject.h"
@@ -79,6 +80,42 @@ bool HomePilot::defend() {
     return true;
 }
 
+bool HomePilot::gather(const eng::Vec3& pos) {
+    auto lying = [](const Sylvark::GetTree* p) { return p && p->isActiveAndEnabled() && p->Type != 1 && !p->IsMove; };
+    const Sylvark::GetTree* piece = piece_ ? piece_->getComponent<Sylvark::GetTree>() : nullptr;
+    if (!lying(piece)) {
+        piece_.reset();
+        piece = nullptr;
+    }
+    if (!piece && (lookForPieces_ -= eng::Time::deltaTime()) <= 0.0f) {
+        lookForPieces_ = 0.5f;
+        float best = kGatherRadius;
+        for (auto* p : scene_.findObjectsOfType<Sylvark::GetTree>()) {
+            if (!lying(p)) continue;
+            const eng::Vec3 at = p->transform().position();
+            if (std::any_of(unreachable_.begin(), unreachable_.end(), [&](const eng::Vec3& u) { return eng::distance(u, at) < 0.5f; })) continue;
+            if (const float d = eng::distance(p->transform().position(), pos); d < best) best = d, piece = p;
+        }
+        piece_ = piece ? &piece->gameObject() : nullptr;
+        closestToPiece_ = std::numeric_limits<float>::max();
+        pieceStuck_ = 0.0f;
+    }
+    if (!piece) return false;
+    // A piece he cannot get nearer to for a while is left for good.
+    eng::Vec3 d = piece->transform().position() - pos;
+    d.y = 0.0f;
+    const float len = glm::length(d);
+    if (len < closestToPiece_ - 0.05f) closestToPiece_ = len, pieceStuck_ = 0.0f;
+    else if ((pieceStuck_ += eng::Time::deltaTime()) > 3.0f) {
+        unreachable_.push_back(piece->transform().position());
+        piece_.reset();
+        return false;
+    }
+    phase_ = "gather";
+    stick(len > 1e-3f ? eng::Vec2(d.x, d.z) / len : eng::Vec2(0.0f));
+    return true;
+}
+
 void HomePilot::steer(int logsWanted, int padIndex) {
     PlayerController* hero = PlayerController::_instance.get();
     auto* gm = Sylvark::GameManger::_instance.get();
@@ -111,6 +148,7 @@ void HomePilot::steer(int logsWanted, int padIndex) {
     }
 
     building_ = false;
+    if (gatherPieces && gather(pos)) return;
     // Harvest: the nearest standing tree, approached until it is in reach.
     Sylvark::Tree* tree = tree_ ? tree_->getComponent<Sylvark::Tree>() : nullptr;
     if (tree && inReach_ > 8.0f) {

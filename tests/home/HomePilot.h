@@ -35,9 +35,16 @@ public:
     // A pointer press and release on the centre of a button on screen.
     static bool click(const eng::ui::Button* button);
     const std::string& phase() const { return phase_; }
+    // Walk over the log pieces left lying before the next tree, as a player picks up what he
+    // sees (a chop from beyond their reach stops them where they fell). Off by default: the
+    // scenarios play the plain harvest their timings were set with.
+    bool gatherPieces = false;
 
 private:
     void stick(eng::Vec2 v);
+    // Walks at the nearest log piece lying within kGatherRadius; false when there is none.
+    bool gather(const eng::Vec3& pos);
+    static constexpr float kGatherRadius = 12.0f;
     eng::Scene& scene_;
     std::string phase_ = "start";
     bool building_ = false;  // carrying logs to the site, until they are spent
@@ -46,6 +53,10 @@ private:
     float inReach_ = 0.0f;  // seconds standing at the current tree
     std::vector<eng::Handle<eng::GameObject>> skipped_;
     eng::Vec3 lastPos_{0.0f};
+    eng::Handle<eng::GameObject> piece_;  // the lying piece walked at
+    float lookForPieces_ = 0.0f;          // seconds to the next look round
+    float closestToPiece_ = 0.0f, pieceStuck_ = 0.0f;
+    std::vector<eng::Vec3> unreachable_;  // where pieces lie that he gave up on
 };
 
 } // namespace hometest

@@ -61,6 +61,7 @@ TEST_F(HomeAllocations, AFrameWithTheHeroChoppingAllocatesNothing) {
     // Raids would bring new skeletons (made, not pooled); this is the working frame alone.
     if (auto* raids = scene().findObjectOfType<Sylvark::BaseBrushMonster>()) raids->setEnabled(false);
     HomePilot pilot(scene());
+    pilot.gatherPieces = true;
     auto felled = [&] {
         int n = 0;
         for (auto* t : scene().findObjectsOfType<Sylvark::Tree>()) n += t->IsRefresh;
