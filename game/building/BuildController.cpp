@@ -5,6 +5,7 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/PoolControl.h"
 #include "game/core/Shown.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
@@ -215,20 +216,24 @@ void BuildController::update() {
 void BuildController::Loadtower(int num) {
     ++Number;
     if (PlayerController* hero = alive(PlayerController::_instance)) {
-        eng::Prefab log = eng::Resources::load("Sylvark/Tree/treeg2");
         eng::Transform* from = hero->ConsumeTree;
         if (!from) reportMissing(consumeReported_, *this, "PlayerController.ConsumeTree", "the flying log");
-        if (log && from) {
-            if (eng::GameObject* g = scene().instantiate(log, from)) g->transform().setLocalPosition(eng::Vec3(0.0f));
+        // Pooled: feeding a site makes no object. The log leaves from the hero's log point,
+        // parented to it and unturned, as a new one would.
+        if (eng::GameObject* g = from ? PoolControl::Instance().Spawn(kFlyingLogPath, *from) : nullptr) {
+            g->transform().setParent(from, false);
+            g->transform().setLocalPosition(eng::Vec3(0.0f));
+            g->transform().setLocalRotation(eng::Quat(1.0f, 0.0f, 0.0f, 0.0f));
         }
     }
     if (GameManger* gm = alive(GameManger::_instance)) gm->SetBackTree(num);
 }
 
 void BuildController::receiveLog(eng::Collider& log) {
-    // A log already taken is still there until the frame ends; it counts once.
-    if (log.gameObject().destroyed()) return;
-    scene().destroy(&log.gameObject());
+    // A log already taken is still there until the frame ends (or back in the pool); it
+    // counts once.
+    if (log.gameObject().destroyed() || !log.gameObject().activeInHierarchy()) return;
+    PoolControl::Instance().UnSpwanOrDestroy(&log.gameObject());
 
     if (isTower(Type) && Displayobj)
         if (Health* hp = Displayobj->getComponent<Health>())

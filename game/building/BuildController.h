@@ -38,6 +38,7 @@ public:
     std::vector<ObjectRef> BuildEffect;
 
     static constexpr float kLogInterval = 0.1f;
+    static constexpr const char* kFlyingLogPath = "Sylvark/Tree/treeg2";
 
     void awake() override;
     void update() override;

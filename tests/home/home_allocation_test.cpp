@@ -3,6 +3,7 @@
 #include "tests/home/HomePilot.h"
 #include "tests/home/HomeTestKit.h"
 
+#include "game/building/BuildController.h"
 #include "game/core/PlayeData.h"
 #include "game/monsters/BaseBrushMonster.h"
 #include "game/wood/Tree.h"
@@ -84,6 +85,30 @@ TEST_F(HomeAllocations, AFrameWithTheHeroChoppingAllocatesNothing) {
     EXPECT_EQ(n, 0);
     EXPECT_GT(Sylvark::PlayeData::GetTree(), logs) << "pieces were collected";
     EXPECT_GT(fellDuring, 0) << "trees fell (" << fellBefore << " lay felled before)";
+}
+
+TEST_F(HomeAllocations, AFrameWithTheHeroFeedingASiteAllocatesNothing) {
+    launch();
+    if (auto* raids = scene().findObjectOfType<Sylvark::BaseBrushMonster>()) raids->setEnabled(false);
+    // Logs enough for the keep many times over; the hero walks onto its pad and leans on the
+    // site's wall while a log leaves his back every 0.1 s.
+    Sylvark::PlayeData::SetTree(1000000);
+    HomePilot pilot(scene());
+    for (int i = 0; i < 600; ++i) {
+        pilot.steer(1, 0);
+        step();
+    }
+    auto* site = scene().findObjectOfType<Sylvark::BuildController>();
+    ASSERT_NE(site, nullptr) << "a site stands on the keep pad";
+    site->Num = site->IsNumber = 1 << 30;  // it keeps drawing for the whole count
+    const int paid = site->Number;
+    long long n = 0;
+    for (int i = 0; i < 600; ++i) {
+        pilot.steer(1, 0);
+        n += eng::test::allocationsDuring([&] { step(); });
+    }
+    EXPECT_EQ(n, 0);
+    EXPECT_GE(site->Number - paid, 80) << "a log about every 0.1 s flew to the site";
 }
 
 } // namespace

@@ -61,7 +61,7 @@ TEST_F(HomeScenario, FreshInstallChopsCarriesAndBuildsTheKeep) {
         for (auto& l : Sylvark::PlayerController::_instance->BackTree) lit += l && l->activeSelf();
         maxBack = std::max(maxBack, lit);
         int flying = 0;
-        for (auto& g : scene().objects()) flying += g->name() == "treeg2" && !g->destroyed();
+        for (auto& g : scene().objects()) flying += g->name() == "treeg2" && !g->destroyed() && g->activeInHierarchy();
         maxInFlight = std::max(maxInFlight, flying);
         sawSite = std::max(sawSite, static_cast<int>(scene().findObjectsOfType<Sylvark::BuildController>().size()));
         built = Sylvark::PlayeData::GetBuildStage() == 1;

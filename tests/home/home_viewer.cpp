@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
             for (auto& g : scene.objects()) {
                 if (g->destroyed()) continue;
                 pickups += g->name() == "Log";
-                flying += g->name() == "treeg2";
+                flying += g->name() == "treeg2" && g->activeInHierarchy();
             }
             if (!shotChop && pickups >= 2 && frame % 3 == 0) shotChop = (shot("1_chopping"), true);
             if (!shotBack && lit == 18 && pilot.phase() == "harvest") shotBack = (shot("2_full_back"), true);
