@@ -12,6 +12,7 @@
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ConstApp.h"
+#include "game/wood/TreeReward.h"
 #include "game/services/ServiceSettings.h"
 #include "game/wood/Tree.h"
 
@@ -54,11 +55,13 @@ int main(int argc, char** argv) {
         eng::Renderer& renderer = eng::ui::installPresentation(scene, window.get());
         scene.instantiate(eng::Resources::load("Sylvark/Scenes/Home"));
         scene.step(1.0f / 60.0f);
+        hometest::HomePilot::pressPlay();  // the title screen holds the hero until PLAY
+        scene.step(1.0f / 60.0f);
         hometest::HomePilot pilot(scene);
         [[maybe_unused]] eng::Camera* cam = eng::Camera::mainOf(scene);
 
         const int costs[] = {0, content::buildCost(2), content::buildCost(3)};
-        bool shotChop = false, shotBack = false, shotSite = false;
+        bool shotChop = false, shotBack = false, shotSite = false, shotReward = false;
         int shotStage = 0;
         auto shot = [&](const std::string& name) {
             std::string err;
@@ -75,12 +78,16 @@ int main(int argc, char** argv) {
             if (!hero) continue;
             int lit = 0;
             for (auto& l : hero->BackTree) lit += l && l->activeSelf();
-            int pickups = 0, flying = 0;
+            // Pieces, pictures and flying logs are pooled: only those out count.
+            int pickups = 0, flying = 0, rewards = 0;
             for (auto& g : scene.objects()) {
-                if (g->destroyed()) continue;
+                if (g->destroyed() || !g->activeInHierarchy()) continue;
                 pickups += g->name() == "Log";
-                flying += g->name() == "treeg2" && g->activeInHierarchy();
+                flying += g->name() == "treeg2";
+                rewards += g->getComponent<Sylvark::TreeReward>() != nullptr;
             }
+            // A reward picture once the first ones have gone back to the pool and come out again.
+            if (!shotReward && rewards > 0 && frame > 60 * 30) shotReward = (shot("1b_reward_picture"), true);
             if (!shotChop && pickups >= 2 && frame % 3 == 0) shotChop = (shot("1_chopping"), true);
             if (!shotBack && lit == 18 && pilot.phase() == "harvest") shotBack = (shot("2_full_back"), true);
             if (!shotSite && flying >= 2) {
