@@ -34,6 +34,8 @@ public:
         if (s.level >= kFinalLevelStored) {
             if (!done_) {
                 done_ = true;
+                // The last run is won before the hero leaves it.
+                if (inLevel_) endRun(true, scene.time().time);
                 const double wall = std::chrono::duration<double>(Clock::now() - started_).count();
                 const std::string line =
                     fmt::format("autoplay: level {} won after {:.1f} min of game time, {} frames in {:.0f} s of wall time "
@@ -78,12 +80,17 @@ private:
                            s.keepLevel, Sylvark::PlayeData::GetLoggingField(), Sylvark::PlayeData::GetDefenseTowerAttack(),
                            Sylvark::PlayeData::GetDefenseTowerHP());
         } else {
-            eng::Log::info("autoplay: level {} {} after {:.1f} min | heaviest second of fighting {:.0f} us a frame with {} monsters, "
-                           "{} towers, {} projectiles",
-                           runLevel_, s.level > runLevel_ ? "won" : "lost", (now - runSince_) / 60.0, heaviest_.us,
-                           heaviest_.monsters, heaviest_.towers, heaviest_.projectiles);
-            heaviest_ = {};
+            endRun(s.level > runLevel_, now);
         }
+    }
+
+    void endRun(bool won, double now) {
+        eng::Log::info("autoplay: level {} {} after {:.1f} min | heaviest second of fighting {:.0f} us a frame with {} monsters, "
+                       "{} towers, {} projectiles | at most {} monsters, {} towers, {} projectiles at once",
+                       runLevel_, won ? "won" : "lost", (now - runSince_) / 60.0, heaviest_.us, heaviest_.monsters,
+                       heaviest_.towers, heaviest_.projectiles, most_.monsters, most_.towers, most_.projectiles);
+        heaviest_ = {};
+        most_ = {};
     }
 
     // What the game's own frame costs while monsters are about, the bot's reading and thinking
@@ -93,6 +100,11 @@ private:
     void measure(const Sight& s, Clock::time_point began) {
         ++frames_;
         if (frames_ == 1) started_ = began;
+        if (s.inLevel) {
+            most_.monsters = std::max(most_.monsters, static_cast<int>(s.monsters.size()));
+            most_.towers = std::max(most_.towers, s.towers);
+            most_.projectiles = std::max(most_.projectiles, s.projectiles);
+        }
         if (turnEnded_ != Clock::time_point{}) window_ += std::chrono::duration<double, std::micro>(began - turnEnded_).count();
         if (++windowFrames_ < kWindow) return;
         const double us = window_ / windowFrames_;
@@ -114,7 +126,7 @@ private:
     long frames_ = 0;
     double window_ = 0.0;
     int windowFrames_ = 0;
-    Peak heaviest_;
+    Peak heaviest_, most_;
     bool inLevel_ = false;
     int runLevel_ = 0, tries_ = 0;
     double runSince_ = 0.0;

@@ -42,6 +42,12 @@ const char* title(Place p) {
     return "";
 }
 
+// The number after "level" on an upgrade row ("Sharper axe level 12 Buy 300 gold").
+int levelOf(const std::string& row) {
+    const size_t at = row.find("level ");
+    return at == std::string::npos ? 0 : std::atoi(row.c_str() + at + 6);
+}
+
 bool panelOpen(const Sight& s, Place p) { return s.button("X", title(p)) != nullptr; }
 
 } // namespace
@@ -384,7 +390,16 @@ bool Brain::usePanel(const Sight& s, Place p) {
         // The best customer pays most for the same logs: a video is worth it every time.
         return s.logs > reserveLogs(s) + 30 &&
                (press("Best customer (video)", "logs for one gold coin") || press("Sell half", "logs for one gold coin"));
-    case Place::Blacksmith: return press("Buy", "Sharper axe") || press("Buy", "Stronger shield");
+    case Place::Blacksmith: {
+        // The axe first, until it fells the toughest skeleton a level or two ahead in one blow
+        // (25 + 50 a level against 75 + 25 a level); from then on the shield, whose hit points
+        // are what a swarm wears down.
+        const ScreenButton* axe = s.button("Buy", "Sharper axe");
+        const int w = axe ? levelOf(axe->context) : 0;
+        const bool fellsAtOnce = 25 + 50 * w >= 75 + 25 * (s.level + 2);
+        return fellsAtOnce ? press("Buy", "Stronger shield") || press("Buy", "Sharper axe")
+                           : press("Buy", "Sharper axe") || press("Buy", "Stronger shield");
+    }
     case Place::College: return press("Buy", "Tower attack") || press("Buy", "Tower health");
     case Place::Hospital: return s.heroHp < s.heroMaxHp && press("Buy a heart", "Hospital");
     case Place::Portal: return false;
