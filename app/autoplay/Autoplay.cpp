@@ -25,9 +25,11 @@ class AutoplaySystem : public eng::SceneSystem {
     using Clock = std::chrono::steady_clock;
 
 public:
-    explicit AutoplaySystem(bool playOn) : playOn_(playOn) { order = 500; }  // after the frame's routines, before the store commits
+    // After the frame's routines, before the store commits.
+    explicit AutoplaySystem(bool playOn) : playOn_(playOn), started_(Clock::now()) { order = 500; }
     void onAfterRoutines(eng::Scene& scene, float) override {
         const Clock::time_point began = Clock::now();
+        ++frames_;
         const Sight s = look(scene);
         objects_ = scene.objectCount();
         last_ = s;
@@ -38,10 +40,11 @@ public:
                 if (inLevel_) endRun(true, scene.time().time);
                 const double wall = std::chrono::duration<double>(Clock::now() - started_).count();
                 const std::string line =
-                    fmt::format("autoplay: level {} won after {:.1f} min of game time, {} frames in {:.0f} s of wall time "
-                                "({:.0f} frames a second) | {}",
-                                kFinalLevelStored - 1, scene.time().time / 60.0, frames_, wall, frames_ / std::max(wall, 1e-9),
-                                status());
+                    frames_ == 1 ? fmt::format("autoplay: the game was won before this run | {}", status())
+                                 : fmt::format("autoplay: level {} won after {:.1f} min of game time, {} frames in {:.0f} s of "
+                                               "wall time ({:.0f} frames a second) | {}",
+                                               kFinalLevelStored - 1, scene.time().time / 60.0, frames_, wall,
+                                               frames_ / std::max(wall, 1e-9), status());
                 eng::Log::info("{}", line);
                 std::cout << line << std::endl;
                 if (!playOn_) eng::Input::instance().injectQuit();
@@ -98,8 +101,6 @@ private:
     // second of frames (a level's loading frame is not a fighting frame). Wall
     // time only goes into the report, never into a decision.
     void measure(const Sight& s, Clock::time_point began) {
-        ++frames_;
-        if (frames_ == 1) started_ = began;
         if (s.inLevel) {
             most_.monsters = std::max(most_.monsters, static_cast<int>(s.monsters.size()));
             most_.towers = std::max(most_.towers, s.towers);

@@ -88,6 +88,15 @@ bool Brain::enterLevel(const Sight& s, double now) {
     // Home long enough to spend the last run's gold and logs; longer after failed tries.
     const Sight::Gate* door = s.portal(1);
     if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (s.level == lastTried_ ? 1 + std::min(tries_, 3) : 1)) return false;
+    // Hurt from a raid: a heart first, while there is gold for one.
+    const size_t hospital = static_cast<size_t>(Place::Hospital);
+    if (s.heroMaxHp > 0.0f && s.heroHp < 0.8f * s.heroMaxHp && s.building(Place::Hospital) && s.gold >= 50 &&
+        now - lastVisit_[hospital] > 20.0) {
+        visiting_ = Place::Hospital;
+        visitSince_ = now;
+        panelSince_ = -1.0;
+        return visit(s, now);
+    }
     goal_ = "to the portal";
     stepInto(s, *door, now);
     return true;
