@@ -2,8 +2,8 @@
 
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
-#include "game/core/PoolControl.h"
 #include "game/core/PlayeData.h"
+#include "game/core/PoolControl.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
