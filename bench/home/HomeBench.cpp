@@ -44,10 +44,11 @@ void* operator new(std::size_t n) {
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+// Not inlined: an inlined free() after an inlined new reads to the compiler as a mismatch.
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -188,12 +189,13 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
         // the game paused under the death panel for the rest of the run.
         if (auto* raids = run.scene->findObjectOfType<Sylvark::BaseBrushMonster>()) raids->setEnabled(false);
         hometest::HomePilot pilot(*run.scene);
-        // He picks up what he fells: pieces left lying pile up where they stopped, and a pile's
-        // pieces all touch one another (n² trigger pairs reported every step).
-        pilot.gatherPieces = true;
+        // He picks up what he fells (second argument 1): pieces left lying pile up where they
+        // stopped, and a pile's pieces all touch one another (n² trigger pairs reported every
+        // step); with 0 the pile shows.
+        pilot.gatherPieces = state.range(1) != 0;
         constexpr int kFramesPer10Min = 36000;
         std::vector<double> perTen;
-        std::vector<std::string> lying;  // pieces lying and the hero's distance from the centre
+        std::vector<std::string> lying;  // pieces lying, the hero's distance from the centre, touching pairs
         double spent = 0.0;
         // The frames' own allocations (the pilot's left out) per 600 frames, after a warm minute.
         long long allocs = 0, windowAllocs = 0, maxWindow = 0, windows = 0, allocWindows = 0;
@@ -215,8 +217,9 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
                 perTen.push_back(spent / kFramesPer10Min * 1e6);
                 spent = 0.0;
                 const eng::Vec3 at = Sylvark::PlayerController::_instance->transform().position();
-                lying.push_back(fmt::format(" {}@{:.0f}m", run.scene->findObjectsOfType<Sylvark::GetTree>().size(),
-                                            eng::distance(at, content::home::kCentre)));
+                const auto* pw = run.scene->system<eng::PhysicsWorld>();
+                lying.push_back(fmt::format(" {}@{:.0f}m/{}", run.scene->findObjectsOfType<Sylvark::GetTree>().size(),
+                                            eng::distance(at, content::home::kCentre), pw ? pw->touchingPairs() : 0));
             }
         }
         state.counters["allocs_per_600"] = windows ? static_cast<double>(allocs) / static_cast<double>(windows) : 0.0;
@@ -236,11 +239,11 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
         if (auto* pw = run.scene->system<eng::PhysicsWorld>()) state.counters["touching"] = static_cast<double>(pw->touchingPairs());
         std::string line;
         for (double v : perTen) line += fmt::format(" {:.1f}", v);
-        line += "; pieces lying, hero out:";
+        line += "; pieces lying, hero out / touching pairs:";
         for (const auto& l : lying) line += l;
         state.SetLabel("us/frame per 10 min:" + line);
     }
 }
-BENCHMARK(BM_HomeWorkingDrift)->Arg(120)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_HomeWorkingDrift)->Args({120, 1})->Args({120, 0})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
