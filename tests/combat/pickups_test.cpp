@@ -12,6 +12,7 @@
 
 #include "engine/audio/AudioSource.h"
 
+#include <algorithm>
 #include <set>
 
 using namespace combattest;
@@ -72,6 +73,50 @@ TEST_F(PickupsTest, AfterAWinEveryPickupFliesToTheHeroHoweverFar) {
     run(2.0);
     EXPECT_FALSE(c);
     EXPECT_FALSE(l);
+}
+
+// Drops come from the pool: the coins of a later death are the ones collected before, lying
+// where that monster fell, still, and paying again once he reaches them.
+TEST_F(PickupsTest, CoinsCollectedOnceComeBackFromThePoolForTheNextDeath) {
+    PlayeData::SetGold(0);
+    managers.user->GoldNum = 0;
+    auto kill = [&](const Vec3& at) {
+        GameObject* m = skeleton(1, 0, at);
+        step();
+        Health* h = m->getComponent<Health>();
+        h->Hp = 0.0f;
+        step();
+        return m;
+    };
+    auto lying = [&] {
+        std::vector<GameObject*> out;
+        for (auto* c : scene().findObjectsOfType<CoinProp>()) out.push_back(&c->gameObject());
+        return out;
+    };
+    kill(Vec3(1.5f, 0, -1.5f));
+    const std::vector<GameObject*> first = lying();
+    ASSERT_EQ(first.size(), 2u);
+    run(2.0);
+    EXPECT_EQ(PlayeData::GetGold(), 2 * CoinProp::kWorth);
+    EXPECT_TRUE(lying().empty()) << "collected and given back";
+
+    GameObject* far = kill(Vec3(20, 0, 20));
+    std::vector<GameObject*> second = lying();
+    ASSERT_EQ(second.size(), 2u);
+    for (GameObject* c : second) {
+        EXPECT_NE(std::find(first.begin(), first.end(), c), first.end()) << "a coin from the pool";
+        EXPECT_FALSE(c->getComponent<CoinProp>()->IsMove);
+        EXPECT_EQ(c->transform().parent(), far->transform().parent());
+        EXPECT_NEAR(c->transform().position().x, 20.0f, 1e-3f);
+        EXPECT_NEAR(c->transform().position().y, 0.4f, 1e-3f);
+    }
+    run(1.0);
+    EXPECT_EQ(lying().size(), 2u) << "lying out of his reach";
+    EXPECT_EQ(PlayeData::GetGold(), 2 * CoinProp::kWorth);
+    hero->transform().setPosition(Vec3(20, 0, 21.5f));
+    run(2.0);
+    EXPECT_EQ(PlayeData::GetGold(), 4 * CoinProp::kWorth) << "paid again";
+    EXPECT_EQ(static_cast<int>(managers.user->GoldNum), 4 * CoinProp::kWorth);
 }
 
 struct HealCase {

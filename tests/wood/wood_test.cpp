@@ -291,6 +291,56 @@ TEST_F(WoodTest, OnlyTheLastPieceOfAGroupShowsAReward) {
     EXPECT_EQ(reward->transform().parent(), home->gm->ProcessPar);
 }
 
+// Chopped groups and their reward pictures come from the pool: one taken again comes out as a
+// new one would, where the chop throws it, its pieces back in their places, not yet drawn in,
+// worth their logs again; the picture rises anew.
+TEST_F(WoodTest, AGroupTakenAgainFromThePoolIsThrownOutAsANewOne) {
+    makeTree(1, Vec3(10, 0, 10));
+    eng::BoxCollider* weapon = makeWeapon(Vec3(10, 0, 10));
+    step();
+    auto collect = [&](GameObject* group) {
+        for (eng::Transform* piece : group->transform().children()) {
+            const Vec3 at = piece->position();
+            home->moveHero(Vec3(at.x, 0, at.z));
+            step(3);
+        }
+        home->moveHero(Vec3(0, 0, -30));
+        step();
+    };
+    swing(weapon);
+    GameObject* first = scene().find("Pickup1");
+    ASSERT_NE(first, nullptr);
+    std::vector<Vec3> places;
+    for (eng::Transform* piece : first->transform().children()) places.push_back(piece->localPosition());
+    collect(first);
+    EXPECT_EQ(PlayeData::GetTree(), 2);
+    EXPECT_FALSE(first->activeSelf()) << "back in the pool";
+    GameObject* picture = scene().find("Reward:Sylvark/UI/Reward1");
+    ASSERT_NE(picture, nullptr);
+    run(2.5);
+    EXPECT_EQ(scene().find("Reward:Sylvark/UI/Reward1"), nullptr) << "risen and gone";
+
+    swing(weapon);
+    GameObject* again = scene().find("Pickup1");
+    ASSERT_EQ(again, first) << "the same group, from the pool";
+    EXPECT_NEAR(again->transform().position().x, 10.0f, 1e-4f);
+    EXPECT_NEAR(again->transform().position().y, 0.5f, 1e-4f);
+    EXPECT_EQ(again->transform().parent(), home->gm->TreesylvarkPar);
+    size_t i = 0;
+    for (eng::Transform* piece : again->transform().children()) {
+        EXPECT_TRUE(piece->gameObject().activeSelf());
+        EXPECT_EQ(piece->localPosition(), places[i++]);
+        EXPECT_FALSE(piece->gameObject().getComponent<GetTree>()->IsMove);
+    }
+    collect(again);
+    EXPECT_EQ(PlayeData::GetTree(), 4) << "credited again";
+    EXPECT_EQ(home->litBackLogs(), 4);
+    GameObject* risen = scene().find("Reward:Sylvark/UI/Reward1");
+    EXPECT_EQ(risen, picture) << "the same picture, from the pool";
+    ASSERT_NE(risen, nullptr);
+    EXPECT_GT(risen->getComponent<TreeReward>()->MoveTime, 1.5f) << "rising anew";
+}
+
 TEST_F(WoodTest, AFullBackStillCreditsAndThePileCreditsTheWholeDroppedCount) {
     for (auto* l : home->backLogs) l->setActive(true);
     PlayeData::SetTree(30);
