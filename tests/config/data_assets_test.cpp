@@ -294,6 +294,20 @@ TEST(CommittedTables, LoadAndDriveEveryLevel) {
     }
 }
 
+// The curve the game is balanced on: every level sends more skeletons than the one before
+// (their strength rises with the level on its own), so no level is an easier step back.
+TEST(CommittedTables, EveryLevelSendsMoreMonstersThanTheOneBefore) {
+    DataError error;
+    ASSERT_TRUE(DataAssets::Load(eng::Paths::contentDir(), error)) << error.ToString();
+    long long previous = 0;
+    const auto& levels = DataAssets::LevelDispose().dataArray;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const long long total = DataAssets::LevelMonsterTotal(levels[i], DataAssets::EnemyDispose());
+        EXPECT_GT(total, previous) << "level " << i + 1;
+        previous = total;
+    }
+}
+
 TEST(CommittedTables, ReimportingTheSpreadsheetsGivesTheCommittedAssets) {
     ExcelError error;
     ItemManager levels;
