@@ -73,7 +73,9 @@ private:
         const std::uintptr_t tail = aligned + kRegionBytes;
         if (base + 2 * kRegionBytes > tail) munmap(reinterpret_cast<void*>(tail), base + 2 * kRegionBytes - tail);
         region = reinterpret_cast<char*>(aligned);
-        madvise(region, kRegionBytes, MADV_HUGEPAGE);
+        // A huge page is cleared whole on first touch, which would cost every start-up; the
+        // first region (a scene of a few thousand objects) does well without one.
+        if (regionCount_++ > 0) madvise(region, kRegionBytes, MADV_HUGEPAGE);
 #else
         region = static_cast<char*>(::operator new(kRegionBytes, std::nothrow));
         if (!region) return false;
@@ -92,6 +94,7 @@ private:
     Pool pools_[ObjectHeap::kPools];
     char* next_ = nullptr;
     char* end_ = nullptr;
+    int regionCount_ = 0;
 };
 
 // Never destroyed: blocks may be released by handles that outlive every static.
