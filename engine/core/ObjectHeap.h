@@ -2,9 +2,9 @@
 // Where scene objects and components live. The frame walks thousands of components through
 // pointers; from the general heap they end up scattered over many pages among strings and
 // vectors, so every call can miss the cache and the address translation cache both. Here they
-// come from large (huge-page) regions in creation order, and components that take a frame or
-// fixed step apart from all the rest: the walk over them reads memory front to back and no
-// quiet component or object lies in between. Freed blocks are kept per size for the next block
+// come from large regions (huge pages past the first) in creation order, and components that
+// take a frame or fixed step apart from all the rest: the walk over them reads memory front to
+// back and no quiet component or object lies in between. Freed blocks are kept per size for the next block
 // of that size and pool; the regions are never given back, so a weak handle released late (even
 // after its scene) always releases into valid memory. Any thread may allocate or free.
 #include <cstddef>
