@@ -23,7 +23,12 @@ import sys
 import tempfile
 import time
 
-KEEP_COST = 300  # content::buildCost(2)
+import json
+
+# What the keep's site asks for, from the build-cost asset the game reads.
+with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Sylvark", "DataAssets",
+                       "BuildCosts.json")) as f:
+    KEEP_COST = next(r["Num"] for r in json.load(f)["dataArray"] if r["Type"] == 2)
 REFILL = 20      # logs given at each launch
 
 REPLAY = """SYLVARK-REPLAY 1

@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <chrono>
 #include <iostream>
 
 namespace autoplay {
@@ -20,23 +22,36 @@ namespace {
 constexpr int kFinalLevelStored = 31;
 
 class AutoplaySystem : public eng::SceneSystem {
+    using Clock = std::chrono::steady_clock;
+
 public:
-    AutoplaySystem() { order = 500; }  // after the frame's routines, before the store commits
+    // After the frame's routines, before the store commits.
+    explicit AutoplaySystem(bool playOn) : playOn_(playOn), started_(Clock::now()) { order = 500; }
     void onAfterRoutines(eng::Scene& scene, float) override {
+        const Clock::time_point began = Clock::now();
+        ++frames_;
         const Sight s = look(scene);
         objects_ = scene.objectCount();
         last_ = s;
         if (s.level >= kFinalLevelStored) {
             if (!done_) {
                 done_ = true;
-                const std::string line = fmt::format("autoplay: level {} won after {:.1f} min of game time | {}",
-                                                     kFinalLevelStored - 1, scene.time().time / 60.0, status());
+                // The last run is won before the hero leaves it.
+                if (inLevel_) endRun(true, scene.time().time);
+                const double wall = std::chrono::duration<double>(Clock::now() - started_).count();
+                const std::string line =
+                    frames_ == 1 ? fmt::format("autoplay: the game was won before this run | {}", status())
+                                 : fmt::format("autoplay: level {} won after {:.1f} min of game time, {} frames in {:.0f} s of "
+                                               "wall time ({:.0f} frames a second) | {}",
+                                               kFinalLevelStored - 1, scene.time().time / 60.0, frames_, wall,
+                                               frames_ / std::max(wall, 1e-9), status());
                 eng::Log::info("{}", line);
                 std::cout << line << std::endl;
-                eng::Input::instance().injectQuit();
+                if (!playOn_) eng::Input::instance().injectQuit();
             }
-            return;
+            if (!playOn_) return;
         }
+        measure(s, began);
         report(s, scene.time().time);
         brain_.think(s, scene.time().time);
         // A pause nothing on screen can end is a stuck game: say so once, with what is shown.
@@ -45,6 +60,7 @@ public:
             eng::Log::warn("autoplay: the game has stood still for {} frames | {}", kStuckFrames, status());
             std::cout << "autoplay: the game has stood still | " << status() << std::endl;
         }
+        turnEnded_ = Clock::now();
     }
     std::string status() const {
         return fmt::format("bot {} | stage {} | keep {} | level {} | gold {} | logs {} | hp {:.0f}/{:.0f} | monsters {} | objects {}",
@@ -67,12 +83,51 @@ private:
                            s.keepLevel, Sylvark::PlayeData::GetLoggingField(), Sylvark::PlayeData::GetDefenseTowerAttack(),
                            Sylvark::PlayeData::GetDefenseTowerHP());
         } else {
-            eng::Log::info("autoplay: level {} {} after {:.1f} min", runLevel_, s.level > runLevel_ ? "won" : "lost",
-                           (now - runSince_) / 60.0);
+            endRun(s.level > runLevel_, now);
         }
     }
 
+    void endRun(bool won, double now) {
+        eng::Log::info("autoplay: level {} {} after {:.1f} min | heaviest second of fighting {:.0f} us a frame with {} monsters, "
+                       "{} towers, {} projectiles | at most {} monsters, {} towers, {} projectiles at once",
+                       runLevel_, won ? "won" : "lost", (now - runSince_) / 60.0, heaviest_.us, heaviest_.monsters,
+                       heaviest_.towers, heaviest_.projectiles, most_.monsters, most_.towers, most_.projectiles);
+        heaviest_ = {};
+        most_ = {};
+    }
+
+    // What the game's own frame costs while monsters are about, the bot's reading and thinking
+    // left out: from the end of the bot's last turn to the start of this one, averaged over a
+    // second of frames (a level's loading frame is not a fighting frame). Wall
+    // time only goes into the report, never into a decision.
+    void measure(const Sight& s, Clock::time_point began) {
+        if (s.inLevel) {
+            most_.monsters = std::max(most_.monsters, static_cast<int>(s.monsters.size()));
+            most_.towers = std::max(most_.towers, s.towers);
+            most_.projectiles = std::max(most_.projectiles, s.projectiles);
+        }
+        if (turnEnded_ != Clock::time_point{}) window_ += std::chrono::duration<double, std::micro>(began - turnEnded_).count();
+        if (++windowFrames_ < kWindow) return;
+        const double us = window_ / windowFrames_;
+        window_ = 0.0;
+        windowFrames_ = 0;
+        if (s.inLevel && !s.monsters.empty() && us > heaviest_.us)
+            heaviest_ = {us, static_cast<int>(s.monsters.size()), s.towers, s.projectiles};
+    }
+
+    static constexpr int kWindow = 60;
+    struct Peak {
+        double us = 0.0;
+        int monsters = 0, towers = 0, projectiles = 0;
+    };
+
+    const bool playOn_;
     Brain brain_;
+    Clock::time_point started_, turnEnded_;
+    long frames_ = 0;
+    double window_ = 0.0;
+    int windowFrames_ = 0;
+    Peak heaviest_, most_;
     bool inLevel_ = false;
     int runLevel_ = 0, tries_ = 0;
     double runSince_ = 0.0;
@@ -85,8 +140,8 @@ private:
 
 } // namespace
 
-void install(eng::Scene& scene) {
-    if (!scene.system<AutoplaySystem>()) scene.addSystem(std::make_shared<AutoplaySystem>());
+void install(eng::Scene& scene, bool playOnAfterTheWin) {
+    if (!scene.system<AutoplaySystem>()) scene.addSystem(std::make_shared<AutoplaySystem>(playOnAfterTheWin));
     eng::Log::info("autoplay: the bot plays");
 }
 

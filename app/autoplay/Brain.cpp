@@ -10,6 +10,7 @@ namespace {
 
 constexpr float kReach = 1.3f;          // close enough to a tree for the swing to land
 constexpr float kDangerRadius = 14.0f;  // monsters nearer than this are dealt with first
+constexpr float kBlastClear = 4.0f;    // a burning bomb's blast reaches 2.8 m: keep farther
 constexpr float kLowHealth = 0.35f;     // share of full health below which the hero backs off
 constexpr int kClickGap = 12;           // frames between two clicks
 constexpr int kLastLevel = 30;
@@ -39,6 +40,12 @@ const char* title(Place p) {
     case Place::Portal: return "";
     }
     return "";
+}
+
+// The number after "level" on an upgrade row ("Sharper axe level 12 Buy 300 gold").
+int levelOf(const std::string& row) {
+    const size_t at = row.find("level ");
+    return at == std::string::npos ? 0 : std::atoi(row.c_str() + at + 6);
 }
 
 bool panelOpen(const Sight& s, Place p) { return s.button("X", title(p)) != nullptr; }
@@ -81,6 +88,15 @@ bool Brain::enterLevel(const Sight& s, double now) {
     // Home long enough to spend the last run's gold and logs; longer after failed tries.
     const Sight::Gate* door = s.portal(1);
     if (!door || s.level > kLastLevel || now - homeSince_ < kHomeStay * (s.level == lastTried_ ? 1 + std::min(tries_, 3) : 1)) return false;
+    // Hurt from a raid: a heart first, while there is gold for one.
+    const size_t hospital = static_cast<size_t>(Place::Hospital);
+    if (s.heroMaxHp > 0.0f && s.heroHp < 0.8f * s.heroMaxHp && s.building(Place::Hospital) && s.gold >= 50 &&
+        now - lastVisit_[hospital] > 20.0) {
+        visiting_ = Place::Hospital;
+        visitSince_ = now;
+        panelSince_ = -1.0;
+        return visit(s, now);
+    }
     goal_ = "to the portal";
     stepInto(s, *door, now);
     return true;
@@ -102,8 +118,9 @@ void Brain::playLevel(const Sight& s, double now) {
     if (raiseTower(s, now)) return;
     // The run ends only with the last monster: go and find the stragglers.
     const eng::Vec3* m = nullptr;
-    for (const eng::Vec3& e : s.monsters)
-        if (!(now < shunUntil_ && flat(e, shunned_) < 2.0f) && (!m || flat(e, s.hero) < flat(*m, s.hero))) m = &e;
+    for (const Monster& e : s.monsters)
+        if (!e.lit && !(now < shunUntil_ && flat(e.position, shunned_) < 2.0f) && (!m || flat(e.position, s.hero) < flat(*m, s.hero)))
+            m = &e.position;
     if (m) {
         goal_ = "hunt";
         go(s, *m, 1.2f, now);
@@ -160,18 +177,26 @@ bool Brain::raiseTower(const Sight& s, double now) {
 bool Brain::answerScreen(const Sight& s) {
     // The login, a guide page, an ad's close: each waits for its button and nothing else moves.
     const ScreenButton* b = nullptr;
+    // An ad lies over everything else, so it goes first. A rewarded video is watched to the
+    // end: its close button would forfeit the reward.
     for (const auto& x : s.buttons)
-        if (x.label == "PLAY" || x.label == "OK" || x.label == "Continue" || x.label == "Return home") b = &x;
-    // The wave-skip offer: call the wave at once when the field is nearly clear.
-    if (!b) b = s.button(s.monsters.size() <= 3 ? "Call now" : "Not yet", "Call the wave now?");
+        if (x.label == "X" && !x.context.empty()) {
+            bool panel = false;
+            for (Place p : {Place::Keep, Place::Yard, Place::Shop, Place::Blacksmith, Place::Hospital, Place::College})
+                panel = panel || x.context.find(title(p)) != std::string::npos;
+            if (!panel) b = &x;
+        }
+    if (b && b->context.find("Watch to the end") != std::string::npos &&
+        b->context.find("Reward earned!") == std::string::npos) {
+        goal_ = "watch a video";
+        hands_.letGo();
+        return true;
+    }
     if (!b)
         for (const auto& x : s.buttons)
-            if (x.label == "X" && !x.context.empty()) {
-                bool panel = false;
-                for (Place p : {Place::Keep, Place::Yard, Place::Shop, Place::Blacksmith, Place::Hospital, Place::College})
-                    panel = panel || x.context.find(title(p)) != std::string::npos;
-                if (!panel) b = &x;
-            }
+            if (x.label == "PLAY" || x.label == "OK" || x.label == "Continue" || x.label == "Return home") b = &x;
+    // The wave-skip offer: call the wave at once when the field is nearly clear.
+    if (!b) b = s.button(s.monsters.size() <= 3 ? "Call now" : "Not yet", "Call the wave now?");
     if (!b) return false;
     // A building's card left open covers the result panels: close it first.
     if (b->label == "Return home" || b->label == "Continue")
@@ -191,10 +216,11 @@ bool Brain::answerScreen(const Sight& s) {
 bool Brain::keepAlive(const Sight& s, double now) {
     // A monster the hero has stood at for long without felling it (out of his swing's reach,
     // behind a fence) is left alone for a while.
+    if (flee(s)) return true;
     const eng::Vec3* m = nullptr;
-    for (const eng::Vec3& e : s.monsters)
-        if (flat(e, s.hero) <= kDangerRadius && !(now < shunUntil_ && flat(e, shunned_) < 2.0f))
-            if (!m || flat(e, s.hero) < flat(*m, s.hero)) m = &e;
+    for (const Monster& e : s.monsters)
+        if (!e.lit && flat(e.position, s.hero) <= kDangerRadius && !(now < shunUntil_ && flat(e.position, shunned_) < 2.0f))
+            if (!m || flat(e.position, s.hero) < flat(*m, s.hero)) m = &e.position;
     if (!m) {
         closeSince_ = -1.0;
         return false;
@@ -235,6 +261,22 @@ bool Brain::keepAlive(const Sight& s, double now) {
     if (d > 1.5f) go(s, *m, 1.2f, now);
     else if (d < 0.6f) hands_.walk(s, glm::length(towards) > 1e-4f ? -towards : eng::Vec2(0.0f, -1.0f));
     else hands_.walk(s, towards);
+    return true;
+}
+
+bool Brain::flee(const Sight& s) {
+    // A burning bomb takes most of the hero's hit points, however strong his shield: get out
+    // of its reach before it goes off, away from every one that burns near him.
+    eng::Vec2 away(0.0f);
+    for (const Monster& e : s.monsters) {
+        const float d = flat(e.position, s.hero);
+        if (!e.lit || d > kBlastClear) continue;
+        const eng::Vec2 from(s.hero.x - e.position.x, s.hero.z - e.position.z);
+        away += d > 1e-3f ? from / (d * d) : eng::Vec2(1.0f, 0.0f);
+    }
+    if (glm::length(away) < 1e-6f) return false;
+    goal_ = "flee a bomb";
+    hands_.walk(s, away);
     return true;
 }
 
@@ -343,14 +385,30 @@ bool Brain::usePanel(const Sight& s, Place p) {
     };
     switch (p) {
     case Place::Keep:
+        // A video takes logs off the price: worth it whenever the hero cannot pay in full.
         if (const ScreenButton* up = s.button("Upgrade", "Keep level"))
             if (const size_t digit = up->label.find_first_of("0123456789"); digit != std::string::npos)
                 keepPrice_ = std::atoi(up->label.c_str() + digit);
-        return press("Upgrade", "Keep level");
+        if (const ScreenButton* v = s.button("Video + fewer logs", "Keep level"))
+            if (const size_t digit = v->label.find_first_of("0123456789"); digit != std::string::npos)
+                keepPrice_ = std::min(keepPrice_, std::atoi(v->label.c_str() + digit));
+        return press("Upgrade", "Keep level") || press("Video + fewer logs", "Keep level");
     case Place::Yard:
-    case Place::SmallYard: return press("Upgrade", "Capacity");
-    case Place::Shop: return s.logs > reserveLogs(s) + 30 && press("Sell half", "logs for one gold coin");
-    case Place::Blacksmith: return press("Buy", "Sharper axe") || press("Buy", "Stronger shield");
+    case Place::SmallYard: return press("Free with a video", "Capacity") || press("Upgrade", "Capacity");
+    case Place::Shop:
+        // The best customer pays most for the same logs: a video is worth it every time.
+        return s.logs > reserveLogs(s) + 30 &&
+               (press("Best customer (video)", "logs for one gold coin") || press("Sell half", "logs for one gold coin"));
+    case Place::Blacksmith: {
+        // The axe first, until it fells the toughest skeleton a level or two ahead in one blow
+        // (25 + 50 a level against 75 + 25 a level); from then on the shield, whose hit points
+        // are what a swarm wears down.
+        const ScreenButton* axe = s.button("Buy", "Sharper axe");
+        const int w = axe ? levelOf(axe->context) : 0;
+        const bool fellsAtOnce = 25 + 50 * w >= 75 + 25 * (s.level + 2);
+        return fellsAtOnce ? press("Buy", "Stronger shield") || press("Buy", "Sharper axe")
+                           : press("Buy", "Sharper axe") || press("Buy", "Stronger shield");
+    }
     case Place::College: return press("Buy", "Tower attack") || press("Buy", "Tower health");
     case Place::Hospital: return s.heroHp < s.heroMaxHp && press("Buy a heart", "Hospital");
     case Place::Portal: return false;

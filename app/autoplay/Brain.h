@@ -20,6 +20,7 @@ public:
 private:
     bool answerScreen(const Sight& s);
     bool keepAlive(const Sight& s, double now);
+    bool flee(const Sight& s);
     bool visit(const Sight& s, double now);
     bool usePanel(const Sight& s, Place p);
     bool build(const Sight& s, double now);

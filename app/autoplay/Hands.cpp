@@ -18,8 +18,10 @@ eng::Vec2 stickFor(eng::Vec2 d, eng::Vec2 right, eng::Vec2 up) {
 }
 
 void Hands::stick(eng::Vec2 v) {
-    // A pad reports only changes; so do we, which keeps recordings small.
-    if (glm::length(v - stick_) < 1e-3f) return;
+    // A pad reports only changes; so do we, which keeps recordings small. The window lets go
+    // of the stick when it loses the focus: then the thumb pushes again.
+    const eng::Vec2 held = eng::Input::instance().gamepadLeftStick();
+    if (glm::length(v - stick_) < 1e-3f && glm::length(v - held) < 1e-3f) return;
     stick_ = v;
     eng::Input::instance().injectGamepadStick(v);
 }

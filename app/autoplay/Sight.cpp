@@ -8,8 +8,14 @@
 #include "game/building/Shop.h"
 #include "game/building/TowerCollege.h"
 #include "game/core/PlayeData.h"
+#include "game/defence/ArcherArrow.h"
+#include "game/defence/Tower.h"
+#include "game/defence/Trajectory.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/Portal.h"
+#include "game/monsters/BackBlowMonster.h"
+#include "game/monsters/BlastMonster.h"
+#include "game/monsters/Corpse.h"
 #include "game/player/EquipmentModel.h"
 #include "game/player/HpProp.h"
 #include "game/player/Health.h"
@@ -22,6 +28,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -60,6 +67,21 @@ void lookAtButtons(const eng::Scene& scene, Sight& s) {
 
 template <class T> void addBuildings(const eng::Scene& scene, Sight& s, Place p) {
     for (T* t : scene.findObjectsOfType<T>()) s.buildings.push_back({p, t->transform().position()});
+}
+
+Monster monsterOf(eng::GameObject& g) {
+    Monster m;
+    m.position = g.transform().position();
+    if (auto* b = g.getComponent<Sylvark::BlastMonster>()) {
+        m.kind = Monster::Kind::Bomber;
+        // The fuse turns the bomb red.
+        if (eng::MeshRenderer* r = b->_renderer.get()) m.lit = r->material().color.x > 0.9f && r->material().color.y < 0.3f;
+    } else if (g.getComponent<Sylvark::BackBlowMonster>()) {
+        m.kind = Monster::Kind::BackStab;
+    } else if (auto* c = g.getComponent<Sylvark::Corpse>(); c && c->Type != 0) {
+        m.kind = Monster::Kind::Ranged;
+    }
+    return m;
 }
 
 } // namespace
@@ -139,7 +161,10 @@ Sight look(const eng::Scene& scene) {
     for (auto* y : scene.findObjectsOfType<Sylvark::LoggingField>())
         s.buildings.push_back({y->Type == 1 ? Place::SmallYard : Place::Yard, y->transform().position()});
     for (const char* tag : {"Enemy", "Enemy_1"})
-        for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) s.monsters.push_back(m->transform().position());
+        for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) s.monsters.push_back(monsterOf(*m));
+    s.towers = static_cast<int>(scene.findObjectsOfType<Sylvark::Tower>().size());
+    s.projectiles = static_cast<int>(scene.findObjectsOfType<Sylvark::ArcherArrow>().size() +
+                                     scene.findObjectsOfType<Sylvark::Trajectory>().size());
     lookAtButtons(scene, s);
     return s;
 }

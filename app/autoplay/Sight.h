@@ -29,6 +29,14 @@ struct Building {
     eng::Vec3 position{0.0f};
 };
 
+// A living skeleton as the player tells it apart: by its gear, and a bomb glowing red.
+struct Monster {
+    enum class Kind { Melee, Ranged, Bomber, BackStab };
+    eng::Vec3 position{0.0f};
+    Kind kind = Kind::Melee;
+    bool lit = false;  // a bomber whose fuse burns: it blows up where it stands
+};
+
 struct ScreenButton {
     std::string label;    // every text on the button, in order, joined by spaces
     std::string context;  // every text of the panel row or card it sits on
@@ -55,7 +63,8 @@ struct Sight {
     std::vector<Pad> pads;            // open pads
     std::vector<eng::Vec3> sites;     // unfinished construction sites
     std::vector<Building> buildings;  // finished buildings that open a panel
-    std::vector<eng::Vec3> monsters;  // living monsters
+    std::vector<Monster> monsters;    // living monsters
+    int towers = 0, projectiles = 0;  // watchtowers standing, arrows and shells in flight
     std::vector<eng::Vec3> lifes;     // life pickups
     struct Gate {
         int type;  // 1 home portal, 2 the way home, 3 the next level

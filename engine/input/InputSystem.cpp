@@ -131,7 +131,7 @@ void InputSystem::pumpPlatform(std::vector<InputEvent>& out, bool takeLive) {
                 // joystick would walk the hero away.
                 in.releaseEverything(out);
                 for (int& id : touchIds_) id = 0;
-                padStick_ = Vec2(0.0f);
+                padStick_ = reportedPadStick_ = Vec2(0.0f);
             }
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 if (SDL_Window* w = SDL_GetWindowFromID(e.window.windowID)) {
@@ -197,7 +197,10 @@ void InputSystem::pumpPlatform(std::vector<InputEvent>& out, bool takeLive) {
         default: break;
         }
     }
-    if (takeLive && padStick_ != in.gamepadLeftStick()) out.push_back(InputEvent::stickEvent(padStick_));
+    if (takeLive && padStick_ != reportedPadStick_) {
+        reportedPadStick_ = padStick_;
+        out.push_back(InputEvent::stickEvent(padStick_));
+    }
 }
 
 } // namespace eng

@@ -31,6 +31,9 @@ private:
     int padInstance_ = -1;
     bool padSubsystemTried_ = false;
     Vec2 padStick_{0.0f};
+    // What the pad last reported: it speaks only when it moves, so a stick pushed through
+    // injection (the bot) is not taken back each frame by a pad that lies still.
+    Vec2 reportedPadStick_{0.0f};
     int touchIds_[16] = {};
     long long touchFingers_[16] = {};
 };

@@ -4,12 +4,16 @@
 #include "engine/core/Paths.h"
 #include "game/config/SpawnGroups.h"
 
+#include <stdexcept>
+
 namespace Sylvark {
 namespace {
 
 ItemManager g_levels;
 EnemyManager g_enemies;
 bool g_loaded = false;
+BuildCosts g_costs;
+bool g_costsLoaded = false;
 
 } // namespace
 
@@ -22,6 +26,8 @@ bool DataAssets::Load(DataError& error) { return Load(eng::Paths::contentDir(), 
 bool DataAssets::Load(const std::filesystem::path& contentDir, DataError& error) {
     const std::filesystem::path levelFile = FileOf(contentDir, ItemManager::ResourcePath);
     const std::filesystem::path enemyFile = FileOf(contentDir, EnemyManager::ResourcePath);
+    BuildCosts costs;
+    if (!BuildCosts::LoadFile(FileOf(contentDir, BuildCosts::ResourcePath), costs, error)) return false;
     EnemyManager enemies;
     if (!EnemyManager::LoadFile(enemyFile, enemies, error)) return false;
     ItemManager levels;
@@ -32,7 +38,25 @@ bool DataAssets::Load(const std::filesystem::path& contentDir, DataError& error)
     g_levels = std::move(levels);
     g_enemies = std::move(enemies);
     g_loaded = true;
+    SetBuildCosts(costs);
     return true;
+}
+
+int DataAssets::BuildCost(int type) {
+    if (!g_costsLoaded) {
+        DataError error;
+        BuildCosts costs;
+        if (!BuildCosts::LoadFile(FileOf(eng::Paths::contentDir(), BuildCosts::ResourcePath), costs, error))
+            throw std::runtime_error(error.ToString());
+        SetBuildCosts(costs);
+    }
+    if (type < 0 || type >= BuildCosts::kSiteTypes) throw std::out_of_range("no site raises building type " + std::to_string(type));
+    return g_costs.Num[static_cast<std::size_t>(type)];
+}
+
+void DataAssets::SetBuildCosts(const BuildCosts& costs) {
+    g_costs = costs;
+    g_costsLoaded = true;
 }
 
 void DataAssets::Set(ItemManager levels, EnemyManager enemies) {

@@ -1,6 +1,7 @@
 #pragma once
 // The level and enemy-mix tables the game runs on, loaded once at start-up from the content
 // folder and checked against each other, so a data error stops the game before any level.
+#include "game/config/BuildCosts.h"
 #include "game/config/DataError.h"
 #include "game/config/EnemyManager.h"
 #include "game/config/ItemManager.h"
@@ -19,7 +20,8 @@ public:
     // contentDir / ResourcePath + ".json".
     static std::filesystem::path FileOf(const std::filesystem::path& contentDir, const char* resourcePath);
 
-    // Loads both assets from eng::Paths::contentDir() (or CONTENTDIR) and validates them.
+    // Loads the level and enemy-mix tables and the build costs from eng::Paths::contentDir()
+    // (or CONTENTDIR) and validates them.
     // On failure nothing already loaded changes and ERROR names the file, row and field.
     // Warnings (such as an EnemyNum that differs from what the level spawns) go to the log.
     static bool Load(DataError& error);
@@ -32,6 +34,11 @@ public:
     static const EnemyManager& EnemyDispose();
     // dataArray[level - 1] of the level table, or nullptr beyond it.
     static const Item* LevelRecord(int level);
+    // The logs a site of building type TYPE (0 to 9) asks for. Read from the content folder on
+    // first use when Load has not run (prefabs built outside the runner); a missing or broken
+    // asset there throws std::runtime_error naming it, as the runner refuses to start without it.
+    static int BuildCost(int type);
+    static void SetBuildCosts(const BuildCosts& costs);
     // dataArray[birth - 1] of the enemy-mix table, or nullptr beyond it.
     static const Enemy* EnemyRecord(int birth);
 

@@ -294,6 +294,12 @@ void LoadEnemyManager::LoadProcess(float time, int Type) {
     Reposition();
 }
 
+void LoadEnemyManager::onDestroy() {
+    for (const ObjectRef& marker : Ui)
+        if (eng::GameObject* m = marker.get()) scene().destroy(m);
+    Ui.clear();
+}
+
 void LoadEnemyManager::Reposition() {
     for (const ObjectRef& marker : Ui) {
         if (!marker) continue;

@@ -64,6 +64,9 @@ public:
 
     void start() override;
     void update() override;
+    // The markers sit on the screen canvas, outside the level: they go with their level run,
+    // or every run would leave its hidden markers behind for the rest of the game.
+    void onDestroy() override;
 
     void SetLevelData(int a);
     void SetTwoLevelData(int a);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdio>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
@@ -77,6 +78,34 @@ TEST(AutoplayRun, TheSameSeedPlaysTheSameGameAndItsRecordingReplaysToTheSameEndS
     EXPECT_GE(intOf(a, "Sylvark_BuildStage"), 1) << "the keep was built";
     EXPECT_EQ(prefs(again.path()), a);
     EXPECT_EQ(prefs(replayed.path()), a);
+}
+
+// A finished base with a little gear, as a player has it when the portal opens: the bot goes
+// through the portal, fights, comes home to spend the reward and goes on to the next level.
+TEST(AutoplayRun, FromAFinishedBaseTheBotWinsTheFirstLevelsOneAfterAnother) {
+    eng::test::TempDir dir;
+    const Outcome r = sylvark(botRun(dir, 7, 60 * 60 * 8,
+                                     "--set-pref Sylvark_FirstLanding=1 --set-pref Sylvark_BuildStage=8 "
+                                     "--set-pref Sylvark_ArmsData=5 --set-pref Sylvark_ShieldData=4"));
+    ASSERT_EQ(r.code, 0) << r.out;
+    const auto p = prefs(dir.path());
+    EXPECT_GE(intOf(p, "Sylvark_Level"), 4) << "levels 1 to 3 won within eight minutes";
+    EXPECT_EQ(intOf(p, "Sylvark_BuildStage"), 8);
+    EXPECT_GT(intOf(p, "Sylvark_ArmsData") + intOf(p, "Sylvark_ShieldData"), 9) << "the rewards went into gear";
+
+    // Each level was begun and completed in order, none failed on the way.
+    std::ifstream in(dir.path() / "analytics.jsonl");
+    std::string missions, line;
+    while (std::getline(in, line))
+        if (line.find("\"type\":\"mission\"") != std::string::npos) {
+            const auto state = line.find("\"state\":\""), name = line.find("\"mission\":\"");
+            ASSERT_NE(state, std::string::npos);
+            ASSERT_NE(name, std::string::npos);
+            missions += line.substr(state + 9, line.find('"', state + 9) - state - 9) + " " +
+                        line.substr(name + 11, line.find('"', name + 11) - name - 11) + "; ";
+        }
+    EXPECT_EQ(missions.rfind("begin 关卡1; completed 关卡1; begin 关卡2; completed 关卡2; begin 关卡3; completed 关卡3; ", 0), 0u)
+        << missions;
 }
 
 TEST(AutoplayRun, TheBotDoesNotPlayOverARecording) {

@@ -1,10 +1,14 @@
 // The stick the bot pushes walks the hero where it wants, however the camera looks.
 #include "app/autoplay/Hands.h"
+#include "app/autoplay/Sight.h"
+
+#include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -47,5 +51,39 @@ INSTANTIATE_TEST_SUITE_P(Views, StickFor,
                                            View{"QuarterTurn", 90.0f, 0.0f}, View{"LookingDown", 0.0f, 50.0f},
                                            View{"TurnedAndDown", -135.0f, 62.0f}),
                          [](const ::testing::TestParamInfo<View>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// What the bot injected since the last call, applied as the input system would next frame.
+std::vector<eng::InputEvent> deliver() {
+    std::vector<eng::InputEvent> out;
+    eng::Input::instance().takeInjected(out);
+    for (const eng::InputEvent& e : out) eng::Input::instance().apply(e);
+    return out;
+}
+
+// A window that loses the focus lets go of every held control; the bot's thumb, still wanting
+// the same direction, must push again, or the hero stands still under its eyes.
+TEST(BotHands, PushTheStickAgainWhenTheWindowLetsGoOfIt) {
+    autoplay::Sight s;
+    autoplay::Hands hands;
+    deliver();
+    hands.walk(s, eng::Vec2(1.0f, 0.0f));
+    ASSERT_EQ(deliver().size(), 1u);
+    EXPECT_NEAR(eng::Input::instance().gamepadLeftStick().x, 1.0f, 1e-5f);
+
+    hands.walk(s, eng::Vec2(1.0f, 0.0f));
+    EXPECT_TRUE(deliver().empty()) << "an unchanged push reports nothing";
+
+    eng::Input::instance().apply(eng::InputEvent::stickEvent(eng::Vec2(0.0f)));  // focus lost
+    hands.walk(s, eng::Vec2(1.0f, 0.0f));
+    const auto again = deliver();
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_NEAR(again[0].stick.x, 1.0f, 1e-5f);
+    hands.letGo();
+    deliver();
+}
 
 } // namespace

@@ -242,6 +242,8 @@ TEST(DataAssetsLoad, LoadsFromAContentFolderAndKeepsTheOldTablesOnError) {
     std::filesystem::create_directories(content / "Sylvark/DataAssets");
     writeFile(DataAssets::FileOf(content.path(), ItemManager::ResourcePath), levels.ToJson());
     writeFile(DataAssets::FileOf(content.path(), EnemyManager::ResourcePath), enemies.ToJson());
+    std::filesystem::copy_file(DataAssets::FileOf(eng::Paths::contentDir(), BuildCosts::ResourcePath),
+                               DataAssets::FileOf(content.path(), BuildCosts::ResourcePath));
     DataError error;
     ASSERT_TRUE(DataAssets::Load(content.path(), error)) << error.ToString();
     ASSERT_TRUE(DataAssets::IsLoaded());
@@ -263,6 +265,15 @@ TEST(DataAssetsLoad, LoadsFromAContentFolderAndKeepsTheOldTablesOnError) {
     std::filesystem::remove(DataAssets::FileOf(content.path(), EnemyManager::ResourcePath));
     EXPECT_FALSE(DataAssets::Load(content.path(), error));
     EXPECT_NE(error.ToString().find("EnemyDispose.json"), std::string::npos) << error.ToString();
+
+    // The build costs are part of the same check: without them the game does not start.
+    writeFile(DataAssets::FileOf(content.path(), EnemyManager::ResourcePath), enemies.ToJson());
+    levels.dataArray[20].Birth_1_1 = 1;
+    writeFile(DataAssets::FileOf(content.path(), ItemManager::ResourcePath), levels.ToJson());
+    ASSERT_TRUE(DataAssets::Load(content.path(), error)) << error.ToString();
+    std::filesystem::remove(DataAssets::FileOf(content.path(), BuildCosts::ResourcePath));
+    EXPECT_FALSE(DataAssets::Load(content.path(), error));
+    EXPECT_NE(error.ToString().find("BuildCosts.json"), std::string::npos) << error.ToString();
 }
 
 // The shipped tables: they load, they drive both waves of every level, and the level bar's
@@ -280,6 +291,20 @@ TEST(CommittedTables, LoadAndDriveEveryLevel) {
         EXPECT_GT(item.Time_1_1, 0);
         EXPECT_GT(item.Time_2_1_1, 0);
         EXPECT_EQ(item.EnemyNum, DataAssets::LevelMonsterTotal(item, DataAssets::EnemyDispose()));
+    }
+}
+
+// The curve the game is balanced on: every level sends more skeletons than the one before
+// (their strength rises with the level on its own), so no level is an easier step back.
+TEST(CommittedTables, EveryLevelSendsMoreMonstersThanTheOneBefore) {
+    DataError error;
+    ASSERT_TRUE(DataAssets::Load(eng::Paths::contentDir(), error)) << error.ToString();
+    long long previous = 0;
+    const auto& levels = DataAssets::LevelDispose().dataArray;
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        const long long total = DataAssets::LevelMonsterTotal(levels[i], DataAssets::EnemyDispose());
+        EXPECT_GT(total, previous) << "level " << i + 1;
+        previous = total;
     }
 }
 

@@ -187,6 +187,7 @@ TEST_F(LevelTest, DeathMarksTheLevelAndThePanelBringsANewHeroHome) {
     hp->Hp = 5;
     run(2.5);
     ASSERT_FALSE(monsters().empty());
+    ASSERT_FALSE(home->gm->ProcessPar->children().empty()) << "the level's countdown marker, hidden by now";
     hp->RefreshHp(10.0f, 0);
     step();
     EXPECT_TRUE(home->ui->DeathPanel->activeSelf());
@@ -213,6 +214,7 @@ TEST_F(LevelTest, DeathMarksTheLevelAndThePanelBringsANewHeroHome) {
     EXPECT_EQ(home->gm->mAttackTager[0].get(), &hero->gameObject());
     EXPECT_EQ(hero->transform().position(), Vec3(-3.5f, 0.0f, -13.7f)) << "at home";
     EXPECT_FALSE(home->hud->LevelProgress->activeSelf());
+    EXPECT_TRUE(home->gm->ProcessPar->children().empty()) << "the markers went with their level";
     int players = 0;
     for (GameObject* g : scene().findGameObjectsWithTag("Player")) players += !g->destroyed();
     EXPECT_EQ(players, 1);

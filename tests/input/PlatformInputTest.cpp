@@ -94,5 +94,22 @@ TEST_F(PlatformInput, LosingFocusReleasesWhatWasHeld) {
     EXPECT_EQ(w.ends, 1);
 }
 
+// A stick pushed through injection (the game's bot) stays pushed in a window: the platform
+// reports the real pad only when it moves, and a pad lying still (or none at all) must not
+// take the push back every frame.
+TEST_F(PlatformInput, AnInjectedStickIsNotTakenBackByAPadThatLiesStill) {
+    JoystickWorld w;
+    w.input().injectGamepadStick(Vec2(0.6f, 0.8f));
+    w.step();
+    for (int frame = 0; frame < 5; ++frame) {
+        w.step();
+        ASSERT_EQ(w.input().gamepadLeftStick(), Vec2(0.6f, 0.8f)) << "frame " << frame;
+    }
+    w.input().injectGamepadStick(Vec2(0.0f));
+    w.step();
+    w.step();
+    EXPECT_EQ(w.input().gamepadLeftStick(), Vec2(0.0f));
+}
+
 } // namespace
 } // namespace eng::test

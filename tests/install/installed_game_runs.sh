@@ -18,6 +18,7 @@ cd "$work/staged"
 for f in bin/sylvark bin/sylvark-import bin/sylvark-promo-server \
          share/applications/"$app_id".desktop share/metainfo/"$app_id".metainfo.xml \
          share/sylvark/Sylvark/DataAssets/LevelDispose.json share/sylvark/Sylvark/DataAssets/EnemyDispose.json \
+         share/sylvark/Sylvark/DataAssets/BuildCosts.json \
          share/sylvark/sounds/chop.wav; do
     [ -s "$f" ] || fail "$f is not installed"
 done

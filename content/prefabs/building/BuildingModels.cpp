@@ -4,6 +4,7 @@
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
+#include "game/config/DataAssets.h"
 #include "game/building/PadHint.h"
 #include "game/flow/Portal.h"
 
@@ -21,20 +22,7 @@ using eng::Mesh;
 using eng::Vec3;
 namespace pl = palette;
 
-int buildCost(int type) {
-    switch (type) {
-    case 0: case 1: return 120;  // a watchtower on a home slot
-    case 2: return 300;          // keep: a few minutes of chopping on the first launch
-    case 3: return 500;          // logging yard
-    case 4: return 700;          // shop
-    case 5: return 900;          // blacksmith
-    case 9: return 1100;         // tower college
-    case 7: return 1300;         // hospital
-    case 6: return 1600;         // portal door
-    case 8: return 2000;         // small logging yard
-    default: return 20;
-    }
-}
+int buildCost(int type) { return Sylvark::DataAssets::BuildCost(type); }
 
 namespace {
 

@@ -22,7 +22,8 @@ namespace content {
 inline constexpr float kPadSize = 7.0f;
 inline constexpr float kSiteCore = 1.2f;
 
-// Logs each building type takes (site Num and IsNumber); towers on home slots included.
+// Logs each building type takes (site Num and IsNumber); towers on home slots included. The
+// numbers are the designers', in the "Sylvark/DataAssets/BuildCosts" asset.
 int buildCost(int type);
 
 // The finished building of a type (2 keep … 9 tower college; 0 and 1 the two towers).
