@@ -109,15 +109,16 @@ private:
     friend class Scene;
     GameObject* owner_ = nullptr;
     unsigned long long seq_ = 0;  // creation order in its scene
+    // Flags packed in bits: a smaller component means fewer bytes for the frame's walk to read.
     std::uint8_t steps_ = 0;
-    bool dispatched_ = false;     // receives its steps: started, enabled, active, not going
-    std::uint8_t listed_ = 0;     // the step lists (bits of steps_) holding an entry for it
-    bool enabled_ = true;
-    bool awoken_ = false;
-    bool started_ = false;
-    bool enabledCalled_ = false;  // onEnable delivered and not yet matched by onDisable
-    bool destroyed_ = false;
-    bool pendingStart_ = false;
+    std::uint8_t listed_ = 0;         // the step lists (bits of steps_) holding an entry for it
+    bool dispatched_ : 1 = false;     // receives its steps: started, enabled, active, not going
+    bool enabled_ : 1 = true;
+    bool awoken_ : 1 = false;
+    bool started_ : 1 = false;
+    bool enabledCalled_ : 1 = false;  // onEnable delivered and not yet matched by onDisable
+    bool destroyed_ : 1 = false;
+    bool pendingStart_ : 1 = false;
     // Looked up by a string_view without making a string; a call holds the handler through a
     // shared pointer, so a handler that rebinds itself runs to its end.
     // Made by the first bind: most components bind none, and a small component keeps the

@@ -2,6 +2,7 @@
 // A scene object: name, tag, layer, active flag, transform and components. Owned by its scene;
 // hold it through Handle<GameObject>.
 #include "engine/core/Component.h"
+#include "engine/core/ObjectHeap.h"
 #include "engine/core/Transform.h"
 
 #include <memory>
@@ -37,9 +38,11 @@ public:
     bool destroyed() const { return destroyRequested_; }
 
     template <class T, class... Args> T* addComponent(Args&&... args) {
-        auto c = std::make_shared<T>(std::forward<Args>(args)...);
+        constexpr std::uint8_t steps = Component::stepsOf<T>();
+        auto c = std::allocate_shared<T>(ObjectAllocator<T, steps ? ObjectHeap::kStepping : ObjectHeap::kStill>{},
+                                         std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c), Component::stepsOf<T>());
+        attach(std::move(c), steps);
         return raw;
     }
     template <class T> T* getComponent() const {

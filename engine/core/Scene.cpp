@@ -34,7 +34,7 @@ Scene::~Scene() {
 // --- objects ------------------------------------------------------------------------------
 
 GameObject* Scene::createObject(std::string name, Transform* parent) {
-    auto g = std::make_shared<GameObject>(*this, std::move(name));
+    auto g = std::allocate_shared<GameObject>(ObjectAllocator<GameObject>{}, *this, std::move(name));
     GameObject* raw = g.get();
     raw->seq_ = nextSeq_++;
     raw->sceneIndex_ = objects_.size();
@@ -282,8 +282,10 @@ void Scene::refreshDispatch(Component& c) {
         StepList& s = stepLists_[k];
         if (!want) {
             ++s.stale;
+            s.list.setOn(c.seq_, false);
         } else if (c.listed_ & bit) {
             --s.stale;
+            s.list.setOn(c.seq_, true);
         } else {
             s.list.insert(c.seq_, &c, &s.cursor);
             c.listed_ = static_cast<std::uint8_t>(c.listed_ | bit);
@@ -293,9 +295,10 @@ void Scene::refreshDispatch(Component& c) {
 
 template <class F> void Scene::dispatch(int list, F&& call) {
     StepList& s = stepLists_[list];
+    // The list may grow under a call, so it is read afresh each time.
     for (s.cursor = 0; s.cursor < s.list.size(); ++s.cursor) {
-        Component* c = s.list.at(s.cursor);
-        if (c && c->dispatched_) call(*c);
+        const auto& e = s.list.entry(s.cursor);
+        if (e.on()) call(*e.item);
     }
     s.cursor = OrderedList<Component>::kNoCursor;
 }

@@ -142,33 +142,52 @@ private:
     // `cursor` keep the walk on the same element.
     template <class T> class OrderedList {
     public:
-        struct Entry {
-            unsigned long long seq;
+        // The sequence number, with the top bit set while the walk calls the item (kept here,
+        // so an entry that is skipped reads nothing else).
+        class Entry {
+        public:
+            Entry(unsigned long long seq, T* it) : key_(seq | kOn), item(it) {}
+            unsigned long long seq() const { return key_ & ~kOn; }
+            bool on() const { return (key_ & kOn) != 0; }
+            void setOn(bool on) { key_ = on ? (key_ | kOn) : (key_ & ~kOn); }
+
+        private:
+            static constexpr unsigned long long kOn = 1ull << 63;
+            unsigned long long key_;
+
+        public:
             T* item;
         };
         const std::vector<Entry>& entries() const { return v_; }
         size_t size() const { return v_.size(); }
         size_t live() const { return v_.size() - holes_; }
         T* at(size_t i) const { return v_[i].item; }
+        const Entry& entry(size_t i) const { return v_[i]; }
         void insert(unsigned long long seq, T* item, size_t* cursor) {
-            if (v_.empty() || v_.back().seq < seq) {
-                v_.push_back({seq, item});
+            if (v_.empty() || v_.back().seq() < seq) {
+                v_.emplace_back(seq, item);
                 return;
             }
-            auto it = std::lower_bound(v_.begin(), v_.end(), seq, [](const Entry& e, unsigned long long s) { return e.seq < s; });
+            auto it = find(seq);
             const size_t pos = static_cast<size_t>(it - v_.begin());
-            if (it != v_.end() && it->seq == seq && !it->item) {
+            if (it != v_.end() && it->seq() == seq && !it->item) {
                 it->item = item;
+                it->setOn(true);
                 --holes_;
             } else {
-                v_.insert(it, Entry{seq, item});
+                v_.insert(it, Entry(seq, item));
             }
             if (cursor && *cursor != kNoCursor && pos <= *cursor) ++*cursor;
         }
+        void setOn(unsigned long long seq, bool on) {
+            auto it = find(seq);
+            if (it != v_.end() && it->seq() == seq) it->setOn(on);
+        }
         void remove(unsigned long long seq) {
-            auto it = std::lower_bound(v_.begin(), v_.end(), seq, [](const Entry& e, unsigned long long s) { return e.seq < s; });
-            if (it == v_.end() || it->seq != seq || !it->item) return;
+            auto it = find(seq);
+            if (it == v_.end() || it->seq() != seq || !it->item) return;
             it->item = nullptr;
+            it->setOn(false);
             ++holes_;
         }
         // Squeezes holes and the entries `drop` refuses when enough have gathered.
@@ -185,6 +204,10 @@ private:
         static constexpr size_t kNoCursor = ~size_t(0);
 
     private:
+        typename std::vector<Entry>::iterator find(unsigned long long seq) {
+            return std::lower_bound(v_.begin(), v_.end(), seq,
+                                    [](const Entry& e, unsigned long long s) { return e.seq() < s; });
+        }
         std::vector<Entry> v_;
         size_t holes_ = 0;
     };

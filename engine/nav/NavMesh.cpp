@@ -17,8 +17,12 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <mutex>
+#include <thread>
 
 namespace eng {
 
@@ -26,6 +30,7 @@ namespace {
 
 constexpr int kExpectedLayersPerTile = 4;
 constexpr int kMaxLayers = 32;
+constexpr int kMaxBuildThreads = 8;
 constexpr unsigned short kWalkFlag = 1;
 constexpr float kRetargetDistance = 0.25f;  // smaller destination changes keep the current path
 constexpr float kFollowJump = 0.5f;         // larger outside moves re-place the agent
@@ -102,7 +107,6 @@ struct NavMesh::Impl {
     ArenaAlloc alloc;
     MeshProcess proc;
     dtQueryFilter filter;
-    rcContext ctx{false};
 
     ~Impl() { release(); }
     void release() {
@@ -359,14 +363,39 @@ bool NavMesh::rebuild(Scene& scene, const NavMeshSettings& s) {
         return false;
     }
 
-    std::vector<std::pair<unsigned char*, int>> layers;
-    for (int y = 0; y < th; ++y)
-        for (int x = 0; x < tw; ++x) {
-            layers.clear();
-            buildTileLayers(impl_->ctx, g, cfg, x, y, impl_->comp, layers);
-            for (auto& [data, size] : layers)
-                if (dtStatusFailed(impl_->cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
+    // Tiles rasterise independently, most of a build's time: a few threads share them, and the
+    // layers go into the cache in tile order, so the mesh is the same however the work was split.
+    const int tiles = tw * th;
+    std::vector<std::vector<std::pair<unsigned char*, int>>> tileLayers(static_cast<size_t>(tiles));
+    std::atomic<int> nextTile{0};
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto work = [&] {
+        rcContext ctx(false);
+        PassThroughCompressor comp;
+        try {
+            for (int i; (i = nextTile.fetch_add(1, std::memory_order_relaxed)) < tiles;)
+                buildTileLayers(ctx, g, cfg, i % tw, i / tw, comp, tileLayers[static_cast<size_t>(i)]);
+        } catch (...) {
+            std::lock_guard lock(failureMutex);
+            if (!failure) failure = std::current_exception();
+            nextTile.store(tiles);
         }
+    };
+    const int threads = std::min({tiles, kMaxBuildThreads, std::max(1, static_cast<int>(std::thread::hardware_concurrency()))});
+    std::vector<std::thread> helpers;
+    for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
+    work();
+    for (std::thread& t : helpers) t.join();
+    if (failure) {
+        for (auto& layers : tileLayers)
+            for (auto& [data, size] : layers) dtFree(data);
+        impl_->release();
+        std::rethrow_exception(failure);
+    }
+    for (auto& layers : tileLayers)
+        for (auto& [data, size] : layers)
+            if (dtStatusFailed(impl_->cache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) dtFree(data);
     for (int y = 0; y < th; ++y)
         for (int x = 0; x < tw; ++x) impl_->cache->buildNavMeshTilesAt(x, y, impl_->mesh);
 

@@ -38,11 +38,6 @@ constexpr int kBusyTimeoutMs = 100;
 // holds this many frames the helper thread copies it into the file and syncs there; the log
 // starts over at the next commit after a copy caught up with it.
 constexpr int kCheckpointFrames = 1000;
-// Copies the helper tries in a row to catch up with commits made while it copied.
-constexpr int kCatchUpPasses = 8;
-// Frames commit back to back only in unpaced runs (--fast); there the helper cannot catch up
-// without holding commits back for one copy, which it does once the log is this long.
-constexpr int kHoldCommitsFrames = 8000;
 // Should the helper still fall far behind (starved of the processor), or when it could not
 // start, the main thread copies the log itself, syncing as it does.
 constexpr int kInlineCheckpointFrames = 16000;
@@ -175,7 +170,7 @@ public:
         sqlite3_close_v2(db_);
     }
     bool running() const { return db_ != nullptr; }
-    // Held by every commit, and by the helper only for a copy that holds commits back.
+    // Held by every commit, and by the helper while it copies the last frames of the log.
     std::mutex& writeTurn() { return writeTurn_; }
     // Main thread, after a commit: cheap when a copy is already asked for.
     void request() {
@@ -192,27 +187,40 @@ private:
             if (stop_) break;
             requested_.store(false, std::memory_order_release);
             lock.unlock();
-            // Commits made during a copy leave frames behind; a copy of just those is quick,
-            // and only a copy that reaches the end of the log lets the log start over.
-            for (int pass = 0; pass < kCatchUpPasses; ++pass) {
-                int logFrames = 0, copied = 0;
-                int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-                if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
-                    std::string error = describe(db_, rc);
-                    if (error != lastError) Log::warn("prefs: checkpoint of {} failed ({})", file_.string(), error);
-                    lastError = error;
-                    break;
-                }
+            // The copy syncs the log, copies it into the file and syncs that while commits go
+            // on. The log starts over only after a copy that reached its very end, which a copy
+            // waiting for the disk never does while frames commit faster than the disk syncs:
+            // the main thread then had to copy the log itself, stalling a frame for milliseconds.
+            int logFrames = 0, copied = 0;
+            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+            if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
+                std::string error = describe(db_, rc);
+                if (error != lastError) Log::warn("prefs: checkpoint of {} failed ({})", file_.string(), error);
+                lastError = error;
+            } else if (rc == SQLITE_OK) {
                 lastError.clear();
-                if (rc != SQLITE_OK || copied >= logFrames) break;
-                if (logFrames >= kHoldCommitsFrames) {
-                    std::lock_guard turn(writeTurn_);
-                    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
-                    break;
-                }
+                copyTheRest(copied);
             }
             lock.lock();
         }
+    }
+
+    // The few frames committed during the copy go into the file while commits wait: without a
+    // disk sync that takes microseconds, and the file is synced right after, so the log starts
+    // over at the next commit. Until that sync ends (a few milliseconds) a power loss, never a
+    // killed process, could find those frames' pages half written to the file.
+    void copyTheRest(int copiedBefore) {
+        int logFrames = 0, copied = 0, rc = SQLITE_OK;
+        {
+            std::lock_guard turn(writeTurn_);
+            run(db_, "PRAGMA synchronous=OFF");
+            rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+            run(db_, "PRAGMA synchronous=FULL");
+        }
+        if (rc != SQLITE_OK || copied == copiedBefore) return;  // nothing was left
+        sqlite3_file* file = nullptr;
+        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods)
+            file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
     }
 
     fs::path file_;

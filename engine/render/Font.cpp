@@ -9,6 +9,13 @@
 #include <cstdint>
 #include <unordered_map>
 
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #ifndef SYLVARK_DEFAULT_FONT
 #define SYLVARK_DEFAULT_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 #endif
@@ -109,17 +116,70 @@ std::vector<TextRun> parseRichText(std::string_view text, const Color& base) {
 
 namespace {
 
+// The font file, mapped once for every size: read through a file handle, each glyph costs
+// FreeType a few seeks and small reads, which makes the first frames' texts slow.
+class FontFile {
+public:
+    ~FontFile() { release(); }
+    bool load(const std::string& path) {
+        release();
+#if defined(__unix__)
+        int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) return false;
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (p != MAP_FAILED) {
+                data_ = p;
+                size_ = static_cast<size_t>(st.st_size);
+                mapped_ = true;
+            }
+        }
+        ::close(fd);
+        if (data_) return true;
+#endif
+        data_ = SDL_LoadFile(path.c_str(), &size_);
+        return data_ != nullptr;
+    }
+    void release() {
+        if (!data_) return;
+#if defined(__unix__)
+        if (mapped_) ::munmap(data_, size_);
+        else SDL_free(data_);
+#else
+        SDL_free(data_);
+#endif
+        data_ = nullptr;
+        size_ = 0;
+        mapped_ = false;
+    }
+    // A font of one size read from the mapped bytes; they stay put while it is open.
+    TTF_Font* open(int size) const {
+        if (!data_) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(data_, static_cast<int>(size_));
+        return rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+    }
+    bool loaded() const { return data_ != nullptr; }
+
+private:
+    void* data_ = nullptr;
+    size_t size_ = 0;
+    bool mapped_ = false;
+};
+
 struct FontState {
     std::string path = SYLVARK_DEFAULT_FONT;
     bool initTried = false;
     bool initOk = false;
     bool warned = false;
+    FontFile file;
     std::unordered_map<int, TTF_Font*> bySize;
     std::unordered_map<std::uint64_t, int> advances;  // (size << 32 | codepoint) -> pixels
 
     ~FontState() {
         for (auto& [size, f] : bySize)
             if (f) TTF_CloseFont(f);
+        file.release();
         if (initOk) TTF_Quit();
     }
 };
@@ -140,7 +200,15 @@ TTF_Font* fontOfSize(int size) {
     size = std::clamp(size, 4, 512);
     auto it = s.bySize.find(size);
     if (it != s.bySize.end()) return it->second;
-    TTF_Font* f = TTF_OpenFont(s.path.c_str(), size);
+    if (!s.file.loaded() && !s.file.load(s.path)) {
+        if (!s.warned) {
+            s.warned = true;
+            Log::error("cannot open font {}: {}", s.path, "cannot read the file");
+        }
+        s.bySize[size] = nullptr;
+        return nullptr;
+    }
+    TTF_Font* f = s.file.open(size);
     if (!f && !s.warned) {
         s.warned = true;
         Log::error("cannot open font {}: {}", s.path, TTF_GetError());
@@ -259,6 +327,7 @@ void Fonts::shutdown() {
     for (auto& [size, f] : s.bySize)
         if (f) TTF_CloseFont(f);
     s.bySize.clear();  // TTF itself stays up: it costs nothing and reopening is cheap
+    s.file.release();
     s.advances.clear();
     s.warned = false;
 }
