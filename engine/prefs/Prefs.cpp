@@ -191,36 +191,28 @@ private:
             // on. The log starts over only after a copy that reached its very end, which a copy
             // waiting for the disk never does while frames commit faster than the disk syncs:
             // the main thread then had to copy the log itself, stalling a frame for milliseconds.
-            int logFrames = 0, copied = 0;
-            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
+            int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
             if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_BUSY) {
                 std::string error = describe(db_, rc);
                 if (error != lastError) Log::warn("prefs: checkpoint of {} failed ({})", file_.string(), error);
                 lastError = error;
             } else if (rc == SQLITE_OK) {
                 lastError.clear();
-                copyTheRest(copied);
+                copyTheRest();
             }
             lock.lock();
         }
     }
 
-    // The few frames committed during the copy go into the file while commits wait: without a
-    // disk sync that takes microseconds, and the file is synced right after, so the log starts
-    // over at the next commit. Until that sync ends (a few milliseconds) a power loss, never a
-    // killed process, could find those frames' pages half written to the file.
-    void copyTheRest(int copiedBefore) {
-        int logFrames = 0, copied = 0, rc = SQLITE_OK;
-        {
-            std::lock_guard turn(writeTurn_);
-            run(db_, "PRAGMA synchronous=OFF");
-            rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &copied);
-            run(db_, "PRAGMA synchronous=FULL");
-        }
-        if (rc != SQLITE_OK || copied == copiedBefore) return;  // nothing was left
-        sqlite3_file* file = nullptr;
-        if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods)
-            file->pMethods->xSync(file, SQLITE_SYNC_NORMAL);
+    // The frames committed during the copy go into the file while commits wait, so the copy
+    // reaches the end of the log and the log starts over at the next commit. It syncs the log
+    // and the file before commits go on: a log started over on top of frames the file does not
+    // hold on disk yet could leave a store half written by a power loss. The wait (at most the
+    // two syncs, a few milliseconds, nothing when no frame came in) is once per copy, about
+    // every kCheckpointFrames frames.
+    void copyTheRest() {
+        std::lock_guard turn(writeTurn_);
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     }
 
     fs::path file_;
