@@ -31,11 +31,14 @@ with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "conten
     KEEP_COST = next(r["Num"] for r in json.load(f)["dataArray"] if r["Type"] == 2)
 REFILL = 20      # logs given at each launch
 
+# PLAY on the title screen first (the hero does not move before it), then the walks.
 REPLAY = """SYLVARK-REPLAY 1
 seed 1
 fps 60
 screen 1280 720
 1 dt 0.016666668
+2 down 0 0 640 240
+2 up 0 0 640 240
 30 stick 0.6 0.8
 240 stick 0 0
 600 stick -0.8 -0.6
