@@ -28,25 +28,13 @@
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Camera.h"
 
+#include "tests/support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
-
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -155,9 +143,7 @@ void BM_CombatFrame(benchmark::State& state) {
     CombatRun run(static_cast<int>(state.range(0)));
     long long allocs = 0, frames = 0, inFlight = 0;
     for (auto _ : state) {
-        const long long before = gAllocations.load(std::memory_order_relaxed);
-        run.frame();
-        allocs += gAllocations.load(std::memory_order_relaxed) - before;
+        allocs += eng::test::allocationsDuring([&] { run.frame(); });
         inFlight += run.arrowsInFlight();
         ++frames;
     }

@@ -25,30 +25,14 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
 
+#include "tests/support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <functional>
-#include <new>
-
-// Every allocation of the process is counted, so a frame's allocations can be read off.
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// Not inlined: an inlined free() after an inlined new reads to the compiler as a mismatch.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -201,11 +185,10 @@ void BM_HomeWorkingDrift(benchmark::State& state) {
         long long allocs = 0, windowAllocs = 0, maxWindow = 0, windows = 0, allocWindows = 0;
         for (int f = 1; f <= minutes * 3600; ++f) {
             pilot.steer(1 << 30, 0);
-            const long long a0 = gAllocations.load(std::memory_order_relaxed);
             const double t0 = threadSeconds();
-            run.scene->step(1.0f / 60.0f);
+            const long long frameAllocs = eng::test::allocationsDuring([&] { run.scene->step(1.0f / 60.0f); });
             spent += threadSeconds() - t0;
-            if (f > 3600) windowAllocs += gAllocations.load(std::memory_order_relaxed) - a0;
+            if (f > 3600) windowAllocs += frameAllocs;
             if (f > 3600 && f % 600 == 0) {
                 allocs += windowAllocs;
                 maxWindow = std::max(maxWindow, windowAllocs);

@@ -26,27 +26,12 @@
 #include "engine/core/Scene.h"
 #include "engine/prefs/Prefs.h"
 
+#include "tests/support/CountingAllocator.h"
+
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
-#include <new>
-
-// Every allocation of the process is counted, so a frame's allocations can be read off.
-namespace {
-std::atomic<long long> gAllocations{0};
-}
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -157,9 +142,7 @@ void BM_Level30Peak(benchmark::State& state) {
     int minAlive = 1 << 30;
     for (auto _ : state) {
         peak.keepAlive();
-        const long long before = gAllocations.load(std::memory_order_relaxed);
-        peak.scene->step(kFrame);
-        allocations += gAllocations.load(std::memory_order_relaxed) - before;
+        allocations += eng::test::allocationsDuring([&] { peak.scene->step(kFrame); });
         ++frames;
         state.PauseTiming();
         minAlive = std::min(minAlive, static_cast<int>(peak.gm->mEnemyList.size()));

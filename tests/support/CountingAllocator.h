@@ -1,7 +1,7 @@
 #pragma once
 // Counts the allocations of the binary it is linked into: CountingAllocator.cpp replaces the
-// global operator new. Link it only into the allocation tests (and not under the sanitizers,
-// which bring their own allocator).
+// global operator new. Link it only into the allocation tests and the benchmarks (and not
+// under the sanitizers, which bring their own allocator).
 #include <cstddef>
 
 namespace eng::test {
