@@ -98,8 +98,8 @@ private:
 
     // What the game's own frame costs while monsters are about, the bot's reading and thinking
     // left out: from the end of the bot's last turn to the start of this one, averaged over a
-    // second of frames (a level's loading frame is not a fighting frame). Wall
-    // time only goes into the report, never into a decision.
+    // second of frames (a level's loading frame is not a fighting frame). Wall time only goes
+    // into the report, never into a decision.
     void measure(const Sight& s, Clock::time_point began) {
         if (s.inLevel) {
             most_.monsters = std::max(most_.monsters, static_cast<int>(s.monsters.size()));

@@ -48,6 +48,13 @@ int levelOf(const std::string& row) {
     return at == std::string::npos ? 0 : std::atoi(row.c_str() + at + 6);
 }
 
+// A button on one of the buildings' cards (the rest are ads, the result panels and the like).
+bool onBuildingCard(const ScreenButton& b) {
+    for (Place p : {Place::Keep, Place::Yard, Place::Shop, Place::Blacksmith, Place::Hospital, Place::College})
+        if (b.context.find(title(p)) != std::string::npos) return true;
+    return false;
+}
+
 bool panelOpen(const Sight& s, Place p) { return s.button("X", title(p)) != nullptr; }
 
 } // namespace
@@ -180,12 +187,7 @@ bool Brain::answerScreen(const Sight& s) {
     // An ad lies over everything else, so it goes first. A rewarded video is watched to the
     // end: its close button would forfeit the reward.
     for (const auto& x : s.buttons)
-        if (x.label == "X" && !x.context.empty()) {
-            bool panel = false;
-            for (Place p : {Place::Keep, Place::Yard, Place::Shop, Place::Blacksmith, Place::Hospital, Place::College})
-                panel = panel || x.context.find(title(p)) != std::string::npos;
-            if (!panel) b = &x;
-        }
+        if (x.label == "X" && !x.context.empty() && !onBuildingCard(x)) b = &x;
     if (b && b->context.find("Watch to the end") != std::string::npos &&
         b->context.find("Reward earned!") == std::string::npos) {
         goal_ = "watch a video";
@@ -201,9 +203,7 @@ bool Brain::answerScreen(const Sight& s) {
     // A building's card left open covers the result panels: close it first.
     if (b->label == "Return home" || b->label == "Continue")
         for (const auto& x : s.buttons)
-            if (x.label == "X")
-                for (Place p : {Place::Keep, Place::Yard, Place::Shop, Place::Blacksmith, Place::Hospital, Place::College})
-                    if (x.context.find(title(p)) != std::string::npos) b = &x;
+            if (x.label == "X" && onBuildingCard(x)) b = &x;
     goal_ = "press " + b->label + (b->context.empty() ? "" : " on " + b->context.substr(0, 30));
     hands_.letGo();
     if (clickWait_ == 0 && b->interactable) {

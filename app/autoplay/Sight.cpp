@@ -162,9 +162,11 @@ Sight look(const eng::Scene& scene) {
         s.buildings.push_back({y->Type == 1 ? Place::SmallYard : Place::Yard, y->transform().position()});
     for (const char* tag : {"Enemy", "Enemy_1"})
         for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) s.monsters.push_back(monsterOf(*m));
-    s.towers = static_cast<int>(scene.findObjectsOfType<Sylvark::Tower>().size());
-    s.projectiles = static_cast<int>(scene.findObjectsOfType<Sylvark::ArcherArrow>().size() +
-                                     scene.findObjectsOfType<Sylvark::Trajectory>().size());
+    if (s.inLevel) {  // only the level reports count them
+        s.towers = static_cast<int>(scene.findObjectsOfType<Sylvark::Tower>().size());
+        s.projectiles = static_cast<int>(scene.findObjectsOfType<Sylvark::ArcherArrow>().size() +
+                                         scene.findObjectsOfType<Sylvark::Trajectory>().size());
+    }
     lookAtButtons(scene, s);
     return s;
 }

@@ -64,7 +64,7 @@ struct Sight {
     std::vector<eng::Vec3> sites;     // unfinished construction sites
     std::vector<Building> buildings;  // finished buildings that open a panel
     std::vector<Monster> monsters;    // living monsters
-    int towers = 0, projectiles = 0;  // watchtowers standing, arrows and shells in flight
+    int towers = 0, projectiles = 0;  // in a level run: watchtowers standing, arrows and shells in flight
     std::vector<eng::Vec3> lifes;     // life pickups
     struct Gate {
         int type;  // 1 home portal, 2 the way home, 3 the next level
