@@ -3,6 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UiMain.h"
 #include "game/links/FollowCameraLink.h"
@@ -69,7 +70,7 @@ void DeathPanel::OnResurrection() {
     }
     // The new hero's skill charging starts stopped.
 
-    TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(PlayeData::GetLevel()), "");
+    TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(saved::Level()), "");
 }
 
 void DeathPanel::LoadPlayer() {

@@ -3,6 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/links/HeroLink.h"
@@ -56,7 +57,7 @@ void Portal::update() {
         reportMissing(missingLabel_, *this, "leveltxt", "showing the stored level");
         return;
     }
-    const int level = PlayeData::GetLevel();
+    const int level = saved::Level();
     std::string shown = std::to_string(level == 0 ? 1 : level);
     if (leveltxt->text() != shown) leveltxt->setText(std::move(shown));
 }
@@ -89,10 +90,10 @@ void Portal::heroArrives() {
         }
         if (eng::Transform* parent = transform().parent()) scene().destroy(&parent->gameObject());
     } else if (Type == kNextLevel) {
-        if (PlayeData::GetLevel() > kLastLevel) return;
+        if (saved::Level() > kLastLevel) return;
         showInterstitial();
         if (eng::Transform* parent = transform().parent()) scene().destroy(&parent->gameObject());
-        LoadLeveScene(PlayeData::GetLevel());
+        LoadLeveScene(saved::Level());
         placeHero(1);
         playBattleMusic();
         if (gm) {
@@ -104,7 +105,7 @@ void Portal::heroArrives() {
 
 void Portal::heroStays() {
     GameManger* gm = alive(GameManger::_instance);
-    if (PlayeData::GetLevel() > kLastLevel) {
+    if (saved::Level() > kLastLevel) {
         if (gm) gm->IsLevelMove = false;
         return;
     }
@@ -119,11 +120,11 @@ void Portal::enterLevel() {
     GameManger* gm = alive(GameManger::_instance);
     showInterstitial();
     if (PlayeData::GetLevel() == 0) PlayeData::SetLevel(1);
-    LoadLeveScene(PlayeData::GetLevel());
+    LoadLeveScene(saved::Level());
     placeHero(1);
     playBattleMusic();
     if (gm) gm->IsCopy = true;
-    if (const int logs = PlayeData::GetTree(); logs > 0) PlayeData::SetDropTree(logs);
+    if (const int logs = saved::Tree(); logs > 0) PlayeData::SetDropTree(logs);
     PlayeData::SetTree(0);
     if (gm) {
         gm->ClearBackTree();
@@ -150,9 +151,9 @@ void Portal::LoadLeveScene(int level) {
     }
     const std::string n = std::to_string(level);
     TdScenes::event_lv(TdScenes::LV_BEGIN, "关卡" + n, "");
-    TdScenes::event_dic("玩家关卡" + n + "状态", {{"盾牌", "等级" + std::to_string(PlayeData::GetShield())},
-                                                  {"武器", "等级" + std::to_string(PlayeData::GetArms())},
-                                                  {"伐木场", "等级" + std::to_string(PlayeData::GetLoggingField())}});
+    TdScenes::event_dic("玩家关卡" + n + "状态", {{"盾牌", "等级" + std::to_string(saved::Shield())},
+                                                  {"武器", "等级" + std::to_string(saved::Arms())},
+                                                  {"伐木场", "等级" + std::to_string(saved::LoggingField())}});
     if (!gm) return;
     if (gm->LevelObj) scene().destroy(gm->LevelObj.get());
     gm->LevelObj.reset();

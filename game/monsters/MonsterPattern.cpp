@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/presentation/AudioManager.h"
 #include "game/player/Health.h"
 
@@ -15,7 +16,7 @@
 
 namespace Sylvark::monster {
 
-float LevelScaled(float base, float perLevel) { return base + perLevel * static_cast<float>(PlayeData::GetLevel()); }
+float LevelScaled(float base, float perLevel) { return base + perLevel * static_cast<float>(saved::Level()); }
 
 void SetHitPoints(Health* health, float hp) {
     if (health) health->Hp = health->total_power = health->MaxHp = hp;

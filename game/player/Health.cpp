@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/core/PoolControl.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
@@ -103,7 +104,7 @@ void Health::heroDeath() {
         if (ui->DeathPanel) ui->DeathPanel->setActive(true);
         if (ui->FoundationPanel) ui->FoundationPanel->setActive(false);
     }
-    PlayeData::SetLevelFail(PlayeData::GetLevel());
+    PlayeData::SetLevelFail(saved::Level());
     eng::Time::setTimeScale(0.0f);
 }
 
