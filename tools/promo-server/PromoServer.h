@@ -18,7 +18,7 @@ inline constexpr size_t kMaxRequestBody = 1024;    // bytes; the routes are GETs
 inline constexpr time_t kReadTimeoutSeconds = 1;   // longest silence while a request comes in
 inline constexpr time_t kWriteTimeoutSeconds = 10; // longest stall of a download
 inline constexpr size_t kKeepAliveRequests = 20;   // requests on one connection
-inline constexpr size_t kWorkers = 32;             // connections served at once
+inline constexpr size_t kWorkers = 64;             // connections served at once
 inline constexpr size_t kQueuedConnections = 64;   // accepted and waiting; more wait in the backlog
 
 void applyLimits(httplib::Server& server);
