@@ -20,7 +20,6 @@ import os
 import random
 import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -28,6 +27,8 @@ import time
 
 import json
 import struct
+
+from storm_store import read_store
 
 # What the keep's site asks for, from the build-cost asset the game reads.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Sylvark", "DataAssets",
@@ -56,19 +57,6 @@ end 4000
 """
 
 
-def read_store(path):
-    # Read-write, as the game's next launch opens it: after a kill the log's index may need
-    # rebuilding, which a read-only connection cannot do. The values are not changed.
-    uri = "file:" + path + "?mode=rw"
-    db = sqlite3.connect(uri, uri=True, timeout=5)
-    try:
-        rows = db.execute("SELECT key, coalesce(int_value, text_value) FROM prefs").fetchall()
-        check = db.execute("PRAGMA quick_check").fetchone()[0]
-    finally:
-        db.close()
-    if check != "ok":
-        raise RuntimeError("quick_check: " + str(check))
-    return {k: v for k, v in rows}
 
 
 def torn_commit(store):
