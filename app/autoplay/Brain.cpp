@@ -396,7 +396,8 @@ bool Brain::usePanel(const Sight& s, Place p) {
         if (const ScreenButton* up = s.button("Upgrade", "Keep level"))
             if (const size_t digit = up->label.find_first_of("0123456789"); digit != std::string::npos)
                 keepPrice_ = std::atoi(up->label.c_str() + digit);
-        if (const ScreenButton* v = s.button("Video + fewer logs", "Keep level"))
+        // The video's lower price only while a video can be shown (its button is greyed).
+        if (const ScreenButton* v = s.button("Video + fewer logs", "Keep level"); v && v->interactable)
             if (const size_t digit = v->label.find_first_of("0123456789"); digit != std::string::npos)
                 keepPrice_ = std::min(keepPrice_, std::atoi(v->label.c_str() + digit));
         return press("Upgrade", "Keep level") || press("Video + fewer logs", "Keep level");

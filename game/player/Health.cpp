@@ -1,5 +1,6 @@
 #include "game/player/Health.h"
 
+#include "game/flow/CampaignRecord.h"
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/PoolControl.h"
@@ -134,6 +135,7 @@ void Health::EnemyDath() {
     }
     // One more monster killed for the HUD's level bar.
     if (auto* hud = alive(UiMain::_instance)) hud->Enemydeath += 1;
+    CampaignRecord::AddFelled();
 }
 
 void Health::LoadCoin(int index) {
