@@ -190,13 +190,13 @@ void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& 
     // The death panel.
     GameObject* death = s.createObject("DeathPanel", canvas);
     auto* deathPanel = death->addComponent<Sylvark::DeathPanel>();
-    GameObject* dc = card(s, death, Vec2(560.0f, 300.0f), "You fell", eng::rgb(0x7A2A22));
-    text(s, "Body", &dc->transform(), Vec2(520.0f, 90.0f), Vec3(0, 20.0f, 0), 26, palette::ink,
+    GameObject* dc = card(s, death, Vec2(560.0f, 370.0f), "You fell", eng::rgb(0x7A2A22));
+    text(s, "Body", &dc->transform(), Vec2(520.0f, 90.0f), Vec3(0, 55.0f, 0), 26, palette::ink,
          "A new woodcutter takes your place at home with the logs you gathered. "
          "The next try meets about half the skeletons.");
-    button(s, &dc->transform(), "Resurrection", "Return home", Vec3(0, -95.0f, 0), palette::gold, deathPanel,
+    button(s, &dc->transform(), "Resurrection", "Return home", Vec3(0, -130.0f, 0), palette::gold, deathPanel,
            &Sylvark::DeathPanel::OnResurrection);
-    deathPanel->Advice = text(s, "Advice", &dc->transform(), Vec2(540.0f, 34.0f), Vec3(0, -44.0f, 0), 20, eng::rgb(0x7A2A22), "");
+    deathPanel->Advice = text(s, "Advice", &dc->transform(), Vec2(520.0f, 56.0f), Vec3(0, -40.0f, 0), 22, eng::rgb(0x7A2A22), "");
     deathPanel->Advice->gameObject().setActive(false);
     deathPanel->Cam = camera;
     death->setActive(false);
