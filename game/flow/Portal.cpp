@@ -59,7 +59,7 @@ void Portal::update() {
         return;
     }
     const int level = PlayeData::GetLevel();
-    std::string shown = level >= VictoryPanel::kCampaignWon ? "Campaign won - " + std::to_string(level)
+    std::string shown = level >= VictoryPanel::kCampaignWon ? std::string("Campaign won")
                                                               : std::to_string(level == 0 ? 1 : level);
     if (leveltxt->text() != shown) leveltxt->setText(std::move(shown));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The campaign's end: shown over the last arena once its win panel is closed, with the game's
 // figures (game time, levels, level runs, skeletons felled, gold earned). Its button opens the
-// way home, where the portal door says the campaign is won; the levels beyond play on as before.
+// way home, where the portal door says the campaign is won.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 

@@ -158,8 +158,7 @@ TEST_F(Finale, WinningTheLastLevelShowsTheCampaignsFiguresThenTheWayHome) {
     step(2);
     Sylvark::Portal* door = homePortal();
     ASSERT_TRUE(door && door->leveltxt);
-    EXPECT_NE(door->leveltxt->text().find("Campaign won"), std::string::npos) << door->leveltxt->text();
-    EXPECT_NE(door->leveltxt->text().find("31"), std::string::npos) << "and level 31 lies ahead";
+    EXPECT_EQ(door->leveltxt->text(), "Campaign won");
 }
 
 struct GearCase {
