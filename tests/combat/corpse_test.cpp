@@ -3,6 +3,7 @@
 #include "game/core/PoolControl.h"
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
+#include "game/player/Arms.h"
 
 #include "engine/physics/SphereCollider.h"
 
@@ -74,6 +75,16 @@ TEST_F(CorpseTest, EachTierOutdoesTheOneBelowAtTheSameLevel) {
             EXPECT_FLOAT_EQ(attackAt[1][tier] - attackAt[0][tier], attackAt[1][1] - attackAt[0][1]);
         }
     }
+}
+
+// The last level's toughest plain skeleton stands up to the axe the careful bot brings there
+// (weapon level 24 at most on entry, see the README's design notes): three swings at least.
+TEST_F(CorpseTest, ALastLevelTierThreeMeleeTakesThreeSwingsOfTheBestAxeBroughtThere) {
+    PlayeData::SetLevel(30);
+    arena();
+    GameObject* m = skeleton(3, kMelee, Vec3(0, 0, 10));
+    step();
+    EXPECT_GT(hp(m)->MaxHp, 2.0f * Arms::DamageForLevel(24));
 }
 
 struct TargetCase {
