@@ -1,9 +1,9 @@
 #include "game/player/Health.h"
 
-#include "game/flow/CampaignRecord.h"
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/PoolControl.h"
+#include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
