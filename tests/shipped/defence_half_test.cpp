@@ -8,6 +8,7 @@
 #include "game/building/EnclosingWall.h"
 #include "game/building/Foundation.h"
 #include "game/building/KeepPanel.h"
+#include "game/building/ShopPanel.h"
 #include "game/core/PlayeData.h"
 #include "game/core/PoolControl.h"
 #include "game/defence/Tower.h"
@@ -281,6 +282,12 @@ TEST_P(VideoButtons, AreGreyedWhileNoVideoCanBeShown) {
     auto* yard = ui->LoggingFieldTips->getComponent<Sylvark::LoggingFieldPanel>();
     ASSERT_TRUE(yard && yard->AdsBut);
     EXPECT_EQ(yard->AdsBut->interactable, c.pressable) << "the yard's";
+    ui->LoggingFieldTips->setActive(false);
+    ui->ShopPanelTips->setActive(true);
+    step();
+    auto* shop = ui->ShopPanelTips->getComponent<Sylvark::ShopPanel>();
+    ASSERT_TRUE(shop && shop->ADSobj);
+    EXPECT_EQ(shop->ADSobj->getComponent<eng::ui::Button>()->interactable, c.pressable) << "the shop's best customer";
 }
 
 INSTANTIATE_TEST_SUITE_P(Fill, VideoButtons,
