@@ -78,13 +78,13 @@ TEST_F(CorpseTest, EachTierOutdoesTheOneBelowAtTheSameLevel) {
 }
 
 // The last level's toughest plain skeleton stands up to the axe the careful bot brings there
-// (weapon level 24 at most on entry, see the README's design notes): three swings at least.
+// (weapon level 26 at most on entry, see the README's design notes): three swings at least.
 TEST_F(CorpseTest, ALastLevelTierThreeMeleeTakesThreeSwingsOfTheBestAxeBroughtThere) {
     PlayeData::SetLevel(30);
     arena();
     GameObject* m = skeleton(3, kMelee, Vec3(0, 0, 10));
     step();
-    EXPECT_GT(hp(m)->MaxHp, 2.0f * Arms::DamageForLevel(24));
+    EXPECT_GT(hp(m)->MaxHp, 2.0f * Arms::DamageForLevel(26));
 }
 
 struct TargetCase {
