@@ -61,7 +61,7 @@ void KeepPanel::AdsButSwitch() {
     const bool can = saved::Tree() >= AdsTreeNum && saved::MainBasel() <= 1;
     setShown(AdsUpobj, can);
     setShown(NoUpobj, !can);
-    setButton(AdsBut, can);
+    setButton(AdsBut, can && IronManager::VideoAvailable());
 }
 
 void KeepPanel::ButSwitch() {

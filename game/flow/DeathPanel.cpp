@@ -3,6 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
 #include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UiMain.h"
@@ -16,6 +17,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -32,6 +34,22 @@ void emptyFill(const eng::Handle<eng::ui::Image>& bar) {
 }
 
 } // namespace
+
+std::string DeathPanel::AdviceFor(int arms, int shield) {
+    if (sat::add(shield, kGearGap) <= arms)
+        return "Your shield is " + std::to_string(sat::sub(arms, shield)) + " levels behind your axe: raise the shield at the blacksmith.";
+    if (sat::add(arms, kGearGap) <= shield)
+        return "Your axe is " + std::to_string(sat::sub(shield, arms)) + " levels behind your shield: raise the axe at the blacksmith.";
+    return "";
+}
+
+void DeathPanel::onEnable() {
+    if (!Advice) return;
+    GameManger* gm = alive(GameManger::_instance);
+    const std::string advice = gm && gm->IsCopy ? AdviceFor(saved::Arms(), saved::Shield()) : "";
+    Advice->text = advice;
+    Advice->gameObject().setActive(!advice.empty());
+}
 
 void DeathPanel::OnResurrection() {
     eng::Time::setTimeScale(1.0f);

@@ -6,6 +6,7 @@
 #include "game/core/Saturated.h"
 #include "game/core/SavedValue.h"
 #include "game/core/UserData.h"
+#include "game/flow/CampaignRecord.h"
 
 namespace Sylvark::purse {
 
@@ -17,6 +18,7 @@ inline void addLogs(int n) {
 }
 
 inline void addGold(int n) {
+    CampaignRecord::AddGoldEarned(n);
     if (UserData* u = alive(UserData::_instance)) u->GoldNum = saturated(static_cast<long long>(u->GoldNum) + n);
     PlayeData::SetGold(saturated(static_cast<long long>(saved::Gold()) + n));
 }
