@@ -31,7 +31,7 @@ struct SavedKey {
     const char* name;  // for the case name
     const char* key;
     int lo, hi;
-    bool playMoves = false;  // idle play itself changes a sound value (logs brought home)
+    bool playMoves = false;  // idle play itself changes a sound value (logs brought home, play time)
 };
 
 constexpr int kAny = INT_MIN;
@@ -67,6 +67,10 @@ const SavedKey kKeys[] = {
     {"ShieldLoopData", "Sylvark_ShieldLoopData", 1, 5},
     {"DefenseTowerAttack", "Sylvark_DefenseTowerAttack", 0, kAll},
     {"DefenseTowerHP", "Sylvark_DefenseTowerHP", 0, kAll},
+    {"PlayTime", "Sylvark_PlayTime", kAny, kAll, true},
+    {"LevelTries", "Sylvark_LevelTries", kAny, kAll},
+    {"Felled", "Sylvark_Felled", kAny, kAll},
+    {"GoldEarned", "Sylvark_GoldEarned", kAny, kAll},
 };
 
 struct Extreme {
