@@ -32,6 +32,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -147,12 +148,15 @@ void BM_CombatFrame(benchmark::State& state) {
         inFlight += run.arrowsInFlight();
         ++frames;
     }
-    state.counters["skeletons"] = static_cast<double>(run.gm->mEnemyList.size());
+    const double skeletons = static_cast<double>(run.gm->mEnemyList.size());
+    state.counters["skeletons"] = skeletons;
+    // The figures that show whether a frame grows with the fight in step: per skeleton.
+    state.counters["us/skeleton"] = benchmark::Counter(std::max(skeletons, 1.0) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["arrows"] = static_cast<double>(inFlight) / static_cast<double>(frames);
     state.counters["crowd_rebuilds"] = static_cast<double>(eng::NavMesh::of(*run.scene).tileRebuilds());
 }
 
-BENCHMARK(BM_CombatFrame)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_CombatFrame)->Arg(150)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 } // namespace

@@ -8,7 +8,10 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::setLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    transform_.noteChange();  // physics files colliders by layer
+}
 
 void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps) {
     c->owner_ = this;

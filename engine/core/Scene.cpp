@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace eng {
@@ -27,6 +28,7 @@ Scene::~Scene() {
             for (auto& c : (*it)->components_) c->destroyed_ = true;
     for (StepList& s : stepLists_) s.list.clear();
     components_.clear();
+    typeLists_.clear();
     objects_.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -73,9 +75,28 @@ GameObject* Scene::instantiate(const Prefab& prefab, Transform* parent) {
     return root;
 }
 
+size_t detail::nextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+const Scene::OrderedList<Component>& Scene::typeList(size_t slot, bool (*matches)(const Component&)) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    std::unique_ptr<TypeList>& t = typeLists_[slot];
+    if (!t) {
+        t = std::make_unique<TypeList>();
+        t->matches = matches;
+        for (const auto& e : components_.entries())
+            if (e.item && matches(*e.item)) t->list.insert(e.item->seq_, e.item, nullptr);
+    }
+    return t->list;
+}
+
 void Scene::registerComponent(Component& c) {
     c.seq_ = nextSeq_++;
     components_.insert(c.seq_, &c, nullptr);
+    for (const auto& t : typeLists_)
+        if (t && t->matches(c)) t->list.insert(c.seq_, &c, nullptr);
     if (buildDepth_ > 0) pendingAwake_.push_back(&c);
     else activate(c);
 }
@@ -224,6 +245,8 @@ void Scene::flushDestroyed() {
 
 void Scene::unlist(Component& c) {
     components_.remove(c.seq_);
+    for (const auto& t : typeLists_)
+        if (t) t->list.remove(c.seq_);
     for (int k = 0; k < 3; ++k) {
         if (!(c.listed_ & (1u << k))) continue;
         StepList& s = stepLists_[k];
@@ -252,6 +275,8 @@ void Scene::freeDestroyed() {
     shedding_.clear();
     if (objectHoles_ >= 32 && objectHoles_ * 4 >= objects_.size()) squeezeObjects();
     components_.squeeze(0, [](Component&) { return false; });
+    for (const auto& t : typeLists_)
+        if (t) t->list.squeeze(0, [](Component&) { return false; });
     for (int k = 0; k < 3; ++k) {
         StepList& s = stepLists_[k];
         const unsigned bit = 1u << k;
@@ -307,6 +332,12 @@ GameObject* Scene::find(std::string_view name) const {
     for (auto& g : objects_)
         if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->name() == name) return g.get();
     return nullptr;
+}
+
+void Scene::takeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(changedTransforms_);
+    for (Transform* t : out) t->listed_ = false;
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {

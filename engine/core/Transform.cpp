@@ -7,18 +7,46 @@
 
 namespace eng {
 
+Transform::~Transform() {
+    if (listed_) std::erase(owner_->scene().changedTransforms_, this);
+}
+
 void Transform::markDirty() {
+    // Out of date already: so is everything below it (bringing a transform up to date brings its
+    // parents first), and no version below has been read since, so there is nothing to tell,
+    // and a watched one is listed already.
+    if (worldDirty_) return;
     worldDirty_ = true;
     ++version_;
+    if (!watchers_.empty()) noteChange();
     for (Transform* c : children_) c->markDirty();
 }
 
+void Transform::noteChange() {
+    if (listed_ || watchers_.empty()) return;
+    listed_ = true;
+    owner_->scene().changedTransforms_.push_back(this);
+}
+
+void Transform::watch(Component& c) {
+    if (std::find(watchers_.begin(), watchers_.end(), &c) != watchers_.end()) return;
+    watchers_.push_back(&c);
+    // Out of date and not yet listed (it was not watched when it changed): list it now, or the
+    // next move, stopping here, would list nothing.
+    if (worldDirty_) noteChange();
+}
+
+void Transform::unwatch(Component& c) { std::erase(watchers_, &c); }
+
+// Writing the value already held moves nothing: per-step writes of a placement that did not
+// change (a monster facing the same way) then cost no marking and no physics resync.
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
     markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    localRotation_ = n;
     markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {

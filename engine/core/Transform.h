@@ -8,11 +8,15 @@
 
 namespace eng {
 
+class Component;
 class GameObject;
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -63,8 +67,22 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     Transform& root();
 
-    // Incremented whenever the world placement of this transform may have changed.
-    unsigned long long version() const { return version_; }
+    // Differs from any value read before whenever the world placement may have changed since.
+    // Reading it brings the world placement up to date, which is what lets a move stop marking
+    // at a transform that is already out of date.
+    unsigned long long version() const {
+        if (worldDirty_) localToWorld();
+        return version_;
+    }
+
+    // Components that keep a copy of this placement of their own (physics) watch it: each change
+    // of the world placement then lists the transform once with its scene, which hands the list
+    // over (Scene::takeChangedTransforms), so they need not look at every transform they watch.
+    void watch(Component& c);
+    void unwatch(Component& c);
+    const std::vector<Component*>& watchers() const { return watchers_; }
+    // Lists a watched transform without a move: its object changed in a way watchers read.
+    void noteChange();
 
 private:
     friend class GameObject;
@@ -80,7 +98,9 @@ private:
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    bool listed_ = false;  // on its scene's list of changed transforms
     unsigned long long version_ = 0;
+    std::vector<Component*> watchers_;
 };
 
 } // namespace eng

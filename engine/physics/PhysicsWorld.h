@@ -100,6 +100,7 @@ private:
 
     void ensureSynced();
     void syncCollider(Collider& c);
+    void followBody(Rigidbody& b);
     Rigidbody* findBody(Collider& c) const;
     void rebind(Collider& c);                // re-evaluate its body, re-add as a follower
     void refreshBody(Rigidbody& b);          // pick its shape collider, re-add
@@ -137,6 +138,9 @@ private:
     std::vector<std::array<ContactPoint, 8>> contactScratch_;
     ScratchStack<Pair> exitWalks_;
     std::vector<Collider*> subtreeScratch_;
+    std::vector<Transform*> changedScratch_;  // of syncTransforms
+    std::vector<Collider*> movedColliders_;
+    std::vector<Rigidbody*> movedBodies_;
     std::vector<Rigidbody*> touchedScratch_;
     int depth_ = 0;
     unsigned long long nextId_ = 1;

@@ -1,0 +1,125 @@
+// The scene answers "every component of a type" from lists it keeps per asked-for type. These
+// tests hold those answers to what a walk over every object would say, through the changes a
+// game makes: components added, destroyed and freed, objects switched off and on, lists first
+// asked for late.
+#include "tests/support/TestWorld.h"
+
+#include "engine/core/Handle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+using namespace eng;
+
+namespace {
+
+int g_made = 0;
+
+// Creation order is the order the answers must keep: each part knows its rank.
+struct Part : Component {
+    int rank = g_made++;
+};
+struct Wheel : Part {};
+struct BigWheel : Wheel {};
+struct Lamp : Component {};
+
+// What a walk over every live object says.
+template <class T> std::vector<int> walked(const Scene& scene) {
+    std::vector<int> out;
+    for (const auto& g : scene.objects()) {
+        if (!g || !g->activeInHierarchy()) continue;
+        for (const auto& c : g->components())
+            if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyed()) out.push_back(t->rank);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+template <class T> std::vector<int> listed(const Scene& scene) {
+    std::vector<int> out;
+    for (T* t : scene.findObjectsOfType<T>()) out.push_back(t->rank);
+    return out;
+}
+
+template <class T> void expectSameAnswers(const Scene& scene, const char* when) {
+    EXPECT_EQ(listed<T>(scene), walked<T>(scene)) << when;
+    const T* first = scene.findObjectOfType<T>();
+    const std::vector<int> all = walked<T>(scene);
+    EXPECT_EQ(first ? first->rank : -1, all.empty() ? -1 : all.front()) << when;
+}
+
+void expectAllAnswers(const Scene& scene, const char* when) {
+    expectSameAnswers<Part>(scene, when);
+    expectSameAnswers<Wheel>(scene, when);
+    expectSameAnswers<BigWheel>(scene, when);
+}
+
+// A seeded run of the changes a game makes; after each, every answer is checked. The lists
+// for some types exist from the start, the one for BigWheel only from the middle on.
+TEST(SceneTypeLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
+    test::TestWorld world;
+    Scene& scene = world.scene();
+    std::mt19937 rng(7);
+    std::vector<Handle<GameObject>> objects;
+    for (int i = 0; i < 6; ++i) objects.emplace_back(world.create("o" + std::to_string(i), i > 2 ? &objects[0]->transform() : nullptr));
+    expectSameAnswers<Part>(scene, "empty");
+    expectSameAnswers<Wheel>(scene, "empty");
+    for (int op = 0; op < 400; ++op) {
+        std::vector<GameObject*> alive;
+        for (const auto& h : objects)
+            if (GameObject* g = h.get(); g && !g->destroyed()) alive.push_back(g);
+        GameObject* g = alive[rng() % alive.size()];
+        switch (rng() % 8) {
+        case 0: g->addComponent<Part>(); break;
+        case 1: g->addComponent<Wheel>(); break;
+        case 2: g->addComponent<BigWheel>(); break;
+        case 3: g->addComponent<Lamp>(); break;
+        case 4:
+            if (!g->components().empty()) scene.destroy(g->components()[rng() % g->components().size()].get());
+            break;
+        case 5: g->setActive(!g->activeSelf()); break;
+        case 6:
+            if (alive.size() > 3) scene.destroy(g);
+            else objects.emplace_back(world.create("late"));
+            break;
+        case 7: objects.emplace_back(world.create("child", &g->transform())); break;
+        }
+        if (op % 5 == 0) world.step();  // frees what was destroyed
+        if (op >= 200) expectSameAnswers<BigWheel>(scene, "after a change");
+        if (op % 3 == 0) {
+            expectSameAnswers<Part>(scene, "after a change");
+            expectSameAnswers<Wheel>(scene, "after a change");
+        }
+        if (testing::Test::HasFailure()) {
+            ADD_FAILURE() << "at change " << op;
+            return;
+        }
+    }
+    expectAllAnswers(scene, "at the end");
+}
+
+TEST(SceneTypeLists, AWalkVisitsWhatItAddsAndSkipsWhatItSwitchesOff) {
+    test::TestWorld world;
+    Scene& scene = world.scene();
+    GameObject* a = world.create("a");
+    GameObject* b = world.create("b");
+    a->addComponent<Wheel>();
+    b->addComponent<Wheel>();
+    std::vector<GameObject*> seen;
+    int added = 0;
+    scene.forEachObjectOfType<Wheel>([&](Wheel* w) {
+        seen.push_back(&w->gameObject());
+        if (&w->gameObject() == a) {
+            b->setActive(false);
+            if (added++ == 0) world.create("c")->addComponent<BigWheel>();
+        }
+    });
+    ASSERT_EQ(seen.size(), 2u) << "b was switched off before its turn; c was added during the walk";
+    EXPECT_EQ(seen[0], a);
+    EXPECT_EQ(seen[1]->name(), "c");
+}
+
+} // namespace
