@@ -32,7 +32,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -148,10 +147,7 @@ void BM_CombatFrame(benchmark::State& state) {
         inFlight += run.arrowsInFlight();
         ++frames;
     }
-    const double skeletons = static_cast<double>(run.gm->mEnemyList.size());
-    state.counters["skeletons"] = skeletons;
-    // The figures that show whether a frame grows with the fight in step: per skeleton.
-    state.counters["us/skeleton"] = benchmark::Counter(std::max(skeletons, 1.0) * 1e-6, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["skeletons"] = static_cast<double>(run.gm->mEnemyList.size());
     state.counters["allocs/frame"] = static_cast<double>(allocs) / static_cast<double>(frames);
     state.counters["arrows"] = static_cast<double>(inFlight) / static_cast<double>(frames);
     state.counters["crowd_rebuilds"] = static_cast<double>(eng::NavMesh::of(*run.scene).tileRebuilds());

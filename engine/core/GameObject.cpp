@@ -21,6 +21,13 @@ void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps) {
     scene_->registerComponent(ref);
 }
 
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string before = std::move(tag_);
+    tag_ = std::move(tag);
+    scene_->retag(*this, before);
+}
+
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
     activeSelf_ = active;

@@ -29,6 +29,7 @@ Scene::~Scene() {
     for (StepList& s : stepLists_) s.list.clear();
     components_.clear();
     typeLists_.clear();
+    tagLists_.clear();
     objects_.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -41,6 +42,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
     raw->seq_ = nextSeq_++;
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(g));
+    if (auto it = tagLists_.find(raw->tag()); it != tagLists_.end()) it->second.insert(raw->seq_, raw, nullptr);
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
@@ -269,6 +271,7 @@ void Scene::freeDestroyed() {
     }
     for (GameObject* g : shedding_) {
         if (!g->destroyRequested_) continue;
+        untag(*g);
         objects_[g->sceneIndex_].reset();
         ++objectHoles_;
     }
@@ -277,6 +280,7 @@ void Scene::freeDestroyed() {
     components_.squeeze(0, [](Component&) { return false; });
     for (const auto& t : typeLists_)
         if (t) t->list.squeeze(0, [](Component&) { return false; });
+    for (auto& [tag, list] : tagLists_) list.squeeze(0, [](GameObject&) { return false; });
     for (int k = 0; k < 3; ++k) {
         StepList& s = stepLists_[k];
         const unsigned bit = 1u << k;
@@ -340,16 +344,36 @@ void Scene::takeChangedTransforms(std::vector<Transform*>& out) {
     for (Transform* t : out) t->listed_ = false;
 }
 
-GameObject* Scene::findWithTag(std::string_view tag) const {
+const Scene::OrderedList<GameObject>& Scene::tagList(std::string_view tag) const {
+    auto it = tagLists_.find(tag);
+    if (it != tagLists_.end()) return it->second;
+    OrderedList<GameObject>& list = tagLists_[std::string(tag)];
     for (auto& g : objects_)
-        if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) return g.get();
+        if (g && g->tag() == tag) list.insert(g->seq_, g.get(), nullptr);
+    return list;
+}
+
+void Scene::retag(GameObject& g, std::string_view before) {
+    if (auto it = tagLists_.find(before); it != tagLists_.end()) it->second.remove(g.seq_);
+    if (auto it = tagLists_.find(g.tag()); it != tagLists_.end()) it->second.insert(g.seq_, &g, nullptr);
+}
+
+void Scene::untag(GameObject& g) {
+    if (auto it = tagLists_.find(g.tag()); it != tagLists_.end()) it->second.remove(g.seq_);
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    const OrderedList<GameObject>& list = tagList(tag);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (GameObject* g = list.at(i); g && g->activeInHierarchy() && !g->destroyRequested_) return g;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& g : objects_)
-        if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) out.push_back(g.get());
+    const OrderedList<GameObject>& list = tagList(tag);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (GameObject* g = list.at(i); g && g->activeInHierarchy() && !g->destroyRequested_) out.push_back(g);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/ScratchStack.h"
+#include "engine/core/StringHash.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -246,6 +247,11 @@ private:
     }
     const OrderedList<Component>& typeList(size_t slot, bool (*matches)(const Component&)) const;
     mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null: never asked
+    // Objects by tag, in creation order, for each tag asked for (kept from the first ask on).
+    const OrderedList<GameObject>& tagList(std::string_view tag) const;
+    void retag(GameObject& g, std::string_view before);
+    void untag(GameObject& g);
+    mutable std::unordered_map<std::string, OrderedList<GameObject>, StringHash, std::equal_to<>> tagLists_;
 
     void registerComponent(Component& c);
     void endBuild();

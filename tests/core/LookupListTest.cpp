@@ -1,7 +1,7 @@
-// The scene answers "every component of a type" from lists it keeps per asked-for type. These
-// tests hold those answers to what a walk over every object would say, through the changes a
-// game makes: components added, destroyed and freed, objects switched off and on, lists first
-// asked for late.
+// The scene answers "every component of a type" and "every object with a tag" from lists it
+// keeps per asked-for type and tag. These tests hold those answers to what a walk over every
+// object would say, through the changes a game makes: components added, destroyed and freed,
+// objects retagged, switched off and on, lists first asked for late.
 #include "tests/support/TestWorld.h"
 
 #include "engine/core/Handle.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string_view>
 #include <vector>
 
 using namespace eng;
@@ -44,6 +45,20 @@ template <class T> std::vector<int> listed(const Scene& scene) {
     return out;
 }
 
+std::vector<const GameObject*> walkedTag(const Scene& scene, std::string_view tag) {
+    std::vector<const GameObject*> out;
+    for (const auto& g : scene.objects())
+        if (g && g->activeInHierarchy() && !g->destroyed() && g->tag() == tag) out.push_back(g.get());
+    return out;
+}
+
+void expectSameTagAnswers(const Scene& scene, std::string_view tag, const char* when) {
+    const std::vector<GameObject*> found = scene.findGameObjectsWithTag(tag);
+    const std::vector<const GameObject*> all = walkedTag(scene, tag);
+    EXPECT_EQ(std::vector<const GameObject*>(found.begin(), found.end()), all) << when << ", tag " << tag;
+    EXPECT_EQ(scene.findWithTag(tag), all.empty() ? nullptr : all.front()) << when << ", tag " << tag;
+}
+
 template <class T> void expectSameAnswers(const Scene& scene, const char* when) {
     EXPECT_EQ(listed<T>(scene), walked<T>(scene)) << when;
     const T* first = scene.findObjectOfType<T>();
@@ -55,11 +70,13 @@ void expectAllAnswers(const Scene& scene, const char* when) {
     expectSameAnswers<Part>(scene, when);
     expectSameAnswers<Wheel>(scene, when);
     expectSameAnswers<BigWheel>(scene, when);
+    for (const char* tag : {"Enemy", "Player", "Untagged"}) expectSameTagAnswers(scene, tag, when);
 }
 
-// A seeded run of the changes a game makes; after each, every answer is checked. The lists
-// for some types exist from the start, the one for BigWheel only from the middle on.
-TEST(SceneTypeLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
+// A seeded run of the changes a game makes; after each, the answers are checked. The lists
+// for some types and tags exist from the start, those for BigWheel and "Player" only from the
+// middle on.
+TEST(SceneLookupLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
     test::TestWorld world;
     Scene& scene = world.scene();
     std::mt19937 rng(7);
@@ -67,12 +84,17 @@ TEST(SceneTypeLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
     for (int i = 0; i < 6; ++i) objects.emplace_back(world.create("o" + std::to_string(i), i > 2 ? &objects[0]->transform() : nullptr));
     expectSameAnswers<Part>(scene, "empty");
     expectSameAnswers<Wheel>(scene, "empty");
+    expectSameTagAnswers(scene, "Enemy", "empty");
     for (int op = 0; op < 400; ++op) {
         std::vector<GameObject*> alive;
         for (const auto& h : objects)
             if (GameObject* g = h.get(); g && !g->destroyed()) alive.push_back(g);
+        if (alive.size() < 3) {  // a destroyed parent takes its children along
+            objects.emplace_back(world.create("fresh"));
+            continue;
+        }
         GameObject* g = alive[rng() % alive.size()];
-        switch (rng() % 8) {
+        switch (rng() % 10) {
         case 0: g->addComponent<Part>(); break;
         case 1: g->addComponent<Wheel>(); break;
         case 2: g->addComponent<BigWheel>(); break;
@@ -86,12 +108,18 @@ TEST(SceneTypeLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
             else objects.emplace_back(world.create("late"));
             break;
         case 7: objects.emplace_back(world.create("child", &g->transform())); break;
+        case 8: g->setTag(rng() % 2 ? "Enemy" : "Player"); break;
+        case 9: g->setTag("Untagged"); break;
         }
         if (op % 5 == 0) world.step();  // frees what was destroyed
-        if (op >= 200) expectSameAnswers<BigWheel>(scene, "after a change");
+        if (op >= 200) {
+            expectSameAnswers<BigWheel>(scene, "after a change");
+            expectSameTagAnswers(scene, "Player", "after a change");
+        }
         if (op % 3 == 0) {
             expectSameAnswers<Part>(scene, "after a change");
             expectSameAnswers<Wheel>(scene, "after a change");
+            expectSameTagAnswers(scene, "Enemy", "after a change");
         }
         if (testing::Test::HasFailure()) {
             ADD_FAILURE() << "at change " << op;
@@ -101,7 +129,7 @@ TEST(SceneTypeLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
     expectAllAnswers(scene, "at the end");
 }
 
-TEST(SceneTypeLists, AWalkVisitsWhatItAddsAndSkipsWhatItSwitchesOff) {
+TEST(SceneLookupLists, AWalkVisitsWhatItAddsAndSkipsWhatItSwitchesOff) {
     test::TestWorld world;
     Scene& scene = world.scene();
     GameObject* a = world.create("a");
