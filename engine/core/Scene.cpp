@@ -27,6 +27,8 @@ Scene::~Scene() {
         if (*it)
             for (auto& c : (*it)->components_) c->destroyed_ = true;
     for (StepList& s : stepLists_) s.list.clear();
+    for (Transform* t : changedTransforms_) t->listed_ = false;  // nobody takes them now
+    changedTransforms_.clear();
     components_.clear();
     typeLists_.clear();
     tagLists_.clear();

@@ -4,11 +4,15 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace eng {
 
 Transform::~Transform() {
-    if (listed_) std::erase(owner_->scene().changedTransforms_, this);
+    if (!listed_) return;
+    // Searched from the newest end: most often an object made and dropped between two syncs.
+    auto& list = owner_->scene().changedTransforms_;
+    if (auto it = std::find(list.rbegin(), list.rend(), this); it != list.rend()) list.erase(std::next(it).base());
 }
 
 void Transform::markDirty() {
@@ -28,15 +32,18 @@ void Transform::noteChange() {
     owner_->scene().changedTransforms_.push_back(this);
 }
 
-void Transform::watch(Component& c) {
-    if (std::find(watchers_.begin(), watchers_.end(), &c) != watchers_.end()) return;
-    watchers_.push_back(&c);
+void Transform::watch(Component& c, int kind) {
+    for (const Watcher& w : watchers_)
+        if (w.component == &c) return;
+    watchers_.push_back({&c, kind});
     // Out of date and not yet listed (it was not watched when it changed): list it now, or the
     // next move, stopping here, would list nothing.
     if (worldDirty_) noteChange();
 }
 
-void Transform::unwatch(Component& c) { std::erase(watchers_, &c); }
+void Transform::unwatch(Component& c) {
+    std::erase_if(watchers_, [&](const Watcher& w) { return w.component == &c; });
+}
 
 // Writing the value already held moves nothing: per-step writes of a placement that did not
 // change (a monster facing the same way) then cost no marking and no physics resync.

@@ -78,9 +78,14 @@ public:
     // Components that keep a copy of this placement of their own (physics) watch it: each change
     // of the world placement then lists the transform once with its scene, which hands the list
     // over (Scene::takeChangedTransforms), so they need not look at every transform they watch.
-    void watch(Component& c);
+    // `kind` is the watcher's own tag for what the component is, so it need not cast to find out.
+    struct Watcher {
+        Component* component;
+        int kind;
+    };
+    void watch(Component& c, int kind);
     void unwatch(Component& c);
-    const std::vector<Component*>& watchers() const { return watchers_; }
+    const std::vector<Watcher>& watchers() const { return watchers_; }
     // Lists a watched transform without a move: its object changed in a way watchers read.
     void noteChange();
 
@@ -100,7 +105,7 @@ private:
     mutable bool worldDirty_ = true;
     bool listed_ = false;  // on its scene's list of changed transforms
     unsigned long long version_ = 0;
-    std::vector<Component*> watchers_;
+    std::vector<Watcher> watchers_;
 };
 
 } // namespace eng

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace eng {
 
@@ -125,7 +126,8 @@ template <class T> void PhysicsWorld::dropAt(std::vector<T*>& list, size_t& hole
 template <class T> void PhysicsWorld::appendAt(std::vector<T*>& list, T& item) {
     item.worldIndex_ = static_cast<int>(list.size());
     list.push_back(&item);
-    item.transform().watch(item);  // its moves are then listed for syncTransforms
+    // Its moves are then listed for syncTransforms.
+    item.transform().watch(item, std::is_same_v<T, Collider> ? kWatchingCollider : kWatchingBody);
 }
 
 void PhysicsWorld::dropCollider(Collider& c) { dropAt(colliders_, colliderHoles_, c); }
@@ -544,19 +546,19 @@ void PhysicsWorld::syncTransforms() {
         movedColliders_.clear();
         movedBodies_.clear();
         for (Transform* t : changedScratch_)
-            for (Component* w : t->watchers()) {
-                if (auto* c = dynamic_cast<Collider*>(w)) {
-                    if (c->world_ == this && c->worldIndex_ >= 0) movedColliders_.push_back(c);
-                } else if (auto* b = dynamic_cast<Rigidbody*>(w); b && b->world_ == this && b->worldIndex_ >= 0 && !b->primary_) {
-                    movedBodies_.push_back(b);
+            for (const Transform::Watcher& w : t->watchers()) {
+                if (w.kind == kWatchingCollider) {
+                    auto* c = static_cast<Collider*>(w.component);
+                    if (c->world_ == this && c->worldIndex_ >= 0) movedColliders_.emplace_back(c->worldIndex_, c);
+                } else if (auto* b = static_cast<Rigidbody*>(w.component); b->world_ == this && b->worldIndex_ >= 0 && !b->primary_) {
+                    movedBodies_.emplace_back(b->worldIndex_, b);
                 }
             }
-        auto byIndex = [](const auto* x, const auto* y) { return x->worldIndex_ < y->worldIndex_; };
-        std::sort(movedColliders_.begin(), movedColliders_.end(), byIndex);
-        std::sort(movedBodies_.begin(), movedBodies_.end(), byIndex);
-        for (Collider* c : movedColliders_)
+        std::sort(movedColliders_.begin(), movedColliders_.end());
+        std::sort(movedBodies_.begin(), movedBodies_.end());
+        for (auto [index, c] : movedColliders_)
             if (c->registered_ && c->worldIndex_ >= 0) syncCollider(*c);
-        for (Rigidbody* b : movedBodies_)
+        for (auto [index, b] : movedBodies_)
             if (b->registered_ && b->worldIndex_ >= 0 && !b->primary_) followBody(*b);
         // Whatever was listed is brought up to date, so its next move lists it again.
         for (Transform* t : changedScratch_) t->version();

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -139,8 +140,9 @@ private:
     ScratchStack<Pair> exitWalks_;
     std::vector<Collider*> subtreeScratch_;
     std::vector<Transform*> changedScratch_;  // of syncTransforms
-    std::vector<Collider*> movedColliders_;
-    std::vector<Rigidbody*> movedBodies_;
+    std::vector<std::pair<int, Collider*>> movedColliders_;  // by their place in the lists below
+    std::vector<std::pair<int, Rigidbody*>> movedBodies_;
+    static constexpr int kWatchingCollider = 1, kWatchingBody = 2;
     std::vector<Rigidbody*> touchedScratch_;
     int depth_ = 0;
     unsigned long long nextId_ = 1;
