@@ -22,31 +22,41 @@ void Transform::markDirty() {
     if (worldDirty_) return;
     worldDirty_ = true;
     ++version_;
-    if (!watchers_.empty()) noteChange();
+    if (watchCount_ > 0) noteChange();
     for (Transform* c : children_) c->markDirty();
 }
 
 void Transform::noteChange() {
-    if (listed_ || watchers_.empty()) return;
+    if (listed_ || watchCount_ == 0) return;
     listed_ = true;
     owner_->scene().changedTransforms_.push_back(this);
 }
 
 void Transform::watch(Component& c, int kind) {
-    for (const Watcher& w : watchers_)
-        if (w.component == &c) return;
-    watchers_.push_back({&c, kind});
+    bool known = false;
+    forEachWatcher([&](const Watcher& w) { known = known || w.component == &c; });
+    if (known) return;
+    if (watchCount_ < kInlineWatchers) inlineWatchers_[watchCount_] = {&c, kind};
+    else moreWatchers_.push_back({&c, kind});
+    ++watchCount_;
     // Out of date and not yet listed (it was not watched when it changed): list it now, or the
     // next move, stopping here, would list nothing.
     if (worldDirty_) noteChange();
 }
 
 void Transform::unwatch(Component& c) {
-    std::erase_if(watchers_, [&](const Watcher& w) { return w.component == &c; });
+    for (int i = 0; i < watchCount_; ++i) {
+        Watcher& w = i < kInlineWatchers ? inlineWatchers_[i] : moreWatchers_[static_cast<size_t>(i - kInlineWatchers)];
+        if (w.component != &c) continue;
+        // The order of watchers means nothing: the last one fills the gap.
+        const int last = watchCount_ - 1;
+        w = last < kInlineWatchers ? inlineWatchers_[last] : moreWatchers_.back();
+        if (last >= kInlineWatchers) moreWatchers_.pop_back();
+        --watchCount_;
+        return;
+    }
 }
 
-// Writing the value already held moves nothing: per-step writes of a placement that did not
-// change (a monster facing the same way) then cost no marking and no physics resync.
 void Transform::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
     markDirty();

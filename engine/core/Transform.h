@@ -85,7 +85,10 @@ public:
     };
     void watch(Component& c, int kind);
     void unwatch(Component& c);
-    const std::vector<Watcher>& watchers() const { return watchers_; }
+    bool watched() const { return watchCount_ > 0; }
+    template <class F> void forEachWatcher(F&& f) const {
+        for (int i = 0; i < watchCount_; ++i) f(i < kInlineWatchers ? inlineWatchers_[i] : moreWatchers_[static_cast<size_t>(i - kInlineWatchers)]);
+    }
     // Lists a watched transform without a move: its object changed in a way watchers read.
     void noteChange();
 
@@ -105,7 +108,11 @@ private:
     mutable bool worldDirty_ = true;
     bool listed_ = false;  // on its scene's list of changed transforms
     unsigned long long version_ = 0;
-    std::vector<Watcher> watchers_;
+    // A collider and a body at most on most objects: those two are held without an allocation.
+    static constexpr int kInlineWatchers = 2;
+    Watcher inlineWatchers_[kInlineWatchers] = {};
+    int watchCount_ = 0;
+    std::vector<Watcher> moreWatchers_;
 };
 
 } // namespace eng

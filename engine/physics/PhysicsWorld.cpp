@@ -546,14 +546,14 @@ void PhysicsWorld::syncTransforms() {
         movedColliders_.clear();
         movedBodies_.clear();
         for (Transform* t : changedScratch_)
-            for (const Transform::Watcher& w : t->watchers()) {
+            t->forEachWatcher([&](const Transform::Watcher& w) {
                 if (w.kind == kWatchingCollider) {
                     auto* c = static_cast<Collider*>(w.component);
                     if (c->world_ == this && c->worldIndex_ >= 0) movedColliders_.emplace_back(c->worldIndex_, c);
                 } else if (auto* b = static_cast<Rigidbody*>(w.component); b->world_ == this && b->worldIndex_ >= 0 && !b->primary_) {
                     movedBodies_.emplace_back(b->worldIndex_, b);
                 }
-            }
+            });
         std::sort(movedColliders_.begin(), movedColliders_.end());
         std::sort(movedBodies_.begin(), movedBodies_.end());
         for (auto [index, c] : movedColliders_)
