@@ -32,6 +32,7 @@ Scene::~Scene() {
     components_.clear();
     typeLists_.clear();
     tagLists_.clear();
+    untaggedList_ = nullptr;
     objects_.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -44,7 +45,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
     raw->seq_ = nextSeq_++;
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(g));
-    if (auto it = tagLists_.find(raw->tag()); it != tagLists_.end()) it->second.insert(raw->seq_, raw, nullptr);
+    if (untaggedList_) untaggedList_->insert(raw->seq_, raw, nullptr);
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
@@ -350,6 +351,7 @@ const Scene::OrderedList<GameObject>& Scene::tagList(std::string_view tag) const
     auto it = tagLists_.find(tag);
     if (it != tagLists_.end()) return it->second;
     OrderedList<GameObject>& list = tagLists_[std::string(tag)];
+    if (tag == GameObject::kUntagged) untaggedList_ = &list;
     for (auto& g : objects_)
         if (g && g->tag() == tag) list.insert(g->seq_, g.get(), nullptr);
     return list;
@@ -361,7 +363,12 @@ void Scene::retag(GameObject& g, std::string_view before) {
 }
 
 void Scene::untag(GameObject& g) {
-    if (auto it = tagLists_.find(g.tag()); it != tagLists_.end()) it->second.remove(g.seq_);
+    if (tagLists_.empty()) return;
+    if (g.tag() == GameObject::kUntagged) {
+        if (untaggedList_) untaggedList_->remove(g.seq_);
+    } else if (auto it = tagLists_.find(g.tag()); it != tagLists_.end()) {
+        it->second.remove(g.seq_);
+    }
 }
 
 GameObject* Scene::findWithTag(std::string_view tag) const {

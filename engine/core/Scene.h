@@ -252,6 +252,9 @@ private:
     void retag(GameObject& g, std::string_view before);
     void untag(GameObject& g);
     mutable std::unordered_map<std::string, OrderedList<GameObject>, StringHash, std::equal_to<>> tagLists_;
+    // The list of the tag every object is made with, once asked for: making and freeing objects
+    // then look no tag up.
+    mutable OrderedList<GameObject>* untaggedList_ = nullptr;
 
     void registerComponent(Component& c);
     void endBuild();

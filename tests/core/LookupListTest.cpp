@@ -74,8 +74,8 @@ void expectAllAnswers(const Scene& scene, const char* when) {
 }
 
 // A seeded run of the changes a game makes; after each, the answers are checked. The lists
-// for some types and tags exist from the start, those for BigWheel and "Player" only from the
-// middle on.
+// for some types and tags exist from the start, those for BigWheel, "Player" and "Untagged" (the
+// tag objects are made with) only from the middle on.
 TEST(SceneLookupLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
     test::TestWorld world;
     Scene& scene = world.scene();
@@ -115,6 +115,7 @@ TEST(SceneLookupLists, AnswerAsAWalkOverEveryObjectWouldThroughChanges) {
         if (op >= 200) {
             expectSameAnswers<BigWheel>(scene, "after a change");
             expectSameTagAnswers(scene, "Player", "after a change");
+            expectSameTagAnswers(scene, "Untagged", "after a change");
         }
         if (op % 3 == 0) {
             expectSameAnswers<Part>(scene, "after a change");
