@@ -11,7 +11,7 @@ PACKAGES=(
   libzip-dev zipcmp zipmerge ziptool libpugixml-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl
   fonts-dejavu-core libfontconfig-dev xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file help2man lintian binutils
 )
 
 SUDO=""

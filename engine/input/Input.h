@@ -113,8 +113,11 @@ public:
     }
 
     // --- window --------------------------------------------------------------------------
-    // Set by a window close request or a quit event; stays set.
+    // Set by a window close request, a quit event or the game; stays set.
     bool quitRequested() const { return quit_; }
+    // The game ends the run (a Quit button). Not an input: a replay gets there again by
+    // itself, so nothing is recorded, and it works while replaying.
+    void requestQuit() { quit_ = true; }
     // Screen size in pixels as last reported (by the window, a replay, or the headless default).
     glm::ivec2 screenSize() const { return screen_; }
     int screenWidth() const { return screen_.x; }

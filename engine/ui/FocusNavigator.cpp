@@ -57,7 +57,7 @@ void FocusNavigator::collectButtons(FocusGroup& group) {
         if (&o != &group.gameObject())
             if (auto* nested = o.getComponent<FocusGroup>(); nested && nested->enabled()) return;
         if (auto* b = o.getComponent<Button>(); b && b->enabled() && b->interactable) {
-            Item item{b, Vec2(0.0f), Vec2(0.0f), Vec2(0.0f)};
+            Item item{b, Vec2(0.0f), Vec2(0.0f), Vec2(0.0f), static_cast<int>(items_.size())};
             if (screenRect(*b, item.min, item.max)) {
                 item.centre = (item.min + item.max) * 0.5f;
                 items_.push_back(item);
@@ -67,11 +67,13 @@ void FocusNavigator::collectButtons(FocusGroup& group) {
             if (c->gameObject().activeInHierarchy() && !c->gameObject().destroyed()) self(self, c->gameObject());
     };
     visit(visit, group.gameObject());
-    // Reading order: rows from the top (rows are 16 pixels tall), then left to right.
-    std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    // Reading order: rows from the top (rows are 16 pixels tall), then left to right, then the
+    // order of the tree (a sort that needs no buffer: nothing is allocated per frame).
+    std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         int ra = static_cast<int>(std::floor(-a.centre.y / 16.0f)), rb = static_cast<int>(std::floor(-b.centre.y / 16.0f));
         if (ra != rb) return ra < rb;
-        return a.centre.x < b.centre.x;
+        if (a.centre.x != b.centre.x) return a.centre.x < b.centre.x;
+        return a.order < b.order;
     });
 }
 
@@ -168,13 +170,14 @@ void FocusNavigator::drawMark(ScreenPainter& painter) const {
     Button* b = focus_.get();
     Vec2 min, max;
     if (!b || !b->isActiveAndEnabled() || !screenRect(*b, min, max)) return;
-    const float w = markWidth, gap = 3.0f;
-    min -= Vec2(gap);
-    max += Vec2(gap);
-    painter.rect(Vec2(min.x - w, min.y - w), Vec2(max.x + w, min.y), markColor);
-    painter.rect(Vec2(min.x - w, max.y), Vec2(max.x + w, max.y + w), markColor);
-    painter.rect(Vec2(min.x - w, min.y), Vec2(min.x, max.y), markColor);
-    painter.rect(Vec2(max.x, min.y), Vec2(max.x + w, max.y), markColor);
+    auto frame = [&](Vec2 lo, Vec2 hi, float w, const Color& c) {
+        painter.rect(Vec2(lo.x - w, lo.y - w), Vec2(hi.x + w, lo.y), c);
+        painter.rect(Vec2(lo.x - w, hi.y), Vec2(hi.x + w, hi.y + w), c);
+        painter.rect(Vec2(lo.x - w, lo.y), Vec2(lo.x, hi.y), c);
+        painter.rect(Vec2(hi.x, lo.y), Vec2(hi.x + w, hi.y), c);
+    };
+    frame(min - Vec2(4.0f), max + Vec2(4.0f), markWidth, markColor);
+    frame(min - Vec2(2.0f), max + Vec2(2.0f), 2.0f, markLineColor);
 }
 
 } // namespace eng::ui

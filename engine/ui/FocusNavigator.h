@@ -28,7 +28,9 @@ public:
     FocusGroup* openGroup() const { return group_.get(); }
     Button* focused() const { return focus_.get(); }
 
-    Color markColor{1.0f, 0.86f, 0.25f, 1.0f};
+    // A light frame with a dark line inside, seen on light and dark buttons alike.
+    Color markColor{1.0f, 0.98f, 0.9f, 1.0f};
+    Color markLineColor{0.23f, 0.14f, 0.08f, 1.0f};
     float markWidth = 4.0f;    // screen pixels
     float stickThreshold = 0.5f;
 
@@ -45,6 +47,7 @@ private:
         Button* button;
         Vec2 centre;  // screen pixels
         Vec2 min, max;
+        int order;    // in the tree
     };
     std::vector<Item> items_;
     Vec2 lastStickDir_{0.0f};

@@ -41,8 +41,10 @@ void PausePanel::update() {
         return;
     }
     const bool asked = in.keyPressedFree(eng::Key::Escape) || in.padPressedFree(eng::PadButton::Start);
-    // Another open panel answers Escape itself; Start waits until it is closed.
-    if (asked && !eng::ui::UiSystem::ensure(scene()).focus().openGroup()) Open();
+    // A panel that holds the game (the title, the death panel, a guide page) answers Escape
+    // itself and Start waits until it is closed; over a building's card the game pauses.
+    const eng::ui::FocusGroup* open = eng::ui::UiSystem::ensure(scene()).focus().openGroup();
+    if (asked && !(open && open->modal)) Open();
 }
 
 void PausePanel::Open() {
@@ -74,7 +76,7 @@ void PausePanel::OnSettings() {
 void PausePanel::OnQuit() {
     saveToDisk();
     eng::Log::info("quit from the pause panel");
-    eng::Input::instance().injectQuit();
+    eng::Input::instance().requestQuit();
 }
 
 } // namespace Sylvark

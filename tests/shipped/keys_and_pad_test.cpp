@@ -30,6 +30,8 @@ using eng::PadButton;
 struct Controls {
     const char* name;
     std::function<void(bool down)> pause, next, previous, press, back;
+    // Moves the focus in a panel the hero walks on through (a building's card).
+    std::function<void(bool down)> walkingNext;
 };
 
 void PrintTo(const Controls& c, std::ostream* os) { *os << c.name; }
@@ -45,12 +47,13 @@ std::function<void(bool)> stick(eng::Vec2 v) {
 }
 
 const Controls kControls[] = {
-    {"Keyboard", key(Key::Escape), key(Key::Down), key(Key::Up), key(Key::Return), key(Key::Escape)},
-    {"KeyboardTabAndSpace", key(Key::Escape), key(Key::Tab), key(Key::Up), key(Key::Space), key(Key::Escape)},
+    {"Keyboard", key(Key::Escape), key(Key::Down), key(Key::Up), key(Key::Return), key(Key::Escape), key(Key::Tab)},
+    {"KeyboardTabAndSpace", key(Key::Escape), key(Key::Tab), key(Key::Up), key(Key::Space), key(Key::Escape),
+     key(Key::Tab)},
     {"GamepadDpad", pad(PadButton::Start), pad(PadButton::DpadDown), pad(PadButton::DpadUp), pad(PadButton::A),
-     pad(PadButton::B)},
+     pad(PadButton::B), pad(PadButton::DpadUp)},
     {"GamepadStick", pad(PadButton::Start), stick(eng::Vec2(0.0f, -1.0f)), stick(eng::Vec2(0.0f, 1.0f)),
-     pad(PadButton::A), pad(PadButton::B)},
+     pad(PadButton::A), pad(PadButton::B), pad(PadButton::DpadUp)},
 };
 
 class KeysAndPad : public ShippedGame, public ::testing::WithParamInterface<Controls> {
@@ -104,13 +107,17 @@ TEST_P(KeysAndPad, WalkEveryScreen) {
     EXPECT_FALSE(pause->IsPaused());
     EXPECT_EQ(eng::Time::timeScale(), 1.0f);
 
-    // A building panel: its main action has the focus, the focus moves, back closes it and
-    // does not pause the game.
+    // A building panel: its main action has the focus, the focus moves to another of its
+    // buttons, back closes it and does not pause the game.
     ASSERT_TRUE(u->KeepPanel);
     u->KeepPanel->setActive(true);
     step();
     ASSERT_TRUE(focusIn(u->KeepPanel)) << focusedName();
     EXPECT_NE(focusedName(), "Close") << "the main action, not the way out";
+    const eng::ui::Button* main = focused();
+    tap(c.walkingNext);
+    EXPECT_NE(focused(), main);
+    EXPECT_TRUE(focusIn(u->KeepPanel)) << focusedName();
     tap(c.back);
     EXPECT_FALSE(u->KeepPanel->activeSelf());
     EXPECT_FALSE(pause->IsPaused());
