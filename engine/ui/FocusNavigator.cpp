@@ -136,8 +136,10 @@ void FocusNavigator::step(Scene& scene, UiSystem& ui, Input& in) {
     if ((modal && in.keyPressed(Key::Down)) || in.padPressed(PadButton::DpadDown)) dir = Vec2(0.0f, -1.0f);
     if ((modal && in.keyPressed(Key::Left)) || in.padPressed(PadButton::DpadLeft)) dir = Vec2(-1.0f, 0.0f);
     if ((modal && in.keyPressed(Key::Right)) || in.padPressed(PadButton::DpadRight)) dir = Vec2(1.0f, 0.0f);
-    // The stick steps once per push: it must come back (or turn) before it steps again.
+    // The stick steps once per push: it must come back (or turn) before it steps again; one
+    // still held from walking when the panel opens does not step.
     Vec2 stick = modal ? stickDirection(in.gamepadLeftStick(), stickThreshold) : Vec2(0.0f);
+    if (opened) lastStickDir_ = stick;
     if (stick != lastStickDir_ && stick != Vec2(0.0f)) dir = stick;
     lastStickDir_ = stick;
     if (dir != Vec2(0.0f) && focus_)
