@@ -207,5 +207,41 @@ TEST_F(ShippedGame, QuitFromThePausePanelEndsTheRun) {
     EXPECT_TRUE(Input::instance().quitRequested());
 }
 
+// Settings from the pause panel: the settings panel takes the focus, Escape brings the pause
+// panel back (still paused), and Resume then plays on.
+TEST_F(ShippedGame, PauseSettingsAndBackWithKeys) {
+    launch();
+    pressPlay();
+    auto tapKey = [&](Key k) {
+        Input::instance().injectKey(k, true);
+        step();
+        Input::instance().injectKey(k, false);
+        step();
+    };
+    auto focusedName = [&] {
+        eng::ui::Button* b = eng::ui::UiSystem::ensure(scene()).focus().focused();
+        return b ? b->gameObject().name() : std::string("(none)");
+    };
+    tapKey(Key::Escape);
+    auto* pause = Sylvark::PausePanel::_instance.get();
+    ASSERT_TRUE(pause && pause->IsPaused());
+    tapKey(Key::Down);
+    ASSERT_EQ(focusedName(), "Settings");
+    tapKey(Key::Return);
+    ASSERT_TRUE(pause->SettingsPanel && pause->SettingsPanel->activeInHierarchy()) << "the settings panel is open";
+    EXPECT_EQ(focusedName(), "SoundButton");
+    EXPECT_FALSE(pause->Panel->activeSelf()) << "the pause card waits hidden";
+    tapKey(Key::Escape);
+    EXPECT_FALSE(pause->SettingsPanel->activeInHierarchy());
+    EXPECT_TRUE(pause->Panel->activeSelf()) << "back on the pause panel";
+    EXPECT_TRUE(pause->IsPaused());
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+    step();
+    EXPECT_EQ(focusedName(), "Resume");
+    tapKey(Key::Return);
+    EXPECT_FALSE(pause->IsPaused());
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
+
 } // namespace
 } // namespace shipped
