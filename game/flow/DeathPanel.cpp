@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -31,6 +32,12 @@ void emptyFill(const eng::Handle<eng::ui::Image>& bar) {
 }
 
 } // namespace
+
+void DeathPanel::ShowFor(bool inLevel) {
+    inLevel_ = inLevel;
+    if (eng::ui::Text* body = Body.get()) body->text = inLevel ? kLevelText : kHomeText;
+    gameObject().setActive(true);
+}
 
 void DeathPanel::OnResurrection() {
     eng::Time::setTimeScale(1.0f);
@@ -69,7 +76,8 @@ void DeathPanel::OnResurrection() {
     }
     // The new hero's skill charging starts stopped.
 
-    TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(PlayeData::GetLevel()), "");
+    if (inLevel_) TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(PlayeData::GetLevel()), "");
+    inLevel_ = true;
 }
 
 void DeathPanel::LoadPlayer() {

@@ -1,6 +1,7 @@
 #pragma once
 // The death panel: its button brings a new hero home, keeps the logs gathered in the level,
 // clears the level away and reports the level failed. The next attempt runs in retry mode.
+// A death at home fails no level: the panel says so and nothing is reported.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -8,22 +9,34 @@
 
 namespace eng {
 class GameObject;
+namespace ui {
+class Text;
 }
+} // namespace eng
 
 namespace Sylvark {
 
 class DeathPanel : public eng::Component {
 public:
     static constexpr const char* kHeroPath = "Player";
+    static constexpr const char* kLevelText =
+        "A new woodcutter takes your place at home with the logs you gathered. "
+        "The next try meets about half the skeletons.";
+    static constexpr const char* kHomeText = "You fell — you wake at the keep";
 
     eng::Handle<eng::GameObject> Cam;  // carries the follow camera
     std::string HeroPath = kHeroPath;
+    eng::Handle<eng::ui::Text> Body;  // what the death means, set when the panel opens
+
+    // Opens the panel for a death in a level run (true) or at home (false).
+    void ShowFor(bool inLevel);
 
     void OnResurrection();
     void LoadPlayer();
 
 private:
     bool missingCam_ = false;
+    bool inLevel_ = true;
 };
 
 } // namespace Sylvark

@@ -3,6 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/PoolControl.h"
+#include "game/flow/DeathPanel.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
@@ -99,11 +100,17 @@ void Health::heroDeath() {
         removalScheduled_ = true;
         scene().destroy(&gameObject(), 2.0f);
     }
+    // Only a death in a level run fails the level; at home nothing was attempted.
+    const GameManger* gm = alive(GameManger::_instance);
+    const bool inLevel = gm && gm->IsCopy;
     if (UIManger* ui = alive(UIManger::_instance)) {
-        if (ui->DeathPanel) ui->DeathPanel->setActive(true);
+        if (eng::GameObject* panel = ui->DeathPanel.get()) {
+            if (auto* death = panel->getComponent<DeathPanel>()) death->ShowFor(inLevel);
+            else panel->setActive(true);
+        }
         if (ui->FoundationPanel) ui->FoundationPanel->setActive(false);
     }
-    PlayeData::SetLevelFail(PlayeData::GetLevel());
+    if (inLevel) PlayeData::SetLevelFail(PlayeData::GetLevel());
     eng::Time::setTimeScale(0.0f);
 }
 

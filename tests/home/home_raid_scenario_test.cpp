@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 
 namespace hometest {
@@ -28,8 +29,11 @@ protected:
         ads.loadLatency = 0.5;
         house = std::make_shared<HouseAdNetwork>(ads);
         AdNetwork::install(house);
-        // A returning player with a forged axe and shield: a raid does not overwhelm him.
+        // A returning player with a forged axe and shield and the keep built: a raid does not
+        // overwhelm him, and the install's first minutes without interstitials are long past.
         Sylvark::PlayeData::SetFirstLanding(1);
+        Sylvark::PlayeData::SetBuildStage(1);
+        eng::Prefs::instance().setInt(HouseAdNetwork::kInstallPlayKey, 600);
         Sylvark::PlayeData::SetArms(4);
         Sylvark::PlayeData::SetShield(4);
         Sylvark::BaseBrushMonster::IsBaseBrushMonster = false;

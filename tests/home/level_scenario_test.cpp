@@ -13,6 +13,7 @@
 #include "game/flow/DeathPanel.h"
 #include "game/flow/LoadEnemyManager.h"
 #include "game/flow/Portal.h"
+#include "game/wood/GetTree.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/WinPanel.h"
 #include "game/player/CoinAnimation.h"
@@ -183,6 +184,19 @@ TEST_F(LevelScenario, TheHeroWalksIntoThePortalAndLevelOneBegins) {
     EXPECT_NE(analyticsText().find("关卡1"), std::string::npos);
 }
 
+
+TEST_F(LevelScenario, LogsCarriedIntoALevelJoinThePileStillLyingAtHome) {
+    PlayeData::SetDropTree(46);  // dropped on an earlier entry, never picked up
+    PlayeData::SetTree(30);
+    GameManger* gm = launch();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(enterLevel(*gm));
+    EXPECT_EQ(PlayeData::GetDropTree(), 76) << "nothing vanishes";
+    EXPECT_EQ(PlayeData::GetTree(), 0);
+    int piles = 0;
+    for (auto* pile : scene().findObjectsOfType<Sylvark::GetTree>()) piles += pile->Type == 1;
+    EXPECT_EQ(piles, 1) << "one pile, showing the total";
+}
 
 TEST_F(LevelScenario, LevelOneIsFoughtWonPaidAndLeftThroughTheReturnPortal) {
     PlayeData::SetGold(100);

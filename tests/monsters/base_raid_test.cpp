@@ -35,6 +35,9 @@ protected:
         raider->RaiderPath = {kMelee, kRanged};
         net->interstitialReady = true;
         BaseBrushMonster::IsBrush = true;
+        PlayeData::SetBuildStage(BaseBrushMonster::kFirstRaidStage);  // the keep stands
+        ui->Played = true;                                             // past the title screen
+        IronManager::Instance()->Init();  // the ad wrappers hear the network's events
     }
     // Raiders under the spawn point (their coins land there too).
     int raiders() const {
@@ -55,6 +58,7 @@ protected:
         run(1.0);
         for (eng::Transform* c : spawnPoint->transform().children())
             if (!c->gameObject().compareTag("Enemy")) scene().destroy(&c->gameObject());
+        net->onInterstitialAdClosed.fire();  // the player closes the interstitial that answered it
     }
     int interstitials() const { return net->count("showInterstitial"); }
 
@@ -87,6 +91,7 @@ TEST_F(BaseRaid, FirstRaidComesAfterFortySecondsAtTheSpawnPointAndHoldsTheCountd
 struct HoldCase {
     const char* name;
     bool atHome;
+    int stage;
     bool liveMonster;     // a level monster listed and alive
     bool destroyedEntry;  // a monster destroyed without leaving the list
     bool raidComes;
@@ -94,9 +99,10 @@ struct HoldCase {
 
 class RaidCountdown : public BaseRaid, public ::testing::WithParamInterface<HoldCase> {};
 
-TEST_P(RaidCountdown, RunsOnlyAtHomeWithNoMonsterAlive) {
+TEST_P(RaidCountdown, RunsOnlyAtHomeOnceTheKeepStandsWithNoMonsterAlive) {
     const HoldCase& c = GetParam();
     BaseBrushMonster::IsBrush = c.atHome;
+    PlayeData::SetBuildStage(c.stage);
     if (c.liveMonster) gm->mEnemyList.push_back(target("Enemy", 2, Vec3(30, 0, 30)));
     if (c.destroyedEntry) {
         GameObject* gone = target("Enemy", 2, Vec3(30, 0, 30));
@@ -111,10 +117,12 @@ TEST_P(RaidCountdown, RunsOnlyAtHomeWithNoMonsterAlive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RaidCountdown,
-                         ::testing::Values(HoldCase{"AtHomeAndCalm", true, false, false, true},
-                                           HoldCase{"InALevel", false, false, false, false},
-                                           HoldCase{"MonsterAliveAnywhere", true, true, false, false},
-                                           HoldCase{"DestroyedEntryDoesNotHoldIt", true, false, true, true}),
+                         ::testing::Values(HoldCase{"AtHomeAndCalm", true, 1, false, false, true},
+                                           HoldCase{"LaterStage", true, 7, false, false, true},
+                                           HoldCase{"BeforeTheKeep", true, 0, false, false, false},
+                                           HoldCase{"InALevel", false, 1, false, false, false},
+                                           HoldCase{"MonsterAliveAnywhere", true, 1, true, false, false},
+                                           HoldCase{"DestroyedEntryDoesNotHoldIt", true, 1, false, true, true}),
                          [](const ::testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BaseRaid, RaidsHoldOneToFiveMeleeOrRangedSkeletons) {
@@ -142,8 +150,9 @@ TEST_F(BaseRaid, EachBeatenRaidShowsOneInterstitialAndTheNextComesFortySecondsLa
     EXPECT_EQ(eng::Log::count(kAdLine), 1);
     EXPECT_FALSE(BaseBrushMonster::IsBaseBrushMonster);
     net->interstitialReady = true;  // the network has loaded the next one
-    // The countdown started again when the last raider died, 1 s of beatRaid ago.
-    run(38.5);
+    // The countdown started again when the last raider died and stood still under the
+    // interstitial, closed at the end of beatRaid.
+    run(39.5);
     EXPECT_EQ(raiders(), 0);
     ASSERT_GT(waitForRaid(1.0), 0);
     beatRaid();

@@ -19,6 +19,7 @@ protected:
         HouseAdSettings s;
         s.loadLatency = 0.5;
         s.videoSeconds = 3.0;
+        s.firstInterstitialAfter = 0.0;  // the overlays, not the cap
         net = std::make_shared<HouseAdNetwork>(s);
         AdNetwork::install(net);
         net->init("k");

@@ -220,6 +220,14 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     text(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
          "Drag or use WASD to walk - walk into a tree to chop it");
     tip->addComponent<Sylvark::StartHint>()->MoveJoystick = hud.joystick;
+
+    // The raid warning, under the guidance and above the play area's centre.
+    GameObject* banner = rect(s, "RaidBanner", &canvas->transform(), Vec2(460.0f, 60.0f), Vec2(0.5f, 1.0f),
+                              Vec3(0, -150.0f, 0));
+    image(banner, eng::Color(0.48f, 0.12f, 0.1f, 0.85f));
+    text(s, "Text", &banner->transform(), Vec2(450.0f, 56.0f), Vec3(0), 32, palette::cream, "Skeletons are coming!");
+    banner->setActive(false);
+    hud.raidBanner = banner;
     return hud;
 }
 
