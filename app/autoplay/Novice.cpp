@@ -10,6 +10,7 @@ constexpr float kSwingReach = 1.6f;  // close enough to let the hero swing on hi
 constexpr float kTreeReach = 1.3f;
 constexpr float kBlastClear = 4.5f;
 constexpr float kOnPad = 2.0f;       // near enough the pad's centre to stand on it
+constexpr float kPickUp = 7.0f;      // log pieces this close are seen and fetched
 
 float flat(eng::Vec3 a, eng::Vec3 b) { return glm::length(eng::Vec2(a.x - b.x, a.z - b.z)); }
 
@@ -87,6 +88,17 @@ bool Novice::fight(const Sight& s, double now) {
 }
 
 void Novice::follow(const Sight& s) {
+    // Logs that popped out of a tree lie in sight: walk over them.
+    if (const eng::Vec3* piece = nearestOf(s.pieces, s.hero); piece && flat(*piece, s.hero) < kPickUp) {
+        goal_ = "pick up logs";
+        hands_.walkTo(s, *piece, 0.0f);
+        return;
+    }
+    // A tree being chopped is chopped until it falls.
+    if (const eng::Vec3* tree = nearestOf(s.trees, s.hero); tree && flat(*tree, s.hero) <= kTreeReach + 0.8f) {
+        chop(s);
+        return;
+    }
     // With logs and a glowing pad, to the pad; stand on it until the logs are gone.
     if (s.pointedAt && s.logs > 0 && !s.inLevel) {
         const float d = flat(*s.pointedAt, s.hero);
@@ -103,7 +115,9 @@ void Novice::follow(const Sight& s) {
 
 void Novice::chop(const Sight& s) {
     // The tree the arrows point at, else the nearest one.
-    const eng::Vec3* tree = nearestOf(s.trees, s.pointedAt ? *s.pointedAt : s.hero);
+    const eng::Vec3* tree = nearestOf(s.trees, s.hero);
+    if (s.pointedAt && s.logs == 0)
+        if (const eng::Vec3* pointed = nearestOf(s.trees, *s.pointedAt); pointed && flat(*pointed, *s.pointedAt) < 0.5f) tree = pointed;
     if (!tree) {
         goal_ = "look around";
         hands_.letGo();

@@ -47,7 +47,7 @@ void BaseBrushMonster::update() {
             announce(false);
             IsBaseBrushMonster = true;
             BrushTime = kBrushTime;
-            const int count = eng::Random::range(kMinRaiders, kMaxRaiders);
+            const int count = eng::Random::range(kMinRaiders, MaxRaiders(PlayeData::GetBuildStage()));
             for (int i = 0; i < count; ++i) SpawnRaider();
         }
     }

@@ -1,5 +1,5 @@
 #pragma once
-// Raids on the home base. While the hero is at home and no monster lives, a 40 s countdown
+// Raids on the home base. While the hero is at home and no monster lives, a 120 s countdown
 // runs; when it expires one to five skeletons appear at the spawn point. A raid beaten outside
 // a level run is answered with an interstitial. No raid comes before the player has pressed
 // PLAY in this launch or before the keep stands, and the last 10 s of every calm are announced
@@ -27,11 +27,16 @@ public:
     // A raid has been sent and not yet answered with the interstitial.
     static inline bool IsBaseBrushMonster = false;
 
-    static constexpr float kBrushTime = 40.0f;
+    // The calm between raids: long enough that a new player builds between them and that the
+    // interstitial answering each raid stays rare.
+    static constexpr float kBrushTime = 120.0f;
     static constexpr int kMinRaiders = 1;
     static constexpr int kMaxRaiders = 5;
     static constexpr float kRaiderSpeed = 2.5f;
     static constexpr float kWarnSeconds = 10.0f;  // the announced end of the calm
+    // Raids grow with the base: up to one raider per build stage, at most five, so the first
+    // raids meet a hero who has not forged anything yet.
+    static int MaxRaiders(int stage) { return stage < kMinRaiders ? kMinRaiders : stage > kMaxRaiders ? kMaxRaiders : stage; }
     static constexpr int kFirstRaidStage = 1;     // raids wait for the keep
     static constexpr const char* kMarkerPath = "Sylvark/UI/ProcessBut";
 

@@ -46,7 +46,7 @@ protected:
         return n;
     }
     // Runs until the next raid has come (at most `limit` seconds); its size, 0 if none came.
-    int waitForRaid(double limit = 41.0) {
+    int waitForRaid(double limit = BaseBrushMonster::kBrushTime + 1.0) {
         for (double t = 0; t < limit && gm->mEnemyList.empty(); t += 1.0 / 60.0) step();
         return static_cast<int>(gm->mEnemyList.size());
     }
@@ -66,8 +66,8 @@ protected:
     BaseBrushMonster* raider = nullptr;
 };
 
-TEST_F(BaseRaid, FirstRaidComesAfterFortySecondsAtTheSpawnPointAndHoldsTheCountdown) {
-    run(39.9);
+TEST_F(BaseRaid, FirstRaidComesAfterOneCalmAtTheSpawnPointAndHoldsTheCountdown) {
+    run(BaseBrushMonster::kBrushTime - 0.1);
     EXPECT_EQ(raiders(), 0);
     EXPECT_NEAR(raider->BrushTime, 0.1f, 0.02f);
     EXPECT_FALSE(BaseBrushMonster::IsBaseBrushMonster);
@@ -85,7 +85,7 @@ TEST_F(BaseRaid, FirstRaidComesAfterFortySecondsAtTheSpawnPointAndHoldsTheCountd
     EXPECT_TRUE(raider->sphere.path() == kMelee || raider->sphere.path() == kRanged);
     run(60.0);
     EXPECT_EQ(raiders(), n) << "no second raid while the first one lives";
-    EXPECT_FLOAT_EQ(raider->BrushTime, 40.0f);
+    EXPECT_FLOAT_EQ(raider->BrushTime, BaseBrushMonster::kBrushTime);
 }
 
 struct HoldCase {
@@ -109,10 +109,10 @@ TEST_P(RaidCountdown, RunsOnlyAtHomeOnceTheKeepStandsWithNoMonsterAlive) {
         gm->mEnemyList.push_back(gone);
         scene().destroy(gone);
     }
-    run(45.0);
+    run(BaseBrushMonster::kBrushTime + 5.0);
     EXPECT_EQ(raiders() > 0, c.raidComes);
     if (!c.raidComes) {
-        EXPECT_FLOAT_EQ(raider->BrushTime, 40.0f);
+        EXPECT_FLOAT_EQ(raider->BrushTime, BaseBrushMonster::kBrushTime);
     }
 }
 
@@ -126,6 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RaidCountdown,
                          [](const ::testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BaseRaid, RaidsHoldOneToFiveMeleeOrRangedSkeletons) {
+    PlayeData::SetBuildStage(5);  // a grown base draws the full raids
     std::set<int> sizes;
     std::set<std::string> kinds;
     for (int raid = 0; raid < 40; ++raid) {
@@ -141,7 +142,21 @@ TEST_F(BaseRaid, RaidsHoldOneToFiveMeleeOrRangedSkeletons) {
     EXPECT_EQ(kinds, (std::set<std::string>{"melee", "ranged"}));
 }
 
-TEST_F(BaseRaid, EachBeatenRaidShowsOneInterstitialAndTheNextComesFortySecondsLater) {
+TEST_F(BaseRaid, TheFirstRaidsAreSmallAndGrowWithTheBase) {
+    for (int stage : {1, 2, 3}) {
+        SCOPED_TRACE(stage);
+        PlayeData::SetBuildStage(stage);
+        std::set<int> sizes;
+        for (int raid = 0; raid < 12; ++raid) {
+            sizes.insert(waitForRaid());
+            beatRaid();
+        }
+        EXPECT_EQ(*sizes.begin(), 1);
+        EXPECT_EQ(*sizes.rbegin(), stage) << "one raider per stage at most";
+    }
+}
+
+TEST_F(BaseRaid, EachBeatenRaidShowsOneInterstitialAndTheNextComesOneCalmLater) {
     ASSERT_GT(waitForRaid(), 0);
     run(5.0);
     EXPECT_EQ(interstitials(), 0) << "not while the raid lives";
@@ -152,7 +167,7 @@ TEST_F(BaseRaid, EachBeatenRaidShowsOneInterstitialAndTheNextComesFortySecondsLa
     net->interstitialReady = true;  // the network has loaded the next one
     // The countdown started again when the last raider died and stood still under the
     // interstitial, closed at the end of beatRaid.
-    run(39.5);
+    run(BaseBrushMonster::kBrushTime - 0.5);
     EXPECT_EQ(raiders(), 0);
     ASSERT_GT(waitForRaid(1.0), 0);
     beatRaid();

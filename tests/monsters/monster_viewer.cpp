@@ -157,7 +157,7 @@ void raidShot(Window& window, const std::filesystem::path& out) {
     if (auto* ui = Sylvark::UIManger::_instance.get(); ui && ui->LoginPanel)
         if (auto* play = ui->LoginPanel->getComponentInChildren<ui::Button>()) play->click();
     GameManger* gm = GameManger::_instance.get();
-    check(until(scene, 45.0, [&] { return gm && !gm->mEnemyList.empty(); }), "a raid came");
+    check(until(scene, Sylvark::BaseBrushMonster::kBrushTime + 5.0, [&] { return gm && !gm->mEnemyList.empty(); }), "a raid came");
     std::printf("raid of %zu\n", gm->mEnemyList.size());
     // They walk from the forest edge towards the hero; catch them on the way in.
     scene.runFrames(60 * 9, kDt);
