@@ -34,9 +34,13 @@ public:
     static constexpr int kMaxRaiders = 5;
     static constexpr float kRaiderSpeed = 2.5f;
     static constexpr float kWarnSeconds = 10.0f;  // the announced end of the calm
-    // Raids grow with the base: up to one raider per build stage, at most five, so the first
-    // raids meet a hero who has not forged anything yet.
-    static int MaxRaiders(int stage) { return stage < kMinRaiders ? kMinRaiders : stage > kMaxRaiders ? kMaxRaiders : stage; }
+    // Raids grow with the base: single skeletons until the hospital stands (a hero who cannot
+    // heal yet meets one at a time), then one more raider a stage, at most five.
+    static constexpr int kHospitalStage = 6;
+    static int MaxRaiders(int stage) {
+        const int n = stage - kHospitalStage + 2;
+        return n < kMinRaiders ? kMinRaiders : n > kMaxRaiders ? kMaxRaiders : n;
+    }
     static constexpr int kFirstRaidStage = 1;     // raids wait for the keep
     static constexpr const char* kMarkerPath = "Sylvark/UI/ProcessBut";
 

@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RaidCountdown,
                          [](const ::testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BaseRaid, RaidsHoldOneToFiveMeleeOrRangedSkeletons) {
-    PlayeData::SetBuildStage(5);  // a grown base draws the full raids
+    PlayeData::SetBuildStage(9);  // a grown base draws the full raids
     std::set<int> sizes;
     std::set<std::string> kinds;
     for (int raid = 0; raid < 40; ++raid) {
@@ -143,16 +143,19 @@ TEST_F(BaseRaid, RaidsHoldOneToFiveMeleeOrRangedSkeletons) {
 }
 
 TEST_F(BaseRaid, TheFirstRaidsAreSmallAndGrowWithTheBase) {
-    for (int stage : {1, 2, 3}) {
-        SCOPED_TRACE(stage);
-        PlayeData::SetBuildStage(stage);
+    struct Grown {
+        int stage, most;
+    };
+    for (Grown g : {Grown{1, 1}, Grown{5, 1}, Grown{6, 2}, Grown{7, 3}, Grown{8, 4}}) {
+        SCOPED_TRACE(g.stage);
+        PlayeData::SetBuildStage(g.stage);
         std::set<int> sizes;
-        for (int raid = 0; raid < 12; ++raid) {
+        for (int raid = 0; raid < 16; ++raid) {
             sizes.insert(waitForRaid());
             beatRaid();
         }
         EXPECT_EQ(*sizes.begin(), 1);
-        EXPECT_EQ(*sizes.rbegin(), stage) << "one raider per stage at most";
+        EXPECT_EQ(*sizes.rbegin(), g.most);
     }
 }
 
