@@ -70,20 +70,20 @@ ui::Image* fill(eng::Scene& s, const char* name, eng::Transform* parent, Vec2 si
 
 // The game's own advert: a forest clearing with a woodcutter's log pile under the title.
 GameObject* fallbackCard(eng::Scene& s, eng::Transform* parent) {
-    GameObject* root = box(s, "Fallback", parent, Vec2(420.0f, 260.0f), Vec2(0.5f), Vec2(-140.0f, -20.0f));
-    fill(s, "Sky", &root->transform(), Vec2(420.0f, 260.0f), Vec2(0.0f), kSky);
-    fill(s, "Grass", &root->transform(), Vec2(420.0f, 90.0f), Vec2(0.0f, -85.0f), kGrass);
-    for (float x : {-160.0f, -95.0f, 120.0f, 170.0f}) {
-        fill(s, "Trunk", &root->transform(), Vec2(16.0f, 60.0f), Vec2(x, -40.0f), kTrunk);
-        fill(s, "Crown", &root->transform(), Vec2(70.0f, 90.0f), Vec2(x, 25.0f), kCrown);
+    GameObject* root = box(s, "Fallback", parent, Vec2(320.0f, 300.0f), Vec2(0.5f), Vec2(-170.0f, -20.0f));
+    fill(s, "Sky", &root->transform(), Vec2(320.0f, 300.0f), Vec2(0.0f), kSky);
+    fill(s, "Grass", &root->transform(), Vec2(320.0f, 100.0f), Vec2(0.0f, -100.0f), kGrass);
+    for (float x : {-125.0f, 125.0f}) {
+        fill(s, "Trunk", &root->transform(), Vec2(16.0f, 60.0f), Vec2(x, -50.0f), kTrunk);
+        fill(s, "Crown", &root->transform(), Vec2(60.0f, 90.0f), Vec2(x, 15.0f), kCrown);
     }
     for (int row = 0; row < 3; ++row)
         for (int i = 0; i < 3 - row; ++i) {
-            const Vec2 at(-34.0f + 34.0f * static_cast<float>(i) + 17.0f * static_cast<float>(row), -78.0f + 30.0f * static_cast<float>(row));
+            const Vec2 at(-34.0f + 34.0f * static_cast<float>(i) + 17.0f * static_cast<float>(row), -95.0f + 30.0f * static_cast<float>(row));
             fill(s, "Log", &root->transform(), Vec2(32.0f, 28.0f), at, kLogSide);
             fill(s, "End", &root->transform(), Vec2(18.0f, 16.0f), at, kLogEnd);
         }
-    ui::Text* name = label(s, "Name", &root->transform(), Vec2(400.0f, 70.0f), Vec2(0.0f, 80.0f), 54, kInk);
+    ui::Text* name = label(s, "Name", &root->transform(), Vec2(300.0f, 70.0f), Vec2(0.0f, 95.0f), 50, kInk);
     name->text = "Sylvark";
     return root;
 }
@@ -141,7 +141,7 @@ void HouseAdView::awake() {
     GameObject* o = s.createObject("HouseOverlay", &root->transform());
     o->addComponent<ui::RectTransform>()->stretch();
     o->addComponent<ui::Image>()->color = kDim;
-    GameObject* c = box(s, "Card", &o->transform(), Vec2(760.0f, 440.0f), Vec2(0.5f), Vec2(0.0f));
+    GameObject* c = box(s, "Card", &o->transform(), Vec2(700.0f, 440.0f), Vec2(0.5f), Vec2(0.0f));
     c->addComponent<ui::Image>()->color = kCard;
     c->addComponent<ui::Button>()->onClick.addListener([this] {
         if (auto* n = network()) n->pressAd();
@@ -157,13 +157,13 @@ void HouseAdView::awake() {
 
     // The interstitial's creative: the animation (or the fallback card) on the left, the
     // game's name and its links on the right.
-    creative = fill(s, "Creative", &c->transform(), Vec2(300.0f, 300.0f), Vec2(-180.0f, -20.0f), eng::colors::white);
+    creative = fill(s, "Creative", &c->transform(), Vec2(300.0f, 300.0f), Vec2(-170.0f, -20.0f), eng::colors::white);
     creative->preserveAspect = true;
     creative->gameObject().setActive(false);
     GameObject* fb = fallbackCard(s, &c->transform());
     fb->setActive(false);
     fallback = fb;
-    GameObject* more = box(s, "MoreGames", &c->transform(), Vec2(260.0f, 64.0f), Vec2(0.5f), Vec2(210.0f, -150.0f));
+    GameObject* more = box(s, "MoreGames", &c->transform(), Vec2(260.0f, 64.0f), Vec2(0.5f), Vec2(175.0f, -140.0f));
     more->addComponent<ui::Image>()->color = kGold;
     more->addComponent<ui::Button>()->onClick.addListener([] {
         if (IronManager* iron = IronManager::instance.get()) iron->MoreGameClick();
@@ -197,6 +197,15 @@ void HouseAdView::lateUpdate() {
     const bool interstitial = kind == HouseAdNetwork::Overlay::Interstitial;
     if (interstitial != interstitialUp_) {
         interstitialUp_ = interstitial;
+        // The interstitial's words sit beside its picture; the other overlays' across the card.
+        const float x = interstitial ? 175.0f : 0.0f, width = interstitial ? 320.0f : 640.0f;
+        for (ui::Text* t : {title.get(), countdown.get()})
+            if (t) {
+                eng::Vec3 at = t->transform().localPosition();
+                t->transform().setLocalPosition(eng::Vec3(x, at.y, at.z));
+                if (auto* r = t->gameObject().getComponent<ui::RectTransform>()) r->sizeDelta.x = width;
+            }
+        if (title) title->fontSize = interstitial ? 34 : 40;
         if (interstitial) pickCreative();
         else shown_.reset();
         if (creative) creative->gameObject().setActive(interstitial && shown_);
@@ -210,7 +219,7 @@ void HouseAdView::lateUpdate() {
     case HouseAdNetwork::Overlay::Interstitial: {
         const std::string name = shown_ ? GameName(shown_->Url) : std::string();
         title->text = name.empty() ? "Sylvark - the woodcutter's base" : name;
-        countdown->text = shown_ ? "Tap to play" : "Chop, build, hold the portal";
+        countdown->text = shown_ ? "Tap to play" : "Chop the forest, raise the base";
         break;
     }
     case HouseAdNetwork::Overlay::RewardedVideo:
