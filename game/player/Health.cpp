@@ -70,8 +70,10 @@ void Health::RefreshHp(float HurtIndex, int AttackType) {
 
 void Health::update() {
     GameManger* gm = alive(GameManger::_instance);
-    if (type == 1 && gm)
+    if (type == 1 && gm) {
         if (eng::TextMesh* label = gm->PlayrHpNum.get()) label->setText(std::to_string(static_cast<int>(Hp)));
+        if (UiMain* hud = alive(UiMain::_instance)) hud->ShowHeroHp(Hp, MaxHp, gm->IsCopy);
+    }
 
     if (type == 2 && IsRepel) {
         Repeltime -= eng::Time::deltaTime();

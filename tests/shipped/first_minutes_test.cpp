@@ -42,10 +42,10 @@ struct StageCase {
 };
 
 const StageCase kStages[] = {
-    {"KeepWithLogs", 0, 45, 1, "Chop trees — 45 / 100 logs — bring them to the glowing pad"},
-    {"LoggingYard", 1, 120, 1, "Build the logging yard — 120 / 150 logs — chop trees and bring the logs to the glowing pad"},
-    {"TowerCollege", 4, 0, 2, "Build the tower college — 0 / 1100 logs — chop trees and bring the logs to the glowing pad"},
-    {"PortalDoor", 6, 2000, 2, "Build the portal door — 2000 / 1600 logs — chop trees and bring the logs to the glowing pad"},
+    {"KeepWithLogs", 0, 45, 1, "Build the keep — carrying 45 — 100 more needed at the glowing pad"},
+    {"LoggingYard", 1, 120, 1, "Build the logging yard — carrying 120 — 150 more needed at the glowing pad"},
+    {"TowerCollege", 4, 0, 2, "Build the tower college — carrying 0 — 1100 more needed at the glowing pad"},
+    {"PortalDoor", 6, 2000, 2, "Build the portal door — carrying 2000 — 1600 more needed at the glowing pad"},
     {"PortalStands", 7, 10, 3, "Step onto the portal door to defend level 3"},
     {"KeepUpgraded", 8, 10, 12, "Step onto the portal door to defend level 12"},
 };
@@ -67,17 +67,17 @@ INSTANTIATE_TEST_SUITE_P(Stages, ObjectiveAtStage, ::testing::ValuesIn(kStages),
 
 TEST_F(ShippedGame, FreshInstallObjectiveCountsTheLogsAsTheyReachTheSite) {
     launch();
-    EXPECT_EQ(objective(scene()), "Chop trees — 0 / 100 logs — bring them to the glowing pad") << "on the title screen too";
+    EXPECT_EQ(objective(scene()), "Build the keep — carrying 0 — 100 more needed at the glowing pad") << "on the title screen too";
     pressPlay();
     PlayeData::SetTree(40);
     step();
-    EXPECT_EQ(objective(scene()), "Chop trees — 40 / 100 logs — bring them to the glowing pad");
+    EXPECT_EQ(objective(scene()), "Build the keep — carrying 40 — 100 more needed at the glowing pad");
     auto* gm = Sylvark::GameManger::_instance.get();
     ASSERT_TRUE(gm && gm->Foundation[0]);
     ASSERT_TRUE(walkTo(gm->Foundation[0]->transform().position(), 3.2f)) << "up against the site";
     run(6.0);  // one log every 0.1 s while he touches the site
     EXPECT_EQ(PlayeData::GetTree(), 0) << "all his logs went to the keep";
-    EXPECT_EQ(objective(scene()), "Chop trees — 0 / 60 logs — bring them to the glowing pad");
+    EXPECT_EQ(objective(scene()), "Build the keep — carrying 0 — 60 more needed at the glowing pad");
 }
 
 TEST_F(ShippedGame, StartHintStaysUntilTheHeroFirstMoves) {

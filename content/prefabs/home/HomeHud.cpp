@@ -149,6 +149,9 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     auto* main = canvas->addComponent<Sylvark::UiMain>();
     main->textGoldCount = counter(s, &canvas->transform(), "Gold", -20.0f, palette::gold, eng::rgb(0xB8862B), &hud.goldIcon);
     main->textTreeCount = counter(s, &canvas->transform(), "Logs", -82.0f, palette::logEnd, palette::logSide);
+    main->textHeroHp = counter(s, &canvas->transform(), "HeroHp", -144.0f, eng::rgb(0xD9473A), eng::rgb(0x7A2A22));
+    main->textHeroHp->fontSize = 22;
+    main->textHeroHp->transform().parent()->gameObject().setActive(false);  // shown in a level run
 
     GameObject* level = rect(s, "LevelProgress", &canvas->transform(), Vec2(420.0f, 40.0f), Vec2(0.5f, 1.0f),
                              Vec3(0, -24.0f, 0));
