@@ -80,7 +80,8 @@ TEST_F(HouseAdViewTest, InterstitialCardClicksAndCloses) {
     net->showInterstitial();
     run(0.1);
     ASSERT_TRUE(view->overlay->activeSelf());
-    EXPECT_TRUE(view->countdown->text.empty());
+    EXPECT_TRUE(view->fallback->activeInHierarchy()) << "nothing downloaded: the game's own card";
+    EXPECT_EQ(view->countdown->text, "Chop the forest, raise the base");
     button(view->card)->click();
     run(0.1);
     EXPECT_EQ(clicks, 1);
