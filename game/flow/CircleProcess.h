@@ -31,7 +31,7 @@ public:
     static constexpr float kSideOffset = 200.0f;
     static constexpr float kMaxHeight = 870.0f;
     static constexpr float kEdgeMargin = 60.0f;  // an off-screen marker stays this far inside the screen
-    static constexpr float kTopClear = 200.0f;   // and this far below the top edge: the counters and
+    static constexpr float kTopClear = 300.0f;   // and this far below the top edge: the counters and
                                                  // the objective line live there
 
     void onEnable() override;

@@ -224,9 +224,10 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
          "Drag or use WASD to walk - walk into a tree to chop it");
     tip->addComponent<Sylvark::StartHint>()->MoveJoystick = hud.joystick;
 
-    // The raid warning, under the guidance and above the play area's centre.
-    GameObject* banner = rect(s, "RaidBanner", &canvas->transform(), Vec2(460.0f, 60.0f), Vec2(0.5f, 1.0f),
-                              Vec3(0, -150.0f, 0));
+    // The raid warning, low on the screen in either orientation: above the ad banner and the
+    // skill bar, clear of the counters, the objective line and the hero.
+    GameObject* banner = rect(s, "RaidBanner", &canvas->transform(), Vec2(460.0f, 60.0f), Vec2(0.5f, 0.0f),
+                              Vec3(0, 200.0f, 0));
     image(banner, eng::Color(0.48f, 0.12f, 0.1f, 0.85f));
     text(s, "Text", &banner->transform(), Vec2(450.0f, 56.0f), Vec3(0), 32, palette::cream, "Skeletons are coming!");
     banner->setActive(false);
