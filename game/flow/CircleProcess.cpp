@@ -54,10 +54,10 @@ float CircleProcess::heightLimit() const {
     return std::min(kMaxHeight, std::max(0.0f, canvas->size().y * 0.5f - kEdgeMargin));
 }
 
-float CircleProcess::topLimit() const {
+float CircleProcess::topLimit(float clear) const {
     const auto* canvas = gameObject().getComponentInParent<eng::ui::Canvas>(true);
     if (!canvas) return kMaxHeight;
-    return std::max(0.0f, canvas->size().y * 0.5f - kTopClear);
+    return std::max(0.0f, canvas->size().y * 0.5f - clear);
 }
 
 void CircleProcess::update() {
@@ -80,15 +80,15 @@ void CircleProcess::update() {
             if (const auto* canvas = gameObject().getComponentInParent<eng::ui::Canvas>(true))
                 if (const float scale = canvas->scaleFactor(); scale > 0.0f) TargetPos /= scale;
         }
-        const float top = topLimit();
         if (Isfollow) {
             transform().setLocalScale(eng::Vec3(1.0f));
             const float limit = heightLimit();
             transform().setLocalPosition(eng::Vec3(TargetPos.x >= 0.0f ? kSideOffset : -kSideOffset,
-                                                   std::clamp(TargetPos.y, -limit, std::min(limit, top)), TargetPos.z));
+                                                   std::clamp(TargetPos.y, -limit, std::min(limit, topLimit(kTopClear))),
+                                                   TargetPos.z));
         } else {
             transform().setLocalScale(eng::Vec3(0.8f));
-            transform().setLocalPosition(eng::Vec3(TargetPos.x, std::min(TargetPos.y, top), TargetPos.z));
+            transform().setLocalPosition(eng::Vec3(TargetPos.x, std::min(TargetPos.y, topLimit(kTopBand)), TargetPos.z));
         }
     }
 
