@@ -39,6 +39,22 @@ void DeathPanel::ShowFor(bool inLevel) {
     gameObject().setActive(true);
 }
 
+std::string DeathPanel::AdviceFor(int arms, int shield) {
+    if (shield + kGearGap <= arms)
+        return "Your shield is " + std::to_string(arms - shield) + " levels behind your axe: raise the shield at the blacksmith.";
+    if (arms + kGearGap <= shield)
+        return "Your axe is " + std::to_string(shield - arms) + " levels behind your shield: raise the axe at the blacksmith.";
+    return "";
+}
+
+void DeathPanel::onEnable() {
+    if (!Advice) return;
+    GameManger* gm = alive(GameManger::_instance);
+    const std::string advice = gm && gm->IsCopy ? AdviceFor(PlayeData::GetArms(), PlayeData::GetShield()) : "";
+    Advice->text = advice;
+    Advice->gameObject().setActive(!advice.empty());
+}
+
 void DeathPanel::OnResurrection() {
     eng::Time::setTimeScale(1.0f);
     if (auto* follow = Cam ? Cam->getComponent<FollowCameraLink>() : nullptr) follow->Dir = eng::Vec3(0.0f, -8.5f, 10.5f);
