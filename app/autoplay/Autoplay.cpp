@@ -39,6 +39,8 @@ public:
         if (dead && !wasDead_) {
             if (now < kOpening) ++deaths_;
             if (!s.inLevel && s.stage < kDoorStage) ++homeDeathsBeforeDoor_;
+            eng::Log::info("autoplay: the hero fell {} at {:.2f} min (stage {}, hp {:.0f}/{:.0f}, {} monsters)",
+                           s.inLevel ? "in a level" : "at home", now / 60.0, s.stage, s.heroHp, s.heroMaxHp, s.monsters.size());
         }
         wasDead_ = dead;
         auto* house = dynamic_cast<HouseAdNetwork*>(&AdNetwork::current());

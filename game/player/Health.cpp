@@ -8,6 +8,7 @@
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
+#include "game/player/AtHome.h"
 #include "game/presentation/AudioManager.h"
 
 #include "engine/anim/Animator.h"
@@ -74,6 +75,7 @@ void Health::update() {
     if (type == 1 && gm) {
         if (eng::TextMesh* label = gm->PlayrHpNum.get()) label->setText(std::to_string(static_cast<int>(Hp)));
         if (UiMain* hud = alive(UiMain::_instance)) hud->ShowHeroHp(Hp, MaxHp, gm->IsCopy);
+        rest(eng::Time::deltaTime());
     }
 
     if (type == 2 && IsRepel) {
@@ -92,6 +94,15 @@ void Health::update() {
     if (type == 1) heroDeath();
     else if (type == 2) EnemyDath();
     else structureFall();
+}
+
+void Health::rest(float dt) {
+    GameManger* gm = alive(GameManger::_instance);
+    bool quiet = gm && AtHome::IsBrush && !gm->IsCopy && Hp > 0.0f;
+    if (quiet)
+        for (const auto& m : gm->mEnemyList) quiet = quiet && !(m && !m->destroyed());
+    calm_ = quiet ? calm_ + dt : 0.0f;
+    if (calm_ >= kRestDelay && Hp < MaxHp) Hp = std::min(MaxHp, Hp + MaxHp * kRestPerSecond * dt);
 }
 
 void Health::heroDeath() {

@@ -237,7 +237,8 @@ TEST_F(EconomyScenario, EveryBuildingPlayedOnceThroughTheStickAndThePanelButtons
     EXPECT_EQ(PlayeData::GetGold(), gold - 20);
     run(3.0);
     walkTo(hospital->transform().position() + Vec3(3.2f, 0, -3.2f), 0.2f, [&] { return hp->Hp > before; }, 10.0f);
-    EXPECT_NEAR(hp->Hp, std::min(hp->MaxHp, before + hp->MaxHp / 3.0f), 1.0f);
+    // The heart gives a third; resting at home adds a little on the way.
+    EXPECT_GE(hp->Hp, std::min(hp->MaxHp, before + hp->MaxHp / 3.0f) - 1.0f);
     walkTo(Vec3(-26.0f, 0, 9.0f), 0.6f);
     walkTo(Vec3(-26.0f, 0, -3.0f), 0.6f);
 

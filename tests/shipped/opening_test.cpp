@@ -264,6 +264,36 @@ TEST_F(Opening, ADeathAtHomeFailsNoLevel) {
     ASSERT_NE(Sylvark::PlayerController::_instance.get(), nullptr) << "a new hero wakes at home";
 }
 
+TEST_F(Opening, AtHomeTheHeroGetsHisBreathBackOnlyWhileNoMonsterIsAbout) {
+    keepBuilt();
+    launch();
+    pressPlay();
+    auto* hero = Sylvark::PlayerController::_instance.get();
+    ASSERT_NE(hero, nullptr);
+    auto* health = hero->gameObject().getComponent<Sylvark::Health>();
+    ASSERT_NE(health, nullptr);
+    const float half = health->MaxHp * 0.5f;
+
+    // A skeleton far off at the forest's edge: no rest while it lives.
+    eng::GameObject* m = scene().instantiate(eng::Resources::load("Sylvark/Enemy/kulou1"));
+    ASSERT_NE(m, nullptr);
+    m->transform().setPosition(hero->transform().position() + eng::Vec3(0, 0, 40.0f));
+    manager()->mEnemyList.emplace_back(m);
+    health->Hp = half;
+    run(Sylvark::Health::kRestDelay + 2.0);
+    EXPECT_FLOAT_EQ(health->Hp, half);
+
+    // Gone: after a few seconds of calm he heals, never beyond his full hit points.
+    manager()->mEnemyList.clear();
+    scene().destroy(m);
+    run(Sylvark::Health::kRestDelay - 1.0);
+    EXPECT_FLOAT_EQ(health->Hp, half) << "not at once";
+    run(10.0);
+    EXPECT_GT(health->Hp, half + 0.1f * health->MaxHp);
+    run(60.0);
+    EXPECT_FLOAT_EQ(health->Hp, health->MaxHp);
+}
+
 // --- the hero in a fight -------------------------------------------------------------------
 
 TEST_F(Opening, TheStandingHeroTurnsToAnArcherBehindHimAndStrikesIt) {
