@@ -35,6 +35,12 @@ void emptyFill(const eng::Handle<eng::ui::Image>& bar) {
 
 } // namespace
 
+void DeathPanel::ShowFor(bool inLevel) {
+    inLevel_ = inLevel;
+    if (eng::ui::Text* body = Body.get()) body->text = inLevel ? kLevelText : kHomeText;
+    gameObject().setActive(true);
+}
+
 std::string DeathPanel::AdviceFor(int arms, int shield) {
     if (sat::add(shield, kGearGap) <= arms)
         return "Your shield is " + std::to_string(sat::sub(arms, shield)) + " levels behind your axe: raise the shield at the blacksmith.";
@@ -88,7 +94,8 @@ void DeathPanel::OnResurrection() {
     }
     // The new hero's skill charging starts stopped.
 
-    TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(saved::Level()), "");
+    if (inLevel_) TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(saved::Level()), "");
+    inLevel_ = true;
 }
 
 void DeathPanel::LoadPlayer() {

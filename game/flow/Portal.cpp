@@ -3,6 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
 #include "game/core/SavedValue.h"
 #include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
@@ -23,6 +24,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -127,7 +130,8 @@ void Portal::enterLevel() {
     placeHero(1);
     playBattleMusic();
     if (gm) gm->IsCopy = true;
-    if (const int logs = saved::Tree(); logs > 0) PlayeData::SetDropTree(logs);
+    // Logs carried in join any pile still lying at home: nothing vanishes.
+    if (const int logs = saved::Tree(); logs > 0) PlayeData::SetDropTree(sat::add(saved::DropTree(), logs));
     PlayeData::SetTree(0);
     if (gm) {
         gm->ClearBackTree();
