@@ -3,6 +3,7 @@
 #include "app/GameSetup.h"
 #include "app/autoplay/Autoplay.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -22,8 +23,8 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <random>
-#include <thread>
 
 namespace app {
 namespace {
@@ -40,6 +41,15 @@ void onSignal(int sig) {
     }
     std::signal(sig, SIG_DFL);
     std::raise(sig);
+}
+
+// The player left the game (or came back): on leaving, progress reaches the disk for good.
+void pauseGame(bool pause) {
+    if (pause) {
+        eng::Prefs::instance().commit();
+        eng::Prefs::instance().sync();
+    }
+    notifyPause(pause);
 }
 
 bool parseInt(const std::string& s, int& out) {
@@ -177,11 +187,7 @@ int Runner::run() {
         if (e.type != SDL_WINDOWEVENT) return;
         bool pause = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
         bool resume = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED;
-        if (pause) {
-            eng::Prefs::instance().commit();
-            eng::Prefs::instance().sync();
-        }
-        if (pause || resume) notifyPause(pause);
+        if (pause || resume) pauseGame(pause);
     });
 
     if (!buildGame(scene, error)) {
@@ -197,11 +203,13 @@ int Runner::run() {
     using Clock = std::chrono::steady_clock;
     auto begin = Clock::now();
     auto last = begin;
-    auto nextFrame = begin;
     double nextStatus = 10.0;
-    bool pace = !opt_.fast && headless;  // a window is paced by its vsync swap
-    g_looping = true;
-    while (!g_stop && (opt_.frames < 0 || scene.time().frameCount < opt_.frames)) {
+    eng::FrameLoop loop;
+    loop.pacing = opt_.fast ? eng::FramePacing::Unpaced
+                  : headless ? eng::FramePacing::RealTime  // a window is paced by its vsync swap
+                             : eng::FramePacing::Display;
+    loop.frame = [&]() -> std::optional<float> {
+        if (g_stop || (opt_.frames >= 0 && scene.time().frameCount >= opt_.frames)) return std::nullopt;
         float dt = frameSeconds;
         if (!fixedStep) {
             auto now = Clock::now();
@@ -212,37 +220,38 @@ int Runner::run() {
         scene.step(dt);
         for (const auto& [kind, frame] : opt_.showAds)
             if (scene.time().frameCount == frame) showAd(kind);
-        if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) break;
-        if (replay.isReplaying() && replay.finished() && opt_.frames < 0) break;
+        if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) return std::nullopt;
+        if (replay.isReplaying() && replay.finished() && opt_.frames < 0) return std::nullopt;
         if (headless && scene.time().time + 1e-9 >= nextStatus) {
             printStatus(scene, std::chrono::duration<double>(Clock::now() - begin).count());
             nextStatus += 10.0;
         }
-        if (pace) {
-            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
-            auto now = Clock::now();
-            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-            else if (now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;  // don't sprint to catch up
+        return dt;
+    };
+    loop.pause = [](bool pause) { pauseGame(pause); };
+    loop.save = [] { pauseGame(true); };
+    loop.finish = [&] {
+        g_looping = false;
+        eng::Input::instance().removeRawEventListener(pauseListener);
+        int code = 0;
+        if (!opt_.screenshot.empty()) {
+            std::string err;
+            if (renderer->headless()) {
+                std::cerr << "sylvark: --screenshot needs a window (this run is headless)\n";
+                code = 1;
+            } else if (!renderer->screenshot(opt_.screenshot, &err)) {
+                std::cerr << "sylvark: screenshot failed: " << err << "\n";
+                code = 1;
+            }
         }
-    }
-    g_looping = false;
-    eng::Input::instance().removeRawEventListener(pauseListener);
-    int code = 0;
-    if (!opt_.screenshot.empty()) {
-        std::string err;
-        if (renderer->headless()) {
-            std::cerr << "sylvark: --screenshot needs a window (this run is headless)\n";
-            code = 1;
-        } else if (!renderer->screenshot(opt_.screenshot, &err)) {
-            std::cerr << "sylvark: screenshot failed: " << err << "\n";
-            code = 1;
-        }
-    }
-    replay.stop();
-    eng::Prefs::instance().commit();
-    eng::Prefs::instance().close();
-    eng::Log::info("sylvark stopped after {} frames", scene.time().frameCount);
-    return code;
+        replay.stop();
+        eng::Prefs::instance().commit();
+        eng::Prefs::instance().close();
+        eng::Log::info("sylvark stopped after {} frames", scene.time().frameCount);
+        return code;
+    };
+    g_looping = true;
+    return eng::runFrameLoop(std::move(loop));
 }
 
 } // namespace app
