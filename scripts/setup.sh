@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl
   fonts-wqy-microhei xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
   desktop-file-utils appstream dpkg-dev file
+  emscripten nodejs tcl fonts-dejavu-core chromium python3-websocket python3-pil
 )
 
 SUDO=""

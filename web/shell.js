@@ -1,6 +1,5 @@
 // The page around the game: its arguments from the address (?seed=7&autoplay&frames=600 become
-// --seed 7 --autoplay --frames 600), the canvas, sound after the first gesture, pause when the
-// page is hidden, a save when it goes away, and the notices the player must see.
+// --seed 7 --autoplay --frames 600), the canvas, pause when the page is hidden, a save when it goes away, and the notices the player must see.
 (function () {
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
@@ -36,16 +35,6 @@
     onExit: function (code) { show(status, code === 0 ? 'The game has ended.' : 'The game stopped (' + code + ').'); },
     onAbort: function (what) { show(status, 'The game stopped: ' + what); }
   };
-
-  // Browsers let a page play sound only after a gesture: the first one wakes the game's audio.
-  function wakeAudio() {
-    var sdl = window.Module.SDL2;
-    var ctx = sdl && sdl.audioContext;
-    if (ctx && ctx.state === 'suspended') ctx.resume();
-  }
-  ['pointerdown', 'keydown', 'touchend'].forEach(function (type) {
-    document.addEventListener(type, wakeAudio, true);
-  });
 
   document.addEventListener('visibilitychange', function () {
     if (window.Module._sylvark_page_visible) window.Module._sylvark_page_visible(document.hidden ? 0 : 1);

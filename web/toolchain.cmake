@@ -21,5 +21,7 @@ endforeach()
 # C++ exceptions on (the game catches them); a return of a coroutine handle from
 # await_suspend needs tail calls; the shims cover what libc++ 13 lacks of C++20.
 set(CMAKE_C_FLAGS_INIT "-fexceptions")
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions -mtail-call -isystem ${CMAKE_CURRENT_LIST_DIR}/include")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -mtail-call")
+# EM_ASM blocks name their arguments $0, $1...
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -mtail-call -isystem ${CMAKE_CURRENT_LIST_DIR}/include -Wno-deprecated-experimental-coroutine -Wno-dollar-in-identifier-extension")
+# Recast/Detour are linked by name, as on the desktop.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions -mtail-call -L${SYLVARK_WEB_DEPS}/lib")
