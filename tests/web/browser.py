@@ -36,8 +36,10 @@ class Browser:
         ]
         if os.geteuid() == 0:
             flags.insert(1, "--no-sandbox")
-        self.proc = subprocess.Popen(flags, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)  # left by a browser that was killed
+        self.proc = subprocess.Popen(flags, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         for _ in range(300):
             if os.path.exists(port_file):
                 lines = open(port_file).read().split()
