@@ -176,13 +176,14 @@ class Scenario:
         return f"logs {got}"
 
     def kill_keeps(self):
-        # The game's bot plays on (unpaced) until it has paid logs into a site; once the page has
-        # copied that into IndexedDB, the browser is killed without a chance to save anything.
+        # The game's bot, carrying a full load (set as support would), walks to the keep's site
+        # and pays; once the page has copied that into IndexedDB, the browser is killed without
+        # a chance to save anything.
         self.browser.eval("window.beforeReload = true")
-        self.browser.goto(self.url + "&autoplay&fast")
+        self.browser.goto(self.url + "&autoplay&fast&set-pref=Sylvark_Tree%3D300")
         self.browser.wait_for("!window.beforeReload && (Module.frames || 0) >= 1", 60, "the bot's page")
         paid = None
-        end = time.monotonic() + 150
+        end = time.monotonic() + 120
         while not paid and time.monotonic() < end:
             paid = sites(self.site_progress())
             time.sleep(0.5)
