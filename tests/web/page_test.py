@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The web build in headless Chromium, as a player uses it: the page loads and draws, looks like
-the native game of the same seed, PLAY starts the game, walking into a tree chops logs, and the
-saved progress survives a reload and a SIGKILL of the browser after logs were paid into a site.
+the native game of the same seed, PLAY starts the game, walking into a tree chops logs, the
+saved progress survives a reload and a SIGKILL of the browser after logs were paid into a site,
+and a copy into IndexedDB that the browser refuses is reported.
 
     tests/web/page_test.py PAGE_DIR NATIVE_GAME
 
@@ -175,6 +176,28 @@ class Scenario:
             raise AssertionError(f"logs {got} after the reload, {self.chopped} before")
         return f"logs {got}"
 
+    def refused_copy_reported(self):
+        # The browser refuses to store (its quota is full): the player is told that progress is
+        # not being kept, the log says it as for a read-only store, and the next copy that goes
+        # through says it is saved again.
+        self.browser.eval("window.realPut = IDBObjectStore.prototype.put; IDBObjectStore.prototype.put = "
+                          "function () { throw new DOMException('the quota is full', 'QuotaExceededError'); }")
+        self.play()
+        before = self.logs()
+        if not self.hold("A", lambda: self.logs() > before, 20):
+            raise AssertionError("no logs chopped to commit")
+        notice = self.browser.wait_for("document.getElementById('notice').style.display == 'block' && "
+                                       "document.getElementById('notice').textContent", 10, "the notice")
+        log = self.browser.eval("FS.readFile('%s', {encoding: 'utf8'})" % STORE.replace("prefs.sqlite", "sylvark.log"))
+        if "cannot be written (QuotaExceededError)" not in log or "this session will not be saved" not in log:
+            raise AssertionError("the log does not report the refused copy")
+        self.browser.eval("IDBObjectStore.prototype.put = window.realPut")
+        before = self.logs()
+        if not self.hold("A", lambda: self.logs() > before, 20):
+            raise AssertionError("no logs chopped to commit")
+        self.browser.wait_for("document.getElementById('notice').style.display == 'none'", 10, "the notice to go")
+        return f"notice {notice!r}"
+
     def kill_keeps(self):
         # The game's bot, carrying a full load (set as support would), walks to the keep's site
         # and pays; once the page has copied that into IndexedDB, the browser is killed without
@@ -189,9 +212,9 @@ class Scenario:
             time.sleep(0.5)
         if not paid:
             raise AssertionError(f"the bot paid no logs into a site (logs {self.logs()})")
+        # The copy in flight may have begun before the payment; the one after it cannot have.
         copies = self.browser.eval("Module.sylvarkStore.copies")
-        self.browser.wait_for(f"Module.sylvarkStore.copies > {copies} && !Module.sylvarkStore.busy", 10,
-                              "the copy into IndexedDB")
+        self.browser.wait_for(f"Module.sylvarkStore.copies >= {copies + 2}", 30, "a copy into IndexedDB")
         self.browser.kill()
         self.browser = None
         self.open()
@@ -208,6 +231,7 @@ class Scenario:
                 self.check("looks like the native game of the same seed", self.looks_native)
                 if self.check("PLAY starts the game", self.play) and self.check("walking into a tree chops logs", self.chop):
                     self.check("a reload keeps the progress", self.reload_keeps)
+                    self.check("a copy the browser refuses is reported", self.refused_copy_reported)
                     self.check("a SIGKILL of the browser keeps logs paid into a site", self.kill_keeps)
         finally:
             if self.browser:
