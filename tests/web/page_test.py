@@ -160,10 +160,23 @@ class Scenario:
         return f"clicked at {x},{y} (frame {gone})"
 
     def chop(self):
+        # The on-screen joystick: a drag from the right of the hero to the left holds him walking
+        # left, into the trees.
         before = self.logs()
-        got = self.hold("A", lambda: self.logs() > before and self.logs(), 20)
-        if not got:
-            raise AssertionError(f"logs stayed at {before} while walking left into the trees")
+        b = self.browser
+        b.call("Input.dispatchMouseEvent", type="mousePressed", x=900, y=400, button="left", clickCount=1)
+        try:
+            for x in range(890, 779, -10):
+                b.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=400, button="left", buttons=1)
+                time.sleep(0.02)
+            end = time.monotonic() + 20
+            while self.logs() <= before and time.monotonic() < end:
+                time.sleep(0.25)
+        finally:
+            b.call("Input.dispatchMouseEvent", type="mouseReleased", x=780, y=400, button="left", clickCount=1)
+        got = self.logs()
+        if got <= before:
+            raise AssertionError(f"logs stayed at {before} while the joystick walked the hero left into the trees")
         self.chopped = got
         return f"logs {before} -> {got}"
 
@@ -229,7 +242,7 @@ class Scenario:
         try:
             if self.check("page loads and draws its first frame", self.first_frame):
                 self.check("looks like the native game of the same seed", self.looks_native)
-                if self.check("PLAY starts the game", self.play) and self.check("walking into a tree chops logs", self.chop):
+                if self.check("PLAY starts the game", self.play) and self.check("walking into a tree with the joystick chops logs", self.chop):
                     self.check("a reload keeps the progress", self.reload_keeps)
                     self.check("a copy the browser refuses is reported", self.refused_copy_reported)
                     self.check("a SIGKILL of the browser keeps logs paid into a site", self.kill_keeps)
