@@ -11,6 +11,7 @@ FrameLoop& current() {
 }
 bool g_firstFrame = true;
 bool g_hidden = false;
+bool g_resumed = false;
 
 void oneFrame() {
     FrameLoop& loop = current();
@@ -19,6 +20,11 @@ void oneFrame() {
         // Unpaced frames follow one another through the event loop without waiting for the
         // display; the browser still gets its turn between them.
         if (loop.pacing == FramePacing::Unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    }
+    if (g_hidden) return;
+    if (g_resumed) {
+        g_resumed = false;
+        if (loop.pause) loop.pause(false);
     }
     const bool more = loop.frame().has_value();
     // The page (and its tests) can tell how far the game is.
@@ -41,12 +47,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sylvark_page_visible(int visible) {
     const bool hidden = visible == 0;
     if (hidden == g_hidden) return;
     g_hidden = hidden;
+    // A hidden page gets no frames: the browser stops the display's frames by itself, and the
+    // others are skipped. The game hears of its return in its next frame.
     if (hidden) {
         if (loop.pause) loop.pause(true);
-        emscripten_pause_main_loop();
     } else {
-        emscripten_resume_main_loop();
-        if (loop.pause) loop.pause(false);
+        g_resumed = true;
     }
 }
 

@@ -189,6 +189,25 @@ class Scenario:
             raise AssertionError(f"logs {got} after the reload, {self.chopped} before")
         return f"logs {got}"
 
+    def hidden_pauses(self):
+        # The page the player switched away from runs no frames and has its progress copied;
+        # shown again, it goes on.
+        b = self.browser
+        copies = b.eval("Module.sylvarkStore.copies")
+        b.eval("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+               "document.dispatchEvent(new Event('visibilitychange'))")
+        time.sleep(0.3)
+        paused_at = b.eval("Module.frames")
+        time.sleep(1.5)
+        still = b.eval("Module.frames")
+        b.eval("Object.defineProperty(document, 'hidden', {value: false, configurable: true});"
+               "document.dispatchEvent(new Event('visibilitychange'))")
+        if still != paused_at:
+            raise AssertionError(f"frames went on from {paused_at} to {still} while the page was hidden")
+        b.wait_for(f"Module.sylvarkStore.copies > {copies}", 10, "the copy made on hiding")
+        self.frames(still + 10, 20)
+        return f"paused at frame {paused_at}"
+
     def refused_copy_reported(self):
         # The browser refuses to store (its quota is full): the player is told that progress is
         # not being kept, the log says it as for a read-only store, and the next copy that goes
@@ -244,6 +263,7 @@ class Scenario:
                 self.check("looks like the native game of the same seed", self.looks_native)
                 if self.check("PLAY starts the game", self.play) and self.check("walking into a tree with the joystick chops logs", self.chop):
                     self.check("a reload keeps the progress", self.reload_keeps)
+                    self.check("a hidden page pauses and saves", self.hidden_pauses)
                     self.check("a copy the browser refuses is reported", self.refused_copy_reported)
                     self.check("a SIGKILL of the browser keeps logs paid into a site", self.kill_keeps)
         finally:
