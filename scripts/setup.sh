@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-wqy-microhei xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
   desktop-file-utils appstream dpkg-dev file
   emscripten nodejs tcl fonts-dejavu-core chromium python3-websocket python3-pil
+  godot3-server
 )
 
 SUDO=""

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/ScratchStack.h"
+#include "engine/core/StringHash.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -26,6 +28,15 @@ namespace eng {
 
 class Scene;
 class Prefab;
+
+namespace detail {
+size_t nextTypeSlot();
+// A small number per component type, for the scene's per-type lists.
+template <class T> size_t typeSlot() {
+    static const size_t slot = nextTypeSlot();
+    return slot;
+}
+} // namespace detail
 
 // A platform service that joins the frame at fixed points (physics, navigation, animation,
 // input, rendering, the store). Systems run in ascending `order` within each hook.
@@ -78,16 +89,22 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
     template <class T> T* findObjectOfType() const {
-        for (const auto& e : components_.entries())
-            if (Component* c = e.item; c && !c->destroyed_ && c->owner_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        const OrderedList<Component>& list = typeList<T>();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list.at(i); c && !c->destroyed_ && c->owner_->activeInHierarchy())
+                return static_cast<T*>(c);
         return nullptr;
+    }
+    // Calls `f(T*)` for each, without building a list. Components `f` adds are visited too.
+    template <class T, class F> void forEachObjectOfType(F&& f) const {
+        const OrderedList<Component>& list = typeList<T>();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list.at(i); c && !c->destroyed_ && c->owner_->activeInHierarchy())
+                f(static_cast<T*>(c));
     }
     template <class T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (const auto& e : components_.entries())
-            if (Component* c = e.item; c && !c->destroyed_ && c->owner_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        forEachObjectOfType<T>([&](T* t) { out.push_back(t); });
         return out;
     }
     size_t objectCount() const { return objects_.size() - objectHoles_; }
@@ -97,6 +114,10 @@ public:
         squeezeObjects();
         return objects_;
     }
+
+    // Watched transforms (Transform::watch) whose placement changed since the last take, each
+    // once, in the order of their first change; `out` is replaced.
+    void takeChangedTransforms(std::vector<Transform*>& out);
 
     // --- frame ----------------------------------------------------------------------------
     void step(float unscaledDeltaSeconds);
@@ -135,6 +156,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     // Pointers in creation order (by sequence number) with O(1)-on-average removal: a removed
     // entry is nulled in place (found by binary search) and the holes are squeezed out once
@@ -212,6 +234,28 @@ private:
         size_t holes_ = 0;
     };
 
+    // The components of one asked-for type, kept from the first ask on: a query then walks its
+    // matches, not the whole scene.
+    struct TypeList {
+        bool (*matches)(const Component&);
+        OrderedList<Component> list;
+    };
+    template <class T> static bool isA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    template <class T> const OrderedList<Component>& typeList() const {
+        static_assert(std::is_base_of_v<Component, T>);
+        return typeList(detail::typeSlot<T>(), &isA<T>);
+    }
+    const OrderedList<Component>& typeList(size_t slot, bool (*matches)(const Component&)) const;
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null: never asked
+    // Objects by tag, in creation order, for each tag asked for (kept from the first ask on).
+    const OrderedList<GameObject>& tagList(std::string_view tag) const;
+    void retag(GameObject& g, std::string_view before);
+    void untag(GameObject& g);
+    mutable std::unordered_map<std::string, OrderedList<GameObject>, StringHash, std::equal_to<>> tagLists_;
+    // The list of the tag every object is made with, once asked for: making and freeing objects
+    // then look no tag up.
+    mutable OrderedList<GameObject>* untaggedList_ = nullptr;
+
     void registerComponent(Component& c);
     void endBuild();
     void activate(Component& c);  // wake-up and enable as the object's state allows
@@ -246,6 +290,7 @@ private:
         size_t stale = 0;                        // entries of components not dispatched
     };
     StepList stepLists_[3];                      // bit k of Component::steps_: update, lateUpdate, fixedUpdate
+    std::vector<Transform*> changedTransforms_;  // watched ones, see takeChangedTransforms
     std::vector<GameObject*> shedding_;          // objects with components to free
     std::vector<GameObject*> destroyOrder_;      // scratch of flushDestroyed
     std::vector<Component*> pendingStart_;
