@@ -181,6 +181,9 @@ class Scenario:
         return f"logs {before} -> {got}"
 
     def reload_keeps(self):
+        # The copy into IndexedDB of the last commit runs in the background for some
+        # milliseconds; a reload is a player's, not one in the same instant.
+        self.browser.wait_for("!Module.sylvarkStore.busy", 10, "the copy into IndexedDB")
         self.browser.eval("window.beforeReload = true")
         self.browser.reload()
         self.browser.wait_for("!window.beforeReload && (Module.frames || 0) >= 1", 60, "the reloaded page")
