@@ -9,7 +9,7 @@ namespace app {
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Sylvark: chop the forest, build the base, hold off the skeleton waves."};
-    cli.set_version_flag("--version", "sylvark 1.9.3");
+    cli.set_version_flag("--version", std::string("sylvark ") + SYLVARK_VERSION);
     cli.add_flag("--headless", o.headless, "Run the game loop without window, GPU or audio");
     cli.add_flag("--fast", o.fast, "Do not pace frames to real time (tests, benchmarks, bots)");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -30,7 +30,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->allow_extra_args(false);
     cli.add_option("--record", o.record, "Record every input with its frame number to FILE");
     cli.add_option("--replay", o.replay, "Feed the inputs recorded in FILE back into the game");
-    cli.add_flag("--autoplay", o.autoplay, "Let the game's own bot play, through player input only");
+    std::string style;
+    cli.add_flag("--autoplay{careful}", style,
+                 "Let the game's own bot play, through player input only; =novice plays as a new player would");
 
     try {
         cli.parse(argc, argv);
@@ -57,6 +59,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         }
         o.windowWidth = w;
         o.windowHeight = h;
+        o.windowGiven = true;
     }
     for (const auto& a : ads) {
         auto colon = a.find(':');
@@ -71,6 +74,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
         o.showAds.emplace_back(kind, frame);
+    }
+    if (!style.empty()) {
+        if (style != "careful" && style != "novice") {
+            std::cerr << "sylvark: --autoplay takes careful or novice, got '" << style << "'\n";
+            return 2;
+        }
+        o.autoplay = true;
+        o.novice = style == "novice";
     }
     if (!o.record.empty() && !o.replay.empty()) {
         std::cerr << "sylvark: --record and --replay cannot be used together\n";

@@ -20,12 +20,14 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> setPrefs;
     std::string screenshot;
     int windowWidth = 1280, windowHeight = 720;
+    bool windowGiven = false;          // --window: the saved window size is not used
     bool fullscreen = false;
     // Ads to show at given frames (support and testing): kind "interstitial" or "video".
     std::vector<std::pair<std::string, long long>> showAds;
     std::string record;
     std::string replay;
     bool autoplay = false;             // the game's own bot plays
+    bool novice = false;               // ... as a new player would (--autoplay=novice)
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help, 2 on a usage error), or

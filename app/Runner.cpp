@@ -1,7 +1,9 @@
 #include "app/Runner.h"
 
 #include "app/GameSetup.h"
+#include "app/WindowSettings.h"
 #include "app/autoplay/Autoplay.h"
+#include "tools/icon/IconArt.h"
 
 #include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
@@ -130,6 +132,7 @@ struct Playing {
             }
         }
         eng::Replay::instance().stop();
+        if (window) saveWindowSettings(*window);
         eng::Prefs::instance().commit();
         eng::Prefs::instance().close();
         eng::Log::info("sylvark stopped after {} frames", scene->time().frameCount);
@@ -215,12 +218,15 @@ int Runner::run() {
     std::unique_ptr<eng::Window>& window = p->window;
     if (!headless) {
         std::string reason;
-        window = eng::Window::open("Sylvark", opt.windowWidth, opt.windowHeight, &reason);
+        const WindowSettings ws = windowSettings(opt);
+        eng::Window::setWindowClass(SYLVARK_APP_ID);
+        window = eng::Window::open("Sylvark", ws.width, ws.height, &reason);
         if (!window) {
             std::cout << "sylvark: " << reason << "; running headless" << std::endl;
             headless = true;
         } else {
-            if (opt.fullscreen) window->setFullscreen(true);
+            window->setIcon(icon::render(64), 64);
+            if (ws.fullscreen) window->setFullscreen(true);
             eng::Input::instance().setScreenSize(window->width(), window->height());
             eng::Audio::openDeviceInBackground();  // the first frame does not wait for it
         }
@@ -251,10 +257,12 @@ int Runner::run() {
 
     // Losing the window (minimised, focus gone) is the desktop's "pause": progress reaches
     // the disk for good, and the game hears about it.
-    p->pauseListener = eng::Input::instance().addRawEventListener([](const SDL_Event& e) {
+    eng::Window* win = window.get();
+    p->pauseListener = eng::Input::instance().addRawEventListener([win](const SDL_Event& e) {
         if (e.type != SDL_WINDOWEVENT) return;
         bool pause = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
         bool resume = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED;
+        if (pause && win) saveWindowSettings(*win);
         if (pause || resume) pauseGame(pause);
     });
 
@@ -263,7 +271,7 @@ int Runner::run() {
         return 1;
     }
     if (opt.autoplay) {
-        autoplay::install(scene, opt.frames >= 0);
+        autoplay::install(scene, opt.frames >= 0, opt.novice ? autoplay::Style::Novice : autoplay::Style::Careful);
         addStatusField([&scene] { return autoplay::status(scene); });
     }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());

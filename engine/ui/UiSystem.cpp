@@ -204,6 +204,7 @@ bool UiSystem::handlePointer(Scene& scene, PointerEvent& e) {
 
 void UiSystem::onInput(Scene& scene) {
     for (PointerEvent& e : Input::instance().pointerEvents()) handlePointer(scene, e);
+    focus_.step(scene, *this, Input::instance());
     // Hover only means something for a mouse; touches never hover.
     if (!mouseKnown_) return;
     Button* now = buttonAt(scene, mouse_);
@@ -239,6 +240,7 @@ void UiSystem::drawScreen(Scene& scene, ScreenPainter& painter) {
     for (Button* b : Registry<Button>::items())
         if (&b->scene() == &scene) b->refreshLook();
     for (const Node& n : buildNodes(scene)) n.graphic->draw(n.frame, painter);
+    focus_.drawMark(painter);
 }
 
 } // namespace eng::ui

@@ -5,6 +5,7 @@
 #include "RecordingAnalytics.h"
 
 #include "game/services/ConstApp.h"
+#include "game/core/TimeFreeze.h"
 #include "game/services/ads/IronManager.h"
 #include "game/services/ServiceSettings.h"
 #include "game/services/ads/ShowInterstitialScript.h"
@@ -26,6 +27,7 @@ inline void resetServiceStatics() {
     AnalyticsBackend::uninstall();
     ServiceClock::set(nullptr);
     ServiceSettings::resetCurrent();
+    Sylvark::TimeFreeze::reset();
 }
 
 // Installs a scripted ad network and a recording analytics backend with default settings: what

@@ -16,6 +16,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/input/JoystickView.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +96,7 @@ GameObject* guidePages(eng::Scene& s, eng::Transform* canvas) {
         image(ok, palette::gold, true);
         text(s, "Label", &ok->transform(), Vec2(170.0f, 50.0f), Vec3(0), 28, palette::ink, "OK");
         auto* button = ok->addComponent<ui::Button>();
+        page->addComponent<ui::FocusGroup>()->cancel = button;
         eng::Handle<Sylvark::GuidePanel> g = guide;
         eng::Handle<GameObject> pg = page;
         button->onClick.addListener([g, pg] {
@@ -110,6 +112,8 @@ GameObject* towerPanel(eng::Scene& s, eng::Transform* canvas) {
     // Above the banner strip along the bottom edge.
     GameObject* panel = rect(s, "FoundationPanel", canvas, Vec2(460.0f, 190.0f), Vec2(0.5f, 0.0f), Vec3(0, 100.0f, 0));
     image(panel, eng::Color(0.23f, 0.14f, 0.08f, 0.8f), true);
+    // The hero stands on the pad while it shows: the arrows and the stick keep walking him.
+    panel->addComponent<ui::FocusGroup>()->modal = false;
     auto* fp = panel->addComponent<Sylvark::FoundationPanel>();
     const char* names[] = {"Archer tower", "Cannon tower"};
     for (int i = 0; i < 2; ++i) {
@@ -149,6 +153,9 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     auto* main = canvas->addComponent<Sylvark::UiMain>();
     main->textGoldCount = counter(s, &canvas->transform(), "Gold", -20.0f, palette::gold, eng::rgb(0xB8862B), &hud.goldIcon);
     main->textTreeCount = counter(s, &canvas->transform(), "Logs", -82.0f, palette::logEnd, palette::logSide);
+    main->textHeroHp = counter(s, &canvas->transform(), "HeroHp", -144.0f, eng::rgb(0xD9473A), eng::rgb(0x7A2A22));
+    main->textHeroHp->fontSize = 22;
+    main->textHeroHp->transform().parent()->gameObject().setActive(false);  // shown in a level run
 
     GameObject* level = rect(s, "LevelProgress", &canvas->transform(), Vec2(420.0f, 40.0f), Vec2(0.5f, 1.0f),
                              Vec3(0, -24.0f, 0));
@@ -199,7 +206,8 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     GameObject* play = rect(s, "Play", &login->transform(), Vec2(240.0f, 72.0f), Vec2(0.5f), Vec3(0, -120.0f, 0));
     image(play, palette::gold, true);
     text(s, "Label", &play->transform(), Vec2(230.0f, 66.0f), Vec3(0), 36, palette::ink, "PLAY");
-    play->addComponent<ui::Button>();
+    play->addComponent<ui::Button>()->focusFirst = true;
+    login->addComponent<ui::FocusGroup>();
     login->setActive(false);
     hud.loginPanel = login;
     hud.loginButton = play;
@@ -220,6 +228,15 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     text(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
          "Drag or use WASD to walk - walk into a tree to chop it");
     tip->addComponent<Sylvark::StartHint>()->MoveJoystick = hud.joystick;
+
+    // The raid warning, low on the screen in either orientation: above the ad banner and the
+    // skill bar, clear of the counters, the objective line and the hero.
+    GameObject* banner = rect(s, "RaidBanner", &canvas->transform(), Vec2(460.0f, 60.0f), Vec2(0.5f, 0.0f),
+                              Vec3(0, 200.0f, 0));
+    image(banner, eng::Color(0.48f, 0.12f, 0.1f, 0.85f));
+    text(s, "Text", &banner->transform(), Vec2(450.0f, 56.0f), Vec3(0), 32, palette::cream, "Skeletons are coming!");
+    banner->setActive(false);
+    hud.raidBanner = banner;
     return hud;
 }
 

@@ -22,8 +22,12 @@ struct HomeHud {
     eng::GameObject* loginButton = nullptr;
     eng::Transform* goldIcon = nullptr;  // the coin beside the gold count
     eng::Joystick* joystick = nullptr;
+    eng::GameObject* raidBanner = nullptr;  // hidden; the raids show it before they come
 };
 
 HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm);
+// The pause panel (its own canvas, in front of the others) and the HUD's pause button; the
+// panel's Settings opens `settingsPanel`.
+eng::GameObject* buildPausePanel(eng::Scene& s, eng::Transform* hudCanvas, eng::GameObject* settingsPanel);
 
 } // namespace content

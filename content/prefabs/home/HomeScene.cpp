@@ -342,7 +342,8 @@ GameObject* build(eng::Scene& s) {
         if (eng::Transform* b = skill->transform().find("bar")) gm->bar = b->gameObject().getComponent<eng::ui::Image>();
         if (eng::Transform* b = skill->transform().find("barEnd")) gm->barEnd = b->gameObject().getComponent<eng::ui::Image>();
     }
-    buildSettingsPanel(s, &hud.canvas->transform());
+    GameObject* settingsPanel = buildSettingsPanel(s, &hud.canvas->transform());
+    buildPausePanel(s, &hud.canvas->transform(), settingsPanel);
     // The cross-promotion display (its animations draw only once downloaded) and the house ads.
     if (GameObject* promo = s.instantiate(eng::Resources::load(promo_prefabs::kPromoDisplay), &hud.canvas->transform())) {
         promo->setName("GifObj");
@@ -368,7 +369,9 @@ GameObject* build(eng::Scene& s) {
         GameObject* raids = s.createObject("BaseBrushMonster", rt);
         GameObject* spawn = s.createObject("EnemyParent", &raids->transform());
         spawn->transform().setLocalPosition(kRaidSpawn);
-        raids->addComponent<Sylvark::BaseBrushMonster>()->EnemyParent = &spawn->transform();
+        auto* raider = raids->addComponent<Sylvark::BaseBrushMonster>();
+        raider->EnemyParent = &spawn->transform();
+        raider->Banner = hud.raidBanner;
         eng::NavMesh::of(s);
         root->addComponent<eng::NavMeshSurface>();
     }
