@@ -112,6 +112,11 @@ class Scenario:
                 self.browser.call("Input.dispatchKeyEvent", type="keyUp", key=k.lower(), code="Key" + k,
                                   windowsVirtualKeyCode=ord(k))
 
+    def chop_more(self):
+        """Walks one way after another until a tree gives logs (those nearest may be felled)."""
+        before = self.logs()
+        return any(self.hold(k, lambda: self.logs() > before, 8) for k in ("A", "W", "D", "S"))
+
     # --- the steps ---------------------------------------------------------------------------
     def first_frame(self):
         self.open()
@@ -218,8 +223,7 @@ class Scenario:
         self.browser.eval("window.realPut = IDBObjectStore.prototype.put; IDBObjectStore.prototype.put = "
                           "function () { throw new DOMException('the quota is full', 'QuotaExceededError'); }")
         self.play()
-        before = self.logs()
-        if not self.hold("A", lambda: self.logs() > before, 20):
+        if not self.chop_more():
             raise AssertionError("no logs chopped to commit")
         notice = self.browser.wait_for("document.getElementById('notice').style.display == 'block' && "
                                        "document.getElementById('notice').textContent", 10, "the notice")
@@ -227,8 +231,7 @@ class Scenario:
         if "cannot be written (QuotaExceededError)" not in log or "this session will not be saved" not in log:
             raise AssertionError("the log does not report the refused copy")
         self.browser.eval("IDBObjectStore.prototype.put = window.realPut")
-        before = self.logs()
-        if not self.hold("A", lambda: self.logs() > before, 20):
+        if not self.chop_more():
             raise AssertionError("no logs chopped to commit")
         self.browser.wait_for("document.getElementById('notice').style.display == 'none'", 10, "the notice to go")
         return f"notice {notice!r}"
@@ -266,8 +269,9 @@ class Scenario:
                 self.check("looks like the native game of the same seed", self.looks_native)
                 if self.check("PLAY starts the game", self.play) and self.check("walking into a tree with the joystick chops logs", self.chop):
                     self.check("a reload keeps the progress", self.reload_keeps)
-                    self.check("a hidden page pauses and saves", self.hidden_pauses)
                     self.check("a copy the browser refuses is reported", self.refused_copy_reported)
+                    # Last on this page: the game answers a pause with its pause panel.
+                    self.check("a hidden page pauses and saves", self.hidden_pauses)
                     self.check("a SIGKILL of the browser keeps logs paid into a site", self.kill_keeps)
         finally:
             if self.browser:
