@@ -10,6 +10,7 @@
 #include "game/flow/CircleProcess.h"
 #include "game/flow/DeathPanel.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/PausePanel.h"
 #include "game/flow/UIManger.h"
 #include "game/monsters/BaseBrushMonster.h"
 #include "game/player/Health.h"
@@ -172,6 +173,43 @@ const FreezeCase kFreezeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Endings, AdFreeze, ::testing::ValuesIn(kFreezeCases),
                          [](const ::testing::TestParamInfo<FreezeCase>& info) { return std::string(info.param.name); });
+
+// The pause card and an ad hold the same clock: whichever goes first, the world waits for both.
+TEST_F(Opening, APauseAndAnAdTogetherKeepTheWorldStillUntilBothAreGone) {
+    keepBuilt();
+    ServiceSettings settings;
+    settings.houseAds.loadLatency = 0.5;
+    settings.houseAds.firstInterstitialAfter = 0.0;
+    launch(settings);
+    pressPlay();
+    run(1.0);
+    auto* pause = Sylvark::PausePanel::_instance.get();
+    ASSERT_NE(pause, nullptr);
+    IronManager* iron = IronManager::Instance();
+    ASSERT_NE(iron, nullptr);
+
+    iron->showChaping();
+    step(2);
+    ASSERT_NE(houseAds()->overlay(), HouseAdNetwork::Overlay::None);
+    pause->Open();  // a lost focus pauses over the ad
+    houseAds()->pressClose();
+    step(2);
+    EXPECT_EQ(houseAds()->overlay(), HouseAdNetwork::Overlay::None);
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the ad closed under the pause card";
+    pause->OnResume();
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+
+    run(100.0);  // past the cap's 90 s of play
+    iron->showChaping();
+    step(2);
+    ASSERT_NE(houseAds()->overlay(), HouseAdNetwork::Overlay::None);
+    pause->Open();
+    pause->OnResume();
+    EXPECT_EQ(eng::Time::timeScale(), 0.0f) << "the pause lifted under the ad";
+    houseAds()->pressClose();
+    step(2);
+    EXPECT_EQ(eng::Time::timeScale(), 1.0f);
+}
 
 TEST_F(Opening, TheNetworkCapsInterstitialsButNeverVideos) {
     ServiceSettings settings;
