@@ -1,6 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
+#include "engine/prefs/StoreMedium.h"
 
 #include <sqlite3.h>
 
@@ -236,6 +238,10 @@ int Prefs::onWalCommit(void* self, sqlite3* db, const char* name, int frames) {
     auto* prefs = static_cast<Prefs*>(self);
     int& next = prefs->nextCheckpointAt_;
     if (frames < kCheckpointFrames) next = kCheckpointFrames;  // the log started over
+    if (store::smallLog()) {
+        prefs->copyDue_ = true;
+        return SQLITE_OK;
+    }
     if (frames < next) return SQLITE_OK;
     // Once per step of growth: while a reader keeps the log from starting over, copying it
     // again at every commit would only spin on the disk.
@@ -434,8 +440,8 @@ Prefs::OpenResult Prefs::openConnection(std::string& reason, bool load, bool rea
         sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_wal_autocheckpoint(db_, 0);
         sqlite3_wal_hook(db_, &Prefs::onWalCommit, this);
-        checkpointer_ = std::make_unique<Checkpointer>(path_);
-        if (!checkpointer_->running()) checkpointer_.reset();
+        if (helperThreads() > 0 && !store::smallLog()) checkpointer_ = std::make_unique<Checkpointer>(path_);
+        if (checkpointer_ && !checkpointer_->running()) checkpointer_.reset();
         // With a helper to copy and sync the log, no commit on this thread waits for the disk.
         else if ((rc = run(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK) return fail(rc);
     }
@@ -548,6 +554,7 @@ void Prefs::close() {
     fileLost_ = false;
     failures_ = 0;
     lastError_.clear();
+    unpersisted_ = false;
     path_.clear();
 }
 
@@ -741,10 +748,12 @@ void Prefs::commit() {
     if (failures_ > 0) Log::info("prefs: saved to {} again after {} failed attempt(s)", path_.string(), failures_);
     if (copyDue_) {
         copyDue_ = false;
-        // Reached only when the helper is missing or far behind: wait briefly for its read to
-        // end so the log surely starts over at the next commit instead of growing on.
-        copyLogHere(SQLITE_CHECKPOINT_RESTART);
+        // Reached only when the helper is missing or far behind (or the log is kept small):
+        // wait briefly for its read to end so the log surely starts over at the next commit
+        // instead of growing on.
+        copyLogHere(store::smallLog() ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART);
     }
+    store::committed(path_);
     failures_ = 0;
     lastError_.clear();
     clearPending();
@@ -792,6 +801,17 @@ void Prefs::sync() {
         if ((rc & 0xff) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (rc != SQLITE_OK) Log::warn("prefs: syncing {} failed ({})", path_.string(), describe(db_, rc));
+    else store::committed(path_);
+}
+
+void Prefs::persisted(bool ok, const std::string& error) {
+    if (ok == !unpersisted_) return;
+    unpersisted_ = !ok;
+    if (ok) Log::info("prefs: {} is saved again", path_.string());
+    else
+        Log::error("prefs: store {} cannot be written ({}); the saved progress is loaded but this session will not be "
+                   "saved",
+                   path_.string(), error);
 }
 
 } // namespace eng

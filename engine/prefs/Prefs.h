@@ -64,6 +64,11 @@ public:
     // disk sync, so not for every frame.
     void sync();
 
+    // Where the platform keeps a copy beyond the file (the browser's IndexedDB), the outcome of
+    // each copy. A failed one (quota, storage refused) is reported like a store that cannot be
+    // written: this session will not be saved, until a later copy succeeds.
+    void persisted(bool ok, const std::string& error);
+
     // Every key with its value as text, sorted by key.
     std::vector<std::pair<std::string, std::string>> all() const;
 
@@ -125,6 +130,7 @@ private:
     int lastWriteCode_ = 0;  // extended SQLite code of the last failed write
     int lastRoomCode_ = 0;
     std::string lastError_;
+    bool unpersisted_ = false;  // the platform's last copy failed
 };
 
 } // namespace eng
