@@ -2,6 +2,7 @@
 
 #include "app/GameSetup.h"
 #include "app/autoplay/Autoplay.h"
+#include "game/SharedState.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -100,11 +101,12 @@ void Runner::printStatus(const eng::Scene& scene, double wallSeconds) const {
     const auto& t = scene.time();
     double fps = wallSeconds > 0 ? static_cast<double>(t.frameCount) / wallSeconds : 0.0;
     std::string line = fmt::format("frame {} | game time {:.1f} s | {:.0f} fps", t.frameCount, t.time, fps);
-    for (auto& f : statusFields()) line += " | " + f();
+    for (auto& f : status_) line += " | " + f();
     std::cout << line << std::endl;
 }
 
 int Runner::run() {
+    Sylvark::resetSharedState();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     if (!prepareDataDir()) return 1;
@@ -184,13 +186,13 @@ int Runner::run() {
         if (pause || resume) notifyPause(pause);
     });
 
-    if (!buildGame(scene, error)) {
+    if (!buildGame(scene, error, &status_)) {
         std::cerr << "sylvark: " << error << "\n";
         return 1;
     }
     if (opt_.autoplay) {
         autoplay::install(scene, opt_.frames >= 0);
-        addStatusField([&scene] { return autoplay::status(scene); });
+        status_.push_back([&scene] { return autoplay::status(scene); });
     }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());
 

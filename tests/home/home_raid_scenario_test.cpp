@@ -19,10 +19,10 @@
 namespace hometest {
 namespace {
 
-class HomeRaid : public StoreTest {
+class HomeRaid : public ContentTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
+        ContentTest::SetUp();
         // The real network of the game: house ads, always filled, loading in 0.5 s.
         HouseAdSettings ads;
         ads.loadLatency = 0.5;

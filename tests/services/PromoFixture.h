@@ -96,7 +96,6 @@ protected:
 
     void SetUp() override {
         ASSERT_GT(server_->port(), 0) << server_->firstLine();
-        resetServiceStatics();
         std::error_code ec;
         std::filesystem::remove_all(root_->path / "gifs", ec);
         std::filesystem::create_directories(root_->path / "gifs");
@@ -118,11 +117,8 @@ protected:
     }
     void TearDown() override {
         launch_.reset();
-        eng::Http::cancelAll();
         eng::setUrlOpenerForTest({});
-        ReviewManager::installFactory(nullptr);
         eng::Prefs::instance().close();
-        resetServiceStatics();
     }
 
     void setSettings() {

@@ -52,10 +52,8 @@ std::shared_ptr<IronGifInfo> entry(const std::string& img, std::string bytes) {
 class PromoUi : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetServiceStatics();
         canvas = world.create("Canvas")->addComponent<ui::Canvas>();
     }
-    void TearDown() override { resetServiceStatics(); }
 
     GifPlayer* player(int index) {
         eng::GameObject* g = world.create("Player", &canvas->transform());

@@ -50,9 +50,9 @@ eng::ControllerPtr wallRise() {
     return ctl;
 }
 
-const bool reg = (eng::Resources::registerPrefab("Sylvark/Prop/HospitalHp", healthPickup), true);
-
 } // namespace
+
+void registerEconomyPrefabs(eng::ResourceRegistry& resources) { resources.registerPrefab("Sylvark/Prop/HospitalHp", healthPickup); }
 
 void addEnclosingWallRise(GameObject& walls) {
     walls.addComponent<eng::Animator>(wallRise());

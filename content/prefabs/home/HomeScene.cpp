@@ -1,5 +1,6 @@
 // The home base: the scene the runner creates at start-up.
 #include "content/prefabs/home/HomeScene.h"
+#include "content/Content.h"
 
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/building/EconomyPanels.h"
@@ -370,6 +371,6 @@ GameObject* build(eng::Scene& s) {
     return root;
 }
 
-const bool reg = (eng::Resources::registerPrefab(kPath, build), true);
-
 } // namespace
+
+void content::registerHome(eng::ResourceRegistry& resources) { resources.registerPrefab(content::home::kPath, build); }

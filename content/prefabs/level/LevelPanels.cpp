@@ -95,9 +95,11 @@ GameObject* processBut(eng::Scene& s) {
     return root;
 }
 
-const bool reg = (eng::Resources::registerPrefab(Sylvark::LoadEnemyManager::kProcessPath, processBut), true);
-
 } // namespace
+
+void registerLevelPanels(eng::ResourceRegistry& resources) {
+    resources.registerPrefab(Sylvark::LoadEnemyManager::kProcessPath, processBut);
+}
 
 void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui, GameObject* camera, eng::Transform* goldIcon) {
     // Tips and banners.

@@ -1,6 +1,7 @@
 // The twelve skeleton templates. Each kind's behaviour component is attached in one place
 // (kBehaviour below), so giving a kind its own state machine changes one line.
 #include "content/prefabs/monsters/MonsterPrefabs.h"
+#include "content/Content.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/monsters/BackBlowMonster.h"
@@ -312,17 +313,18 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     return root;
 }
 
-const bool registered = [] {
+} // namespace
+
+void registerSkeletons(eng::ResourceRegistry& resources) {
     for (int tier = 1; tier <= kTiers; ++tier)
         for (int kind = 0; kind < kKinds; ++kind)
-            eng::Resources::registerPrefab(kulouPath(tier, kind), [tier, kind](eng::Scene& s) { return buildSkeleton(s, tier - 1, kind); });
-    return true;
-}();
-
-} // namespace
+            resources.registerPrefab(kulouPath(tier, kind), [tier, kind](eng::Scene& s) { return buildSkeleton(s, tier - 1, kind); });
+}
 
 void preparePhysics(eng::Scene& scene) { eng::PhysicsWorld::of(scene).ignoreLayerCollision(kMonsterLayer, kMonsterLayer, true); }
 
 std::string kulouPath(int tier, int kind) { return "Sylvark/Enemy/kulou" + std::to_string((tier - 1) * kKinds + kind + 1); }
 
 } // namespace content::monsters
+
+void content::registerMonsters(eng::ResourceRegistry& resources) { monsters::registerSkeletons(resources); }

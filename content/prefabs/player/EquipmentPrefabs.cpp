@@ -240,20 +240,15 @@ eng::GameObject* buildCoinAnimation(eng::Scene& s, eng::Transform* parent) {
     return g;
 }
 
-namespace {
-
-const bool registered = [] {
-    eng::Resources::registerPrefab(kFlyingCoinPath, buildFlyingCoin);
-    eng::Resources::registerPrefab(kScreenCoinPath, buildScreenCoin);
+void registerEquipment(eng::ResourceRegistry& resources) {
+    resources.registerPrefab(kFlyingCoinPath, buildFlyingCoin);
+    resources.registerPrefab(kScreenCoinPath, buildScreenCoin);
     for (int n = 1; n <= 5; ++n) {
-        eng::Resources::registerPrefab("Sylvark/Arms/" + std::to_string(n), [n](eng::Scene& s) { return buildArms(s, n); });
-        eng::Resources::registerPrefab("Sylvark/Shield/" + std::to_string(n), [n](eng::Scene& s) { return buildShield(s, n); });
+        resources.registerPrefab("Sylvark/Arms/" + std::to_string(n), [n](eng::Scene& s) { return buildArms(s, n); });
+        resources.registerPrefab("Sylvark/Shield/" + std::to_string(n), [n](eng::Scene& s) { return buildShield(s, n); });
     }
-    eng::Resources::registerPrefab("Sylvark/Prop/coin", buildCoin);
-    eng::Resources::registerPrefab("Sylvark/Prop/Life", buildLife);
-    return true;
-}();
-
-} // namespace
+    resources.registerPrefab("Sylvark/Prop/coin", buildCoin);
+    resources.registerPrefab("Sylvark/Prop/Life", buildLife);
+}
 
 } // namespace content

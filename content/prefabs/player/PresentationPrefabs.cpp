@@ -187,12 +187,9 @@ eng::GameObject* buildSettingsPanel(eng::Scene& s, eng::Transform* canvas) {
     return panel;
 }
 
-namespace {
-const bool registered = [] {
-    eng::Resources::registerPrefab("Sylvark/UI/PlayerHp", [](eng::Scene& s) { return buildHeroHpDisplay(s); });
-    eng::Resources::registerPrefab("Sylvark/Audio/AudioManager", [](eng::Scene& s) { return buildAudioManager(s); });
-    return true;
-}();
-} // namespace
+void registerPresentation(eng::ResourceRegistry& resources) {
+    resources.registerPrefab("Sylvark/UI/PlayerHp", [](eng::Scene& s) { return buildHeroHpDisplay(s); });
+    resources.registerPrefab("Sylvark/Audio/AudioManager", [](eng::Scene& s) { return buildAudioManager(s); });
+}
 
 } // namespace content

@@ -31,9 +31,9 @@ GameObject* producedLog(eng::Scene& s) {
     return g;
 }
 
-const bool reg = (eng::Resources::registerPrefab("Sylvark/Tree/LoggingFieldTree", producedLog), true);
-
 } // namespace
+
+void registerEconomyWood(eng::ResourceRegistry& resources) { resources.registerPrefab("Sylvark/Tree/LoggingFieldTree", producedLog); }
 
 void buildTreeAds(eng::Scene& s, GameObject& group) {
     group.addComponent<Sylvark::TreeVideoAds>();
