@@ -27,6 +27,17 @@ namespace eng {
 class Scene;
 class Prefab;
 
+namespace detail {
+inline std::size_t nextPerSceneId() {
+    static std::size_t next = 0;
+    return next++;
+}
+template <class T> std::size_t perSceneId() {
+    static const std::size_t id = nextPerSceneId();
+    return id;
+}
+} // namespace detail
+
 // A platform service that joins the frame at fixed points (physics, navigation, animation,
 // input, rendering, the store). Systems run in ascending `order` within each hook.
 class SceneSystem {
@@ -118,6 +129,15 @@ public:
         T& ref = *s;
         addSystem(std::move(s));
         return ref;
+    }
+
+    // One T per scene, made on first use: what an engine module keeps for each scene (its lists
+    // of live renderers, canvases, buttons), gone with the scene after its objects.
+    template <class T> T& perScene() const {
+        const std::size_t id = detail::perSceneId<T>();
+        if (id >= perScene_.size()) perScene_.resize(id + 1);
+        if (!perScene_[id]) perScene_[id] = std::make_shared<T>();
+        return *static_cast<T*>(perScene_[id].get());
     }
 
     // --- routines and delayed calls (used through Component) ------------------------------
@@ -233,6 +253,7 @@ private:
     void resumeDue(detail::WaitKind kind);
     void resume(Routine::Handle h, RoutineId root);
 
+    mutable std::vector<std::shared_ptr<void>> perScene_;  // by detail::perSceneId
     TimeState time_;
     double fixedAccumulator_ = 0.0;
     mutable std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; null: freed

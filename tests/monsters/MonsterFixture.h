@@ -27,7 +27,7 @@ class MonsterTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
         herotest::HeroTest::SetUp();
-        content::registerMonsters(eng::Resources::registry());
+        content::registerAll(eng::Resources::registry());
         installTestServices(net, analytics);
         hud = gm->gameObject().addComponent<UiMain>();
         UiMain::_instance = hud;

@@ -4,6 +4,8 @@
 #include "content/prefabs/building/EconomyPanels.h"
 #include "content/Content.h"
 #include "content/prefabs/defence/TowerModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/BuildController.h"

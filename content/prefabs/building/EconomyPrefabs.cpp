@@ -1,6 +1,8 @@
 // The hospital's health pickup ("Sylvark/Prop/HospitalHp") and the rise of the home area's
 // enclosing walls.
 #include "content/prefabs/building/EconomyPanels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/HospitalHp.h"

@@ -1,6 +1,8 @@
 // Projectiles: the skeletons' arrow "Sylvark/Architecture/Arrpw" (an arc), the archer tower's
 // pooled homing arrow "Arrpw" and the cannon shell "Shell" with its blast area and effects.
 // Each flies on a kinematic body with a small trigger sphere; all point along +z.
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 #include "content/Content.h"
 

@@ -11,6 +11,8 @@
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/promo/PromoPrefabs.h"
 #include "content/prefabs/wood/TreeAdsModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"

@@ -8,6 +8,8 @@
 
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/Scatter.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"

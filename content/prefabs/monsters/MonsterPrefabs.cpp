@@ -2,6 +2,8 @@
 // (kBehaviour below), so giving a kind its own state machine changes one line.
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/Content.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/monsters/BackBlowMonster.h"

@@ -5,7 +5,8 @@
 //                SkillEffect; then the model and the waiting glow "Effects" (hidden)
 //   shield root  tag "Shield", pickup trigger, Shield; the model and "Effects" (hidden)
 #include "content/prefabs/player/PlayerPrefabs.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/player/Arms.h"
 #include "game/player/CoinAnimation.h"

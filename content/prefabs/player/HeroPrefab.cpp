@@ -7,6 +7,8 @@
 //     CollisionEffect SurroundEffect       flashes (hidden)
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/Content.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/player/Health.h"

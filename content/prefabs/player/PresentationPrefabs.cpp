@@ -1,7 +1,8 @@
 // The hero's hit-point display and skill bar, the audio manager with the project's sounds and
 // the settings panel with its mute button.
 #include "content/prefabs/player/PlayerPrefabs.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/SetSound.h"

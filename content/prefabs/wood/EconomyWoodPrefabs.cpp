@@ -1,5 +1,7 @@
 // The logging yard's produced log ("Sylvark/Tree/LoggingFieldTree") and the tree-ads group.
 #include "content/prefabs/wood/TreeAdsModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/wood/LoggingFieldTree.h"

@@ -4,6 +4,8 @@
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/wood/TreeAdsModels.h"
 #include "content/Content.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/player/Health.h"

@@ -1,5 +1,7 @@
 #include "game/services/ads/ShowRewardedVideoScript.h"
 
+#include "engine/core/FindOrCreate.h"
+
 #include "game/services/analytics/TdScenes.h"
 
 #include "engine/core/GameObject.h"
@@ -9,18 +11,7 @@
 ShowRewardedVideoScript::CallBackHandler ShowRewardedVideoScript::callback;
 eng::Handle<ShowRewardedVideoScript> ShowRewardedVideoScript::instance;
 
-ShowRewardedVideoScript* ShowRewardedVideoScript::Instance() {
-    if (instance && !instance->destroyed()) return instance.get();
-    eng::Scene* scene = eng::Scene::current();
-    if (!scene) return nullptr;
-    if (auto* found = scene->findObjectOfType<ShowRewardedVideoScript>()) {
-        instance = found;
-        return found;
-    }
-    auto* c = scene->createObject("ShowRewardedVideoScript")->addComponent<ShowRewardedVideoScript>();
-    instance = c;
-    return c;
-}
+ShowRewardedVideoScript* ShowRewardedVideoScript::Instance() { return eng::findOrCreate(instance, "ShowRewardedVideoScript"); }
 
 void ShowRewardedVideoScript::awake() {
     if (!instance || instance->destroyed()) instance = this;
