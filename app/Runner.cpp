@@ -157,6 +157,7 @@ int Runner::run() {
     float frameSeconds = static_cast<float>(1.0 / fps);
 
     eng::Scene scene;
+    scene.makeCurrent();  // the home scene's builders reach the shared instances through it
     eng::Renderer* renderer = &installGameSystems(scene, window.get());
 
     if (!opt_.record.empty()) {

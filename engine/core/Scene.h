@@ -59,7 +59,9 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene game code talks to through Time, Random-free statics and routines.
+    // The scene the game's static fronts (Time, Physics, Camera::main, tweens, shared
+    // instances) talk to: the one stepping, or the one made current to be built. A new scene is
+    // not current until it steps or is made so.
     static Scene* current();
     void makeCurrent();
 

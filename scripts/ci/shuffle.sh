@@ -5,7 +5,8 @@
 #   scripts/ci/shuffle.sh [--once] [BUILD_DIR]
 #
 # By default each binary runs --gtest_repeat=5 under each of three fixed seeds; --once runs it
-# once under the first seed (what CI does). A failure names the binary and the seed, so
+# once under the first seed (what CI does). SHUFFLE_JOBS caps the binaries run at once (default:
+# the cores). A failure names the binary and the seed, so
 #   BINARY --gtest_shuffle --gtest_random_seed=SEED --gtest_repeat=5
 # repeats it.
 set -euo pipefail
@@ -46,7 +47,7 @@ run_one() {  # BINARY SEED
 }
 export -f run_one
 export logs repeat
-jobs="$(nproc)"
+jobs="${SHUFFLE_JOBS:-$(nproc)}"  # binaries at once
 status=0
 for seed in "${seeds[@]}"; do
   printf '%s\n' "${binaries[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one "$1" '"$seed" _ {} || status=1

@@ -32,13 +32,6 @@ protected:
         Sylvark::PlayeData::SetFirstLanding(1);
         Sylvark::PlayeData::SetArms(4);
         Sylvark::PlayeData::SetShield(4);
-        Sylvark::BaseBrushMonster::IsBaseBrushMonster = false;
-    }
-    void TearDown() override {
-        eng::Input::instance().reset();
-        StoreTest::TearDown();
-        Sylvark::BaseBrushMonster::IsBaseBrushMonster = false;
-        Sylvark::BaseBrushMonster::IsBrush = false;
     }
     // Builds the home scene and presses PLAY on the login panel.
     void launch() {

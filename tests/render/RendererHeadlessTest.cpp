@@ -15,7 +15,6 @@ namespace eng {
 namespace {
 
 TEST(RendererHeadless, RunsFramesWithoutGlAndRefusesScreenshots) {
-    Input::instance().reset();
     Scene scene;
     InputSystem::ensure(scene);
     auto& r = scene.ensureSystem<Renderer>(nullptr);
@@ -42,7 +41,6 @@ TEST(RendererHeadless, RunsFramesWithoutGlAndRefusesScreenshots) {
     Input::instance().injectKey(Key::F3, true);
     scene.step(0.02f);
     EXPECT_FALSE(r.debugOverlay());
-    Input::instance().reset();
 }
 
 // The renderer walks the live-renderer lists every frame; an entry left behind by a hidden,
