@@ -77,6 +77,7 @@ private:
             tries_ = s.level == runLevel_ ? tries_ + 1 : 1;
             runLevel_ = s.level;
             runSince_ = now;
+            lowestHp_ = 1.0;
             eng::Log::info("autoplay: level {} try {} at {:.1f} min | gold {} | weapon {} | shield {} | keep {} | yard {} | "
                            "towers {}/{}",
                            s.level, tries_, now / 60.0, s.gold, Sylvark::PlayeData::GetArms(), Sylvark::PlayeData::GetShield(),
@@ -88,9 +89,9 @@ private:
     }
 
     void endRun(bool won, double now) {
-        eng::Log::info("autoplay: level {} {} after {:.1f} min | heaviest second of fighting {:.0f} us a frame with {} monsters, "
+        eng::Log::info("autoplay: level {} {} after {:.1f} min | lowest hp {:.2f} | heaviest second of fighting {:.0f} us a frame with {} monsters, "
                        "{} towers, {} projectiles | at most {} monsters, {} towers, {} projectiles at once",
-                       runLevel_, won ? "won" : "lost", (now - runSince_) / 60.0, heaviest_.us, heaviest_.monsters,
+                       runLevel_, won ? "won" : "lost", (now - runSince_) / 60.0, lowestHp_, heaviest_.us, heaviest_.monsters,
                        heaviest_.towers, heaviest_.projectiles, most_.monsters, most_.towers, most_.projectiles);
         heaviest_ = {};
         most_ = {};
@@ -105,6 +106,7 @@ private:
             most_.monsters = std::max(most_.monsters, static_cast<int>(s.monsters.size()));
             most_.towers = std::max(most_.towers, s.towers);
             most_.projectiles = std::max(most_.projectiles, s.projectiles);
+            if (s.heroMaxHp > 0.0f) lowestHp_ = std::min(lowestHp_, std::max(0.0, static_cast<double>(s.heroHp / s.heroMaxHp)));
         }
         if (turnEnded_ != Clock::time_point{}) window_ += std::chrono::duration<double, std::micro>(began - turnEnded_).count();
         if (++windowFrames_ < kWindow) return;
@@ -131,6 +133,7 @@ private:
     bool inLevel_ = false;
     int runLevel_ = 0, tries_ = 0;
     double runSince_ = 0.0;
+    double lowestHp_ = 1.0;  // the hero's hit points at his lowest in the run, as a share of his full
     Sight last_;
     bool done_ = false;
     size_t objects_ = 0;

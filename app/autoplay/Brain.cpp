@@ -14,6 +14,7 @@ constexpr float kBlastClear = 4.0f;    // a burning bomb's blast reaches 2.8 m: 
 constexpr float kLowHealth = 0.35f;     // share of full health below which the hero backs off
 constexpr int kClickGap = 12;           // frames between two clicks
 constexpr int kLastLevel = 30;
+constexpr int kKeepTop = 2;             // the keep's last upgrade level
 constexpr double kHomeStay = 45.0;      // seconds at home between two runs (more after a failed try)
 
 float flat(eng::Vec3 a, eng::Vec3 b) { return glm::length(eng::Vec2(a.x - b.x, a.z - b.z)); }
@@ -200,8 +201,9 @@ bool Brain::answerScreen(const Sight& s) {
     // The wave-skip offer: call the wave at once when the field is nearly clear.
     if (!b) b = s.button(s.monsters.size() <= 3 ? "Call now" : "Not yet", "Call the wave now?");
     if (!b) return false;
-    // A building's card left open covers the result panels: close it first.
-    if (b->label == "Return home" || b->label == "Continue")
+    // A building's card left open may cover what asks for an answer: close it first (only an
+    // ad lies over a card).
+    if (b->label != "X")
         for (const auto& x : s.buttons)
             if (x.label == "X" && onBuildingCard(x)) b = &x;
     goal_ = "press " + b->label + (b->context.empty() ? "" : " on " + b->context.substr(0, 30));
@@ -281,10 +283,15 @@ bool Brain::flee(const Sight& s) {
 }
 
 int Brain::reserveLogs(const Sight& s) const {
-    // The next building, or once the base stands the keep's next upgrade.
-    int need = s.stage >= 7 ? keepPrice_ : 0;
+    // What the next two log purchases take: the buildings still to raise and, once the base
+    // stands, the keep's next upgrade while it has one. Logs beyond that are worth gold.
+    std::vector<int> prices;
+    if (s.stage >= 7 && s.keepLevel < kKeepTop) prices.push_back(keepPrice_);
     for (const Pad& p : s.pads)
-        if (!p.homeSlot && p.type >= 2) need = std::max(need, p.logsNeeded);
+        if (!p.homeSlot && p.type >= 2 && p.logsNeeded > 0) prices.push_back(p.logsNeeded);
+    std::sort(prices.begin(), prices.end());
+    int need = 0;
+    for (size_t i = 0; i < prices.size() && i < 2; ++i) need += prices[i];
     return need;
 }
 
@@ -389,7 +396,8 @@ bool Brain::usePanel(const Sight& s, Place p) {
         if (const ScreenButton* up = s.button("Upgrade", "Keep level"))
             if (const size_t digit = up->label.find_first_of("0123456789"); digit != std::string::npos)
                 keepPrice_ = std::atoi(up->label.c_str() + digit);
-        if (const ScreenButton* v = s.button("Video + fewer logs", "Keep level"))
+        // The video's lower price only while a video can be shown (its button is greyed).
+        if (const ScreenButton* v = s.button("Video + fewer logs", "Keep level"); v && v->interactable)
             if (const size_t digit = v->label.find_first_of("0123456789"); digit != std::string::npos)
                 keepPrice_ = std::min(keepPrice_, std::atoi(v->label.c_str() + digit));
         return press("Upgrade", "Keep level") || press("Video + fewer logs", "Keep level");

@@ -15,6 +15,7 @@
 namespace Sylvark {
 
 void EnclosingWall::update() {
+    if (StaysOnWin) return;
     if (GameManger* gm = alive(GameManger::_instance); gm && gm->IsWin) scene().destroy(&gameObject());
 }
 

@@ -60,7 +60,7 @@ void KeepPanel::AdsButSwitch() {
     const bool can = PlayeData::GetTree() >= AdsTreeNum && PlayeData::GetMainBasel() <= 1;
     setShown(AdsUpobj, can);
     setShown(NoUpobj, !can);
-    setButton(AdsBut, can);
+    setButton(AdsBut, can && IronManager::VideoAvailable());
 }
 
 void KeepPanel::ButSwitch() {

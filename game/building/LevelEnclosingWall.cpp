@@ -7,11 +7,17 @@
 
 namespace Sylvark {
 
-void LevelEnclosingWall::start() {
-    const bool rise = PlayeData::GetEnclosingWallData() == 0;
-    auto set = [rise](eng::GameObject* g) {
+void LevelEnclosingWall::onEnable() {
+    rise_ = PlayeData::GetEnclosingWallData() == 0;
+    apply();
+}
+
+void LevelEnclosingWall::start() { apply(); }
+
+void LevelEnclosingWall::apply() {
+    auto set = [this](eng::GameObject* g) {
         if (!g) return;
-        if (auto* a = g->getComponent<eng::Animator>()) a->setEnabled(rise);
+        if (auto* a = g->getComponent<eng::Animator>()) a->setEnabled(rise_);
     };
     set(&gameObject());
     for (const auto& w : Wall) set(w.get());

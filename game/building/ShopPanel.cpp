@@ -51,6 +51,10 @@ void ShopPanel::onEnable() {
     RangeProportion();
 }
 
+void ShopPanel::update() {
+    if (auto* b = ADSobj ? ADSobj->getComponent<eng::ui::Button>() : nullptr) b->interactable = IronManager::VideoAvailable();
+}
+
 void ShopPanel::UpProportion() {
     const int draw = eng::Random::range(0, 9);
     if (draw < 2) Proportion = eng::Random::range(3, 8);

@@ -37,6 +37,8 @@ public:
 
     void awake() override;
     void onEnable() override;
+    // The best customer's video button is greyed while no video can be shown.
+    void update() override;
 
     void OnBuyGold();
     void OnBuy_1Gold();

@@ -1,8 +1,10 @@
 #include "game/config/DataAssets.h"
 
+#include "game/config/MonsterTemplates.h"
+#include "game/config/SpawnGroups.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
-#include "game/config/SpawnGroups.h"
 
 #include <stdexcept>
 
@@ -87,13 +89,31 @@ const Enemy* DataAssets::EnemyRecord(int birth) {
     return &g_enemies.dataArray[static_cast<std::size_t>(birth - 1)];
 }
 
-long long DataAssets::LevelMonsterTotal(const Item& item, const EnemyManager& enemies) {
-    long long total = 0;
+namespace {
+// Calls `f` with the enemy-mix row of every group the level spawns (groups naming missing rows
+// spawn nothing).
+template <class F>
+void forEachSpawnedMix(const Item& item, const EnemyManager& enemies, F&& f) {
     for (const SpawnGroup& g : SpawnGroups()) {
         const int32_t b = item.*g.birth;
         if (item.*g.time > 0 && b >= 1 && static_cast<std::size_t>(b) <= enemies.dataArray.size())
-            total += MonsterTotal(enemies.dataArray[static_cast<std::size_t>(b - 1)]);
+            f(enemies.dataArray[static_cast<std::size_t>(b - 1)]);
     }
+}
+} // namespace
+
+long long DataAssets::LevelMonsterTotal(const Item& item, const EnemyManager& enemies) {
+    long long total = 0;
+    forEachSpawnedMix(item, enemies, [&](const Enemy& mix) { total += MonsterTotal(mix); });
+    return total;
+}
+
+double DataAssets::LevelHitPoints(const Item& item, const EnemyManager& enemies) {
+    double total = 0.0;
+    forEachSpawnedMix(item, enemies, [&](const Enemy& mix) {
+        for (const EnemyCount& c : EnemyCounts())
+            total += static_cast<double>(mix.*c.count) * MonsterHp(c.tier, c.kind, item.Level);
+    });
     return total;
 }
 

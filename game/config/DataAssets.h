@@ -52,6 +52,9 @@ public:
 
     // Monsters level row ITEM spawns outside retry mode (groups naming missing rows count 0).
     static long long LevelMonsterTotal(const Item& item, const EnemyManager& enemies);
+    // The hit points of all the monsters the level spawns, from the templates of their tiers
+    // and kinds at the level's number: how much there is to fell.
+    static double LevelHitPoints(const Item& item, const EnemyManager& enemies);
 };
 
 } // namespace Sylvark

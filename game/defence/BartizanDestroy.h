@@ -3,20 +3,11 @@
 // is hidden.
 #include "engine/core/Component.h"
 
-namespace eng {
-class Scene;
-}
-
 namespace Sylvark {
 
 class BartizanDestroy : public eng::Component {
 public:
     void update() override;
-    // Hides every ruin's slot object now (the level run calls it on a win).
-    static void ClearRuins(eng::Scene& scene);
-
-private:
-    void clear();
 };
 
 } // namespace Sylvark

@@ -108,16 +108,14 @@ void Tower::OnAttack(eng::GameObject& tag) {
     eng::Transform* from = LaunchPoint;
     AudioManager* audio = alive(AudioManager::_instance);
     if (Type == 1) {
-        if (eng::Prefab shell = eng::Resources::load(kShellPath)) {
-            if (eng::GameObject* g = scene().instantiate(shell)) {
-                g->transform().setPosition(from->position());
-                g->transform().setLocalEulerAngles(from->localEulerAngles());
-                if (auto* t = g->getComponent<Trajectory>()) {
-                    t->target = &tag;
-                    t->targetObj = &gameObject();
-                    t->type = 2;
-                    t->ShellAttackNum = AttackNumber;
-                }
+        if (eng::GameObject* g = PoolControl::Instance().Spawn(kShellPath, *from)) {
+            g->transform().setPosition(from->position());
+            g->transform().setLocalEulerAngles(from->localEulerAngles());
+            if (auto* t = g->getComponent<Trajectory>()) {
+                t->target = &tag;
+                t->targetObj = &gameObject();
+                t->type = 2;
+                t->ShellAttackNum = AttackNumber;
             }
         }
         if (audio) audio->PlaylTurretClick();

@@ -113,6 +113,10 @@ void Trajectory::Spawn() {
     TimeAd = 0.0f;
     _curDistance = _totalDistance = 0.0f;
     if (auto* sphere = getComponent<eng::SphereCollider>()) sphere->setTrigger(templateTrigger_);
+    // A shell's last flight ended with its ball hidden and its burst open.
+    if (eng::MeshRenderer* r = ShellRend.get()) r->setEnabled(true);
+    for (auto* g : {ShellAttack.get(), ShellEffect.get(), ShellEffect_1.get()})
+        if (g) g->setActive(false);
 }
 
 void Trajectory::UnSpwan() {
@@ -176,11 +180,7 @@ void Trajectory::ArrowHit(eng::GameObject& other) {
 
 void Trajectory::DeleteSelf() {
     if (gameObject().destroyed()) return;
-    if (SubPool* pool = PoolControl::Instance().Find(kArrowPoolKey); pool && pool->Contains(&gameObject())) {
-        pool->SubPoolUnSpawn(&gameObject());
-        return;
-    }
-    scene().destroy(&gameObject());
+    PoolControl::Instance().UnSpwanOrDestroy(&gameObject());
 }
 
 } // namespace Sylvark

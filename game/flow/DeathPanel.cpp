@@ -15,6 +15,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <string>
 
@@ -31,6 +32,22 @@ void emptyFill(const eng::Handle<eng::ui::Image>& bar) {
 }
 
 } // namespace
+
+std::string DeathPanel::AdviceFor(int arms, int shield) {
+    if (shield + kGearGap <= arms)
+        return "Your shield is " + std::to_string(arms - shield) + " levels behind your axe: raise the shield at the blacksmith.";
+    if (arms + kGearGap <= shield)
+        return "Your axe is " + std::to_string(shield - arms) + " levels behind your shield: raise the axe at the blacksmith.";
+    return "";
+}
+
+void DeathPanel::onEnable() {
+    if (!Advice) return;
+    GameManger* gm = alive(GameManger::_instance);
+    const std::string advice = gm && gm->IsCopy ? AdviceFor(PlayeData::GetArms(), PlayeData::GetShield()) : "";
+    Advice->text = advice;
+    Advice->gameObject().setActive(!advice.empty());
+}
 
 void DeathPanel::OnResurrection() {
     eng::Time::setTimeScale(1.0f);

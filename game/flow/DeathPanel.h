@@ -8,17 +8,28 @@
 
 namespace eng {
 class GameObject;
+namespace ui {
+class Text;
 }
+} // namespace eng
 
 namespace Sylvark {
 
 class DeathPanel : public eng::Component {
 public:
     static constexpr const char* kHeroPath = "Player";
+    // Levels one piece of gear may lag the other before the panel says so.
+    static constexpr int kGearGap = 5;
 
     eng::Handle<eng::GameObject> Cam;  // carries the follow camera
     std::string HeroPath = kHeroPath;
+    eng::Handle<eng::ui::Text> Advice;  // which piece to raise, shown only for a lopsided build
 
+    // What to tell a hero fallen in a level with his axe at `arms` and his shield at `shield`;
+    // empty while neither is kGearGap or more levels behind the other.
+    static std::string AdviceFor(int arms, int shield);
+
+    void onEnable() override;
     void OnResurrection();
     void LoadPlayer();
 

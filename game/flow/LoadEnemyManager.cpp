@@ -64,7 +64,7 @@ void LoadEnemyManager::start() {
     if (gm) gm->WinExportlDor = WinExportl;
     level_ = PlayeData::GetLevel();
     // The title is on screen, so English; the mission id keeps the name analytics reports.
-    if (LevelTxt) LevelTxt->setText("Level " + std::to_string(level_));
+    if (LevelTxt) LevelTxt->setText(LevelTitle(level_));
     else reportMissing(missingTitle_, *this, "LevelTxt", "the level title");
     IsLevelFail = PlayeData::GetLevelFail() == level_;
     SetLevelData(level_ - 1);
@@ -337,7 +337,7 @@ void LoadEnemyManager::OnWin() {
     WaveNumber = 0;
     TdScenes::event_lv(TdScenes::LV_COMPLET, mission(level_), "");
     PlayeData::SetLevel(level_ + 1);
-    if (LevelTxt) LevelTxt->setText(std::to_string(level_ + 1));
+    if (LevelTxt) LevelTxt->setText(LevelTitle(level_ + 1));
     PlayeData::SetLevelFail(0);
     if (ui) setShown(ui->FoundationPanel, false);
 

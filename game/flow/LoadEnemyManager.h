@@ -34,6 +34,8 @@ public:
     // Monster resources by tier (row) and kind (melee, long-range, self-exploding, back-stab).
     static const char* const kEnemyPaths[3][4];
     static constexpr const char* kProcessPath = "Sylvark/UI/ProcessBut";
+    // The title over a level, the same before and after its win ("Level 6").
+    static std::string LevelTitle(int level) { return "Level " + std::to_string(level); }
 
     // Scene fields.
     std::vector<ObjectRef> BeWeird;     // spawn seats 1, 2, 3

@@ -3,8 +3,10 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
+#include "game/flow/VictoryPanel.h"
 #include "game/links/HeroLink.h"
 #include "game/links/MusicLink.h"
 #include "game/links/WaveSkip.h"
@@ -57,7 +59,8 @@ void Portal::update() {
         return;
     }
     const int level = PlayeData::GetLevel();
-    std::string shown = std::to_string(level == 0 ? 1 : level);
+    std::string shown = level >= VictoryPanel::kCampaignWon ? std::string("Campaign won")
+                                                              : std::to_string(level == 0 ? 1 : level);
     if (leveltxt->text() != shown) leveltxt->setText(std::move(shown));
 }
 
@@ -150,6 +153,7 @@ void Portal::LoadLeveScene(int level) {
     }
     const std::string n = std::to_string(level);
     TdScenes::event_lv(TdScenes::LV_BEGIN, "关卡" + n, "");
+    CampaignRecord::AddTry();
     TdScenes::event_dic("玩家关卡" + n + "状态", {{"盾牌", "等级" + std::to_string(PlayeData::GetShield())},
                                                   {"武器", "等级" + std::to_string(PlayeData::GetArms())},
                                                   {"伐木场", "等级" + std::to_string(PlayeData::GetLoggingField())}});

@@ -4,7 +4,9 @@
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
+#include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/VictoryPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -22,16 +24,25 @@ void WinPanel::onEnable() {
     const int gold = (user ? user->GoldNum : PlayeData::GetGold()) + Reward;
     if (user) user->GoldNum = gold;
     PlayeData::SetGold(gold);
+    CampaignRecord::AddGoldEarned(Reward);
 }
 
 void WinPanel::OnClose() {
     if (mCamera) mCamera->fieldOfView = 60.0f;
     else reportMissing(missingCamera_, *this, "mCamera", "restoring the field of view");
     gameObject().setActive(false);
+    if (PlayeData::GetLevel() == VictoryPanel::kCampaignWon && Victory) {
+        Victory->setActive(true);
+        return;
+    }
+    OpenExits();
+}
+
+void WinPanel::OpenExits() {
     GameManger* gm = alive(GameManger::_instance);
     if (!gm) return;
     const auto& portals = gm->WinExportlDor;
-    if (PlayeData::GetLevel() >= 31) {
+    if (PlayeData::GetLevel() >= VictoryPanel::kCampaignWon) {
         if (portals.size() > 1 && portals[1]) portals[1]->setActive(true);
         return;
     }

@@ -1,5 +1,6 @@
 #include "game/monsters/BackBlowMonster.h"
 
+#include "game/config/MonsterTemplates.h"
 #include "game/monsters/MonsterPattern.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
@@ -30,8 +31,9 @@ void BackBlowMonster::start() {
         }
     }
     IsInitial = true;
-    AttackNum = monster::LevelScaled(40.0f, 25.0f);
-    HpNumber = monster::LevelScaled(50.0f, 25.0f);
+    // The template's own numbers are its level-0 values.
+    AttackNum = monster::LevelScaled(AttackNum, kMonsterAttackPerLevel[3]);
+    HpNumber = monster::LevelScaled(HpNumber, kMonsterHpPerLevel);
     monster::SetHitPoints(health_.get(), HpNumber);
 }
 

@@ -1,5 +1,6 @@
 #include "game/monsters/BlastMonster.h"
 
+#include "game/config/MonsterTemplates.h"
 #include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
 #include "game/monsters/MonsterPattern.h"
@@ -38,7 +39,7 @@ void BlastMonster::start() {
     if (eng::NavMeshAgent* a = agent.get()) a->setEnabled(true);
     if (eng::GameObject* b = Bomb.get()) _renderer = b->getComponentInChildren<eng::MeshRenderer>(true);
     health_ = getComponent<Health>();
-    HpNumber = monster::LevelScaled(75.0f, 25.0f);
+    HpNumber = monster::LevelScaled(HpNumber, kMonsterHpPerLevel);  // from the template's level-0 value
     monster::SetHitPoints(health_.get(), HpNumber);
 }
 

@@ -1,5 +1,6 @@
 #include "game/monsters/Corpse.h"
 
+#include "game/config/MonsterTemplates.h"
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PoolControl.h"
@@ -34,13 +35,10 @@ void Corpse::start() {
     if (agent) agent->setEnabled(true);
     else reportMissing(reportedAgent_, *this, "its navigation agent", "walking");
     currentState = FSMState::Seek;
-    if (Type == 0) {
-        AttackNum = monster::LevelScaled(20.0f, 10.0f);
-        HpNumber = monster::LevelScaled(75.0f, 25.0f);
-    } else {
-        AttackNum = monster::LevelScaled(25.0f, 10.0f);
-        HpNumber = monster::LevelScaled(50.0f, 25.0f);
-    }
+    // The template's own numbers are its level-0 values.
+    const int kind = Type == 0 ? 0 : 1;
+    AttackNum = monster::LevelScaled(AttackNum, kMonsterAttackPerLevel[kind]);
+    HpNumber = monster::LevelScaled(HpNumber, kMonsterHpPerLevel);
     monster::SetHitPoints(health_.get(), HpNumber);
 }
 

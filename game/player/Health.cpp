@@ -3,6 +3,7 @@
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/PoolControl.h"
+#include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
@@ -134,6 +135,7 @@ void Health::EnemyDath() {
     }
     // One more monster killed for the HUD's level bar.
     if (auto* hud = alive(UiMain::_instance)) hud->Enemydeath += 1;
+    CampaignRecord::AddFelled();
 }
 
 void Health::LoadCoin(int index) {

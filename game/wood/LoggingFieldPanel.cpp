@@ -45,6 +45,7 @@ void LoggingFieldPanel::refresh() {
     LoggingFieldLevel = LoggingFieldLevel_1 = level + 1;
     if (auto* t = RateText.get()) t->text = std::to_string(RateNum) + LoggingField::CapacitySuffix(Type);
     if (auto* b = UpBut.get()) b->interactable = PlayeData::GetGold() >= LoggingFieldGold;
+    if (auto* b = AdsBut.get()) b->interactable = IronManager::VideoAvailable();
     if (auto* t = LoggingFieldTxt.get()) t->text = std::to_string(LoggingFieldGold);
     if (auto* t = textHeart_1.get()) t->text = std::to_string(LoggingFieldLevel);
     if (auto* t = textHeartCount_1.get()) t->text = std::to_string(LoggingFieldLevel_1);

@@ -21,6 +21,7 @@ public:
     eng::Handle<eng::ui::Text> textHeart_1;
     eng::Handle<eng::ui::Text> textHeartCount_1;
     eng::Handle<eng::ui::Button> UpBut;
+    eng::Handle<eng::ui::Button> AdsBut;  // greyed while no video can be shown
     int RateNum = 0;
     int LoggingFieldGold = 20;
     int LoggingFieldLevel = 0;

@@ -4,6 +4,7 @@
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/UserData.h"
+#include "game/flow/CampaignRecord.h"
 
 #include <climits>
 
@@ -17,6 +18,7 @@ inline void addLogs(int n) {
 }
 
 inline void addGold(int n) {
+    CampaignRecord::AddGoldEarned(n);
     if (UserData* u = alive(UserData::_instance)) u->GoldNum = saturated(static_cast<long long>(u->GoldNum) + n);
     PlayeData::SetGold(saturated(static_cast<long long>(PlayeData::GetGold()) + n));
 }

@@ -1,6 +1,7 @@
 // The shop (offers in whole coins from the logs the hero has, three customers, the video
 // customer, the cool-down) and the keep (prices, the two upgrades and what each reveals, the
 // video upgrade, the top level).
+#include "tests/services/ScriptedAdNetwork.h"
 #include "tests/home/MiniHome.h"
 #include "tests/home/Touch.h"
 
@@ -283,7 +284,14 @@ protected:
         panel->Foundation->setActive(false);
         ui->KeepPanel = p;
         PlayeData::SetBuildStage(7);
+        ads->videoAvailable = true;
+        AdNetwork::install(ads);
     }
+    void TearDown() override {
+        AdNetwork::uninstall();
+        EconomyTest::TearDown();
+    }
+    std::shared_ptr<ScriptedAdNetwork> ads = std::make_shared<ScriptedAdNetwork>();
     std::vector<int> shownPads() const {
         std::vector<int> out;
         for (size_t i = 0; i < home->pads.size(); ++i)
@@ -298,6 +306,17 @@ TEST(KeepPrices, LogPricesByLevel) {
     EXPECT_EQ(KeepPanel::AdsPrice(0), 1600);
     EXPECT_EQ(KeepPanel::Price(1), 5000);
     EXPECT_EQ(KeepPanel::AdsPrice(1), 4000);
+}
+
+TEST_F(KeepTest, TheVideoUpgradeIsGreyedWhileNoVideoCanBeShown) {
+    ads->videoAvailable = false;
+    step();
+    setLogs(1800);
+    step();
+    EXPECT_FALSE(panel->AdsBut->interactable);
+    ads->videoAvailable = true;
+    step();
+    EXPECT_TRUE(panel->AdsBut->interactable);
 }
 
 TEST_F(KeepTest, WithLogsForTheVideoPriceOnlyTheVideoUpgradeIsOffered) {

@@ -83,8 +83,8 @@ int main(int argc, char** argv) {
     }
     Prefs::instance().open(out / "viewer-prefs.db");
     Sylvark::PlayeData::SetLevel(1);
-    Sylvark::PlayeData::SetArms(1);
-    Sylvark::PlayeData::SetShield(3);
+    Sylvark::PlayeData::SetArms(10);
+    Sylvark::PlayeData::SetShield(15);
     {
         Scene scene;
         scene.makeCurrent();

@@ -3,6 +3,7 @@
 #include "game/core/PoolControl.h"
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
+#include "game/player/Arms.h"
 
 #include "engine/physics/SphereCollider.h"
 
@@ -30,19 +31,18 @@ struct LevelCase {
 
 class CorpseNumbers : public CorpseTest, public ::testing::WithParamInterface<LevelCase> {};
 
+// The plain tier-1 skeleton carries the base numbers of its kind.
 TEST_P(CorpseNumbers, HitPointsAndAttackFollowTheSavedLevel) {
     const LevelCase& c = GetParam();
     PlayeData::SetLevel(c.level);
     arena();
-    for (int tier = 1; tier <= 3; ++tier) {
-        GameObject* m = skeleton(tier, c.kind, Vec3(0, 0, 10));
-        step();
-        EXPECT_FLOAT_EQ(corpseOf(m)->AttackNum, c.attack) << "tier " << tier;
-        EXPECT_FLOAT_EQ(hp(m)->Hp, c.hp);
-        EXPECT_FLOAT_EQ(hp(m)->MaxHp, c.hp);
-        EXPECT_FLOAT_EQ(hp(m)->total_power, c.hp);
-        EXPECT_EQ(corpseOf(m)->Type != 0, c.kind == kLongRange);
-    }
+    GameObject* m = skeleton(1, c.kind, Vec3(0, 0, 10));
+    step();
+    EXPECT_FLOAT_EQ(corpseOf(m)->AttackNum, c.attack);
+    EXPECT_FLOAT_EQ(hp(m)->Hp, c.hp);
+    EXPECT_FLOAT_EQ(hp(m)->MaxHp, c.hp);
+    EXPECT_FLOAT_EQ(hp(m)->total_power, c.hp);
+    EXPECT_EQ(corpseOf(m)->Type != 0, c.kind == kLongRange);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CorpseNumbers,
@@ -50,6 +50,42 @@ INSTANTIATE_TEST_SUITE_P(Levels, CorpseNumbers,
                                            LevelCase{"RangedLevel0", kLongRange, 0, 50, 25},
                                            LevelCase{"RangedLevel4", kLongRange, 4, 150, 65}),
                          [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
+
+// A higher tier of a kind is tougher and hits harder at the same level, and every tier gains
+// the same per level.
+TEST_F(CorpseTest, EachTierOutdoesTheOneBelowAtTheSameLevel) {
+    arena();
+    for (int kind : {kMelee, kLongRange}) {
+        float hpAt[2][4] = {}, attackAt[2][4] = {};
+        for (int l = 0; l < 2; ++l) {
+            PlayeData::SetLevel(l == 0 ? 10 : 14);
+            for (int tier = 1; tier <= 3; ++tier) {
+                GameObject* m = skeleton(tier, kind, Vec3(static_cast<float>(tier * 3), 0, 10));
+                step();
+                hpAt[l][tier] = hp(m)->MaxHp;
+                attackAt[l][tier] = corpseOf(m)->AttackNum;
+                scene().destroy(m);
+            }
+        }
+        for (int tier = 2; tier <= 3; ++tier) {
+            SCOPED_TRACE("kind " + std::to_string(kind) + " tier " + std::to_string(tier));
+            EXPECT_GE(hpAt[0][tier], 1.5f * hpAt[0][tier - 1]);
+            EXPECT_GE(attackAt[0][tier], 1.25f * attackAt[0][tier - 1]);
+            EXPECT_FLOAT_EQ(hpAt[1][tier] - hpAt[0][tier], hpAt[1][1] - hpAt[0][1]) << "the same gain per level";
+            EXPECT_FLOAT_EQ(attackAt[1][tier] - attackAt[0][tier], attackAt[1][1] - attackAt[0][1]);
+        }
+    }
+}
+
+// The last level's toughest plain skeleton stands up to the axe the careful bot brings there
+// (weapon level 26 at most on entry, see the README's design notes): three swings at least.
+TEST_F(CorpseTest, ALastLevelTierThreeMeleeTakesThreeSwingsOfTheBestAxeBroughtThere) {
+    PlayeData::SetLevel(30);
+    arena();
+    GameObject* m = skeleton(3, kMelee, Vec3(0, 0, 10));
+    step();
+    EXPECT_GT(hp(m)->MaxHp, 2.0f * Arms::DamageForLevel(26));
+}
 
 struct TargetCase {
     const char* name;

@@ -322,20 +322,6 @@ TEST_F(DefenceTest, RuinsOfFallenTowersAreClearedAfterAWin) {
     EXPECT_FALSE(slot->gameObject().activeSelf());
 }
 
-TEST_F(DefenceTest, ClearRuinsHidesEveryRuinAtOnce) {
-    arena();
-    Tower* a = tower(0, Vec3(-4, 0, 0));
-    Tower* b = tower(1, Vec3(4, 0, 0));
-    Tower* standing = tower(0, Vec3(0, 0, 8));
-    step();
-    a->getComponent<Health>()->RefreshHp(1e6f, 0);
-    b->getComponent<Health>()->RefreshHp(1e6f, 0);
-    step();
-    BartizanDestroy::ClearRuins(scene());
-    EXPECT_FALSE(a->transform().parent()->gameObject().activeSelf());
-    EXPECT_FALSE(b->transform().parent()->gameObject().activeSelf());
-    EXPECT_TRUE(standing->transform().parent()->gameObject().activeSelf());
-}
 
 } // namespace
 

@@ -48,8 +48,9 @@ size_t objectsIn(const eng::Transform& t) {
 
 TEST_F(CombatScenario, TenSkeletonsAgainstTheHeroAndTwoTowers) {
     PlayeData::SetLevel(1);
-    PlayeData::SetArms(2);
-    PlayeData::SetShield(4);
+    // Gear that holds against the higher tiers among them.
+    PlayeData::SetArms(10);
+    PlayeData::SetShield(15);
     PlayeData::SetGold(0);
     managers.user->GoldNum = 0;
     arena(true, 2);

@@ -6,11 +6,15 @@
 #include "engine/data/Json.h"
 #include "game/config/DataAssets.h"
 #include "game/config/ExcelTool.h"
+#include "game/config/MonsterTemplates.h"
 #include "game/config/SpawnGroups.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
+#include <vector>
 
 using namespace sylvark_test;
 using namespace Sylvark;
@@ -305,6 +309,67 @@ TEST(CommittedTables, EveryLevelSendsMoreMonstersThanTheOneBefore) {
         const long long total = DataAssets::LevelMonsterTotal(levels[i], DataAssets::EnemyDispose());
         EXPECT_GT(total, previous) << "level " << i + 1;
         previous = total;
+    }
+}
+
+// Felling a level takes visibly more than the level before: a tenth more hit points at least.
+TEST(CommittedTables, EveryLevelHoldsATenthMoreHitPointsThanTheOneBefore) {
+    DataError error;
+    ASSERT_TRUE(DataAssets::Load(eng::Paths::contentDir(), error)) << error.ToString();
+    const auto& levels = DataAssets::LevelDispose().dataArray;
+    for (std::size_t i = 1; i < levels.size(); ++i) {
+        const double before = DataAssets::LevelHitPoints(levels[i - 1], DataAssets::EnemyDispose());
+        const double now = DataAssets::LevelHitPoints(levels[i], DataAssets::EnemyDispose());
+        EXPECT_GE(now, 1.10 * before) << "level " << i + 1 << ": " << now << " after " << before;
+    }
+}
+
+// A run of levels never only adds heads: within any five levels one brings an enemy mix, a
+// tier or an arrangement of groups over waves and seats that no earlier level had.
+TEST(CommittedTables, EveryFiveLevelsBringSomethingNew) {
+    DataError error;
+    ASSERT_TRUE(DataAssets::Load(eng::Paths::contentDir(), error)) << error.ToString();
+    const auto& levels = DataAssets::LevelDispose().dataArray;
+    const auto& mixes = DataAssets::EnemyDispose().dataArray;
+    std::set<int32_t> seenMixes;
+    std::set<int> seenTiers;
+    std::set<std::vector<bool>> seenLayouts;
+    std::vector<bool> fresh;
+    for (const Item& item : levels) {
+        bool isNew = false;
+        std::vector<bool> layout;
+        for (const SpawnGroup& g : SpawnGroups()) {
+            const bool used = item.*g.time > 0;
+            layout.push_back(used);
+            if (!used) continue;
+            isNew |= seenMixes.insert(item.*g.birth).second;
+            const Enemy& mix = mixes[static_cast<std::size_t>(item.*g.birth - 1)];
+            for (const EnemyCount& c : EnemyCounts())
+                if (mix.*c.count > 0) isNew |= seenTiers.insert(c.tier).second;
+        }
+        isNew |= seenLayouts.insert(layout).second;
+        fresh.push_back(isNew);
+    }
+    for (std::size_t from = 1; from + 5 <= fresh.size(); ++from)
+        EXPECT_TRUE(std::find(fresh.begin() + static_cast<std::ptrdiff_t>(from), fresh.begin() + static_cast<std::ptrdiff_t>(from + 5), true) !=
+                    fresh.begin() + static_cast<std::ptrdiff_t>(from + 5))
+            << "nothing new in levels " << from + 1 << " to " << from + 5;
+}
+
+// The skeleton templates: each tier of a kind has more hit points and a harder blow than the
+// tier below (the exploding kind's blast is a share of its victim's hit points).
+TEST(MonsterTemplates, EachTierIsTougherAndHitsHarderThanTheOneBelow) {
+    const char* kinds[kMonsterKinds] = {"melee", "long-range", "exploding", "back-stab"};
+    for (int kind = 0; kind < kMonsterKinds; ++kind) {
+        for (int tier = 2; tier <= kMonsterTiers; ++tier) {
+            SCOPED_TRACE(std::string(kinds[kind]) + " tier " + std::to_string(tier));
+            const MonsterTemplate& lower = kMonsterTemplates[static_cast<std::size_t>(tier - 2)][static_cast<std::size_t>(kind)];
+            const MonsterTemplate& upper = kMonsterTemplates[static_cast<std::size_t>(tier - 1)][static_cast<std::size_t>(kind)];
+            EXPECT_GE(upper.Hp, 2.0f * lower.Hp);
+            if (kind != 2) {
+                EXPECT_GE(upper.Attack, 1.5f * lower.Attack);
+            }
+        }
     }
 }
 

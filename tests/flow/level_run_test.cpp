@@ -363,7 +363,7 @@ TEST_F(LevelRun, WinningRaisesTheLevelClearsTheFailMarkAndRemovesLevelTowers) {
     EXPECT_TRUE(home->ui->Wave[1]->activeSelf());
     EXPECT_FALSE(home->ui->FoundationPanel->activeSelf());
     EXPECT_EQ(home->gm->BuildNum, 20);
-    EXPECT_EQ(level->run->LevelTxt->text(), "5");
+    EXPECT_EQ(level->run->LevelTxt->text(), "Level 5");
     EXPECT_EQ(analytics->count("completed 关卡4"), 1);
     EXPECT_TRUE(eng::Log::contains("胜利"));
     EXPECT_FALSE(towerHandle) << "towers of the level are gone";

@@ -279,7 +279,9 @@ void collegeParts(eng::Scene& s, GameObject& g) {
 
 void wallSlots(eng::Scene& s, GameObject& g) {
     GameObject* row = point(s, "WallSlots", g, Vec3(0, 0, -5.5f));
-    for (int i = 0; i < 5; ++i) buildWallSlot(s, &row->transform(), Vec3(static_cast<float>(i - 2) * 1.2f, 0, 0));
+    for (int i = 0; i < 5; ++i)
+        buildWallSlot(s, &row->transform(), Vec3(static_cast<float>(i - 2) * 1.2f, 0, 0))
+            ->getComponent<Sylvark::EnclosingWall>()->StaysOnWin = true;
 }
 
 } // namespace

@@ -58,6 +58,7 @@ GameObject* loggingPanel(eng::Scene& s, eng::Transform* canvas) {
     ui::Button* ads =
         priceButton(s, c.body, "AdsBut", Vec2(270.0f, 110.0f), Vec3(150.0f, -90.0f, 0), kVideo, "Free with a video", "level", &lv);
     p->textHeartCount_1 = lv;
+    p->AdsBut = ads;
     onClick(ads, p, &Sylvark::LoggingFieldPanel::OnAds);
     return c.root;
 }

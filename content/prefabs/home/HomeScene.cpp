@@ -19,6 +19,7 @@
 #include "game/building/GuideTrail.h"
 #include "game/core/Alive.h"
 #include "game/core/UserData.h"
+#include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/monsters/BaseBrushMonster.h"
@@ -227,6 +228,7 @@ GameObject* build(eng::Scene& s) {
     eng::Transform* rt = &root->transform();
     root->addComponent<Sylvark::UserData>();
     auto* gm = root->addComponent<Sylvark::GameManger>();
+    root->addComponent<Sylvark::CampaignRecord>();
 
     gm->GroundLv = ground(s, rt);
     forest(s, rt);
@@ -360,6 +362,9 @@ GameObject* build(eng::Scene& s) {
             level::buildLevelPanels(s, &hud.canvas->transform(), *ui, cam, hud.goldIcon);
             buildEconomyPanels(s, &hud.canvas->transform(), *ui);
         }
+        // A guide page stops the game until its OK is pressed: it lies above every card and
+        // result panel, or a card left open would hide the only way on.
+        if (hud.guidePanel) hud.guidePanel->transform().setSiblingIndex(hud.canvas->transform().childCount() - 1);
     }
     {
         // The home raids, and the mesh they walk on (built once the base has been restored).

@@ -11,6 +11,7 @@
 #include "game/flow/LoadEnemyManager.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiGamesDelay.h"
+#include "game/flow/VictoryPanel.h"
 #include "game/flow/WinPanel.h"
 #include "game/player/CoinAnimation.h"
 #include "game/presentation/AdvanceTipsPanel.h"
@@ -100,6 +101,40 @@ GameObject* processBut(eng::Scene& s) {
     return root;
 }
 
+// The campaign's end over the last arena: a lighter shade than the other panels, so the field
+// of the last fight shows around the card, and the game's figures in rows.
+GameObject* victoryScreen(eng::Scene& s, eng::Transform* canvas) {
+    GameObject* panel = s.createObject("VictoryPanel", canvas);
+    auto* victory = panel->addComponent<Sylvark::VictoryPanel>();
+    GameObject* c = card(s, panel, Vec2(600.0f, 470.0f), "The campaign is won!", eng::rgb(0xB8862B));
+    panel->getComponent<ui::Image>()->color = eng::Color(0.0f, 0.0f, 0.0f, 0.25f);
+    label(s, "Body", &c->transform(), Vec2(560.0f, 40.0f), Vec3(0, 150.0f, 0), 24, palette::ink,
+         "Thirty levels held against the skeletons.");
+    struct Row {
+        const char* name;
+        const char* label;
+        eng::Handle<ui::Text> Sylvark::VictoryPanel::*value;
+    };
+    const Row rows[] = {{"GameTime", "Game time", &Sylvark::VictoryPanel::TimeTxt},
+                        {"Levels", "Levels won", &Sylvark::VictoryPanel::LevelsTxt},
+                        {"Tries", "Tries", &Sylvark::VictoryPanel::TriesTxt},
+                        {"Felled", "Skeletons felled", &Sylvark::VictoryPanel::FelledTxt},
+                        {"GoldEarned", "Gold earned", &Sylvark::VictoryPanel::GoldTxt}};
+    float y = 95.0f;
+    for (const Row& r : rows) {
+        GameObject* row = rect(s, r.name, &c->transform(), Vec2(500.0f, 42.0f), Vec3(0, y, 0));
+        label(s, "Label", &row->transform(), Vec2(260.0f, 40.0f), Vec3(-115.0f, 0, 0), 26, palette::ink, r.label,
+             eng::TextAnchor::MiddleLeft);
+        victory->*r.value = label(s, "Value", &row->transform(), Vec2(220.0f, 40.0f), Vec3(140.0f, 0, 0), 30, palette::ink, "0",
+                                 eng::TextAnchor::MiddleLeft);
+        y -= 46.0f;
+    }
+    button(s, &c->transform(), "Close", "Return home", Vec3(0, -185.0f, 0), palette::gold, victory,
+           &Sylvark::VictoryPanel::OnClose);
+    panel->setActive(false);
+    return panel;
+}
+
 } // namespace
 
 void registerLevelPanels(eng::ResourceRegistry& resources) {
@@ -162,15 +197,19 @@ void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& 
     // The death panel.
     GameObject* death = s.createObject("DeathPanel", canvas);
     auto* deathPanel = death->addComponent<Sylvark::DeathPanel>();
-    GameObject* dc = card(s, death, Vec2(560.0f, 300.0f), "You fell", eng::rgb(0x7A2A22));
-    label(s, "Body", &dc->transform(), Vec2(520.0f, 90.0f), Vec3(0, 20.0f, 0), 26, palette::ink,
+    GameObject* dc = card(s, death, Vec2(560.0f, 370.0f), "You fell", eng::rgb(0x7A2A22));
+    label(s, "Body", &dc->transform(), Vec2(520.0f, 90.0f), Vec3(0, 55.0f, 0), 26, palette::ink,
          "A new woodcutter takes your place at home with the logs you gathered. "
          "The next try meets about half the skeletons.");
-    button(s, &dc->transform(), "Resurrection", "Return home", Vec3(0, -95.0f, 0), palette::gold, deathPanel,
+    button(s, &dc->transform(), "Resurrection", "Return home", Vec3(0, -130.0f, 0), palette::gold, deathPanel,
            &Sylvark::DeathPanel::OnResurrection);
+    deathPanel->Advice = label(s, "Advice", &dc->transform(), Vec2(520.0f, 56.0f), Vec3(0, -40.0f, 0), 22, eng::rgb(0x7A2A22), "");
+    deathPanel->Advice->gameObject().setActive(false);
     deathPanel->Cam = camera;
     death->setActive(false);
     ui.DeathPanel = death;
+
+    winPanel->Victory = victoryScreen(s, canvas);
 }
 
 } // namespace content::level

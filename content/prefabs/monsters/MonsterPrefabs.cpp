@@ -1,11 +1,13 @@
 // The twelve skeleton templates. Each kind's behaviour component is attached in one place
-// (kBehaviour below), so giving a kind its own state machine changes one line.
+// (kBehaviour below), so giving a kind its own state machine changes one line; its level-0
+// hit points and attack come from the tier's and kind's row of kMonsterTemplates.
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/Content.h"
 #include "content/prefabs/kit/Meshes.h"
 #include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
+#include "game/config/MonsterTemplates.h"
 #include "game/monsters/BackBlowMonster.h"
 #include "game/monsters/Blast.h"
 #include "game/monsters/BlastMonster.h"
@@ -44,6 +46,7 @@ struct Parts {
     eng::Transform* launchPoint;
     eng::AudioSource* deathAudio;
     GameObject* weapon;  // the bomb of the exploding kind
+    Sylvark::MonsterTemplate numbers;  // the tier's and kind's level-0 values
 };
 
 using Behaviour = void (*)(const Parts&);
@@ -54,6 +57,8 @@ void corpse(const Parts& p, int type, float attackRange) {
     c->attackRange = attackRange;
     c->LaunchPoint = p.launchPoint;
     c->DeathAudio = p.deathAudio;
+    c->HpNumber = p.numbers.Hp;
+    c->AttackNum = p.numbers.Attack;
 }
 void meleeCorpse(const Parts& p) { corpse(p, 0, 2.0f); }
 void rangedCorpse(const Parts& p) { corpse(p, 1, 7.0f); }
@@ -62,6 +67,8 @@ void backStab(const Parts& p) {
     auto* b = p.root->addComponent<Sylvark::BackBlowMonster>();
     b->attackRange = 2;
     b->DeathAudio = p.deathAudio;
+    b->HpNumber = p.numbers.Hp;
+    b->AttackNum = p.numbers.Attack;
 }
 
 constexpr eng::Color kBombColour = eng::rgb(0x2A2626);
@@ -72,6 +79,7 @@ void bomber(const Parts& p) {
     eng::Scene& s = p.root->scene();
     auto* b = p.root->addComponent<Sylvark::BlastMonster>();
     b->DeathAudio = p.deathAudio;
+    b->HpNumber = p.numbers.Hp;
     // The bomb: white vertices under its own material, so the fuse can turn all of it red.
     static const auto bombMesh = std::make_shared<Mesh>(Mesh::sphere(0.2f, 12, 8));
     GameObject* bomb = s.createObject("Bomb", &p.weapon->transform());
@@ -311,7 +319,7 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     death->clip = eng::AudioClip::load("sounds/bone.wav");
     death->volume = 0.8f;
 
-    kBehaviour[kind](Parts{root, &launch->transform(), death, weapon});
+    kBehaviour[kind](Parts{root, &launch->transform(), death, weapon, Sylvark::kMonsterTemplates[static_cast<std::size_t>(tier)][static_cast<std::size_t>(kind)]});
     return root;
 }
 

@@ -64,6 +64,8 @@ void IronManager::showVideo(ShowRewardedVideoScript::CallBackHandler _callback) 
     if (auto* v = ShowRewardedVideoScript::Instance()) v->showVideo(std::move(_callback));
 }
 
+bool IronManager::VideoAvailable() { return AdNetwork::current().isRewardedVideoAvailable(); }
+
 void IronManager::showOffer(ShowOfferwallScript::CallBackHandler _callback) {
     ShowOfferwallScript::showOfferwall(std::move(_callback));
 }

@@ -40,6 +40,8 @@ public:
     void bannerVisible(bool _visible);
     void showChaping();
     void showVideo(ShowRewardedVideoScript::CallBackHandler _callback);
+    // A rewarded video is loaded and can be shown now: video buttons are greyed while not.
+    static bool VideoAvailable();
     void showOffer(ShowOfferwallScript::CallBackHandler _callback);
     void onApplicationPause(bool isPaused);
 
