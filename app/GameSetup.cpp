@@ -9,6 +9,7 @@
 #include "game/config/DataAssets.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/PausePanel.h"
 #include "game/services/ads/IronManager.h"
 
 #include "engine/anim/Animator.h"
@@ -109,6 +110,8 @@ bool showAd(const std::string& kind) {
 
 void notifyPause(bool paused) {
     if (Sylvark::GameManger::_instance) Sylvark::GameManger::_instance->OnApplicationPause(paused);
+    // A window that lost the player stops the world until he comes back and resumes.
+    if (paused && Sylvark::PausePanel::_instance) Sylvark::PausePanel::_instance->Open();
 }
 
 } // namespace app

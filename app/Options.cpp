@@ -9,7 +9,7 @@ namespace app {
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App cli{"Sylvark: chop the forest, build the base, hold off the skeleton waves."};
-    cli.set_version_flag("--version", "sylvark 1.9.3");
+    cli.set_version_flag("--version", std::string("sylvark ") + SYLVARK_VERSION);
     cli.add_flag("--headless", o.headless, "Run the game loop without window, GPU or audio");
     cli.add_flag("--fast", o.fast, "Do not pace frames to real time (tests, benchmarks, bots)");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
@@ -57,6 +57,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         }
         o.windowWidth = w;
         o.windowHeight = h;
+        o.windowGiven = true;
     }
     for (const auto& a : ads) {
         auto colon = a.find(':');

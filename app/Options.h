@@ -20,6 +20,7 @@ struct Options {
     std::vector<std::pair<std::string, std::string>> setPrefs;
     std::string screenshot;
     int windowWidth = 1280, windowHeight = 720;
+    bool windowGiven = false;          // --window: the saved window size is not used
     bool fullscreen = false;
     // Ads to show at given frames (support and testing): kind "interstitial" or "video".
     std::vector<std::pair<std::string, long long>> showAds;

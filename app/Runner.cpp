@@ -1,8 +1,10 @@
 #include "app/Runner.h"
 
 #include "app/GameSetup.h"
+#include "app/WindowSettings.h"
 #include "app/autoplay/Autoplay.h"
 #include "game/SharedState.h"
+#include "tools/icon/IconArt.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -140,12 +142,15 @@ int Runner::run() {
     std::unique_ptr<eng::Window> window;
     if (!headless) {
         std::string reason;
-        window = eng::Window::open("Sylvark", opt_.windowWidth, opt_.windowHeight, &reason);
+        const WindowSettings ws = windowSettings(opt_);
+        eng::Window::setWindowClass(SYLVARK_APP_ID);
+        window = eng::Window::open("Sylvark", ws.width, ws.height, &reason);
         if (!window) {
             std::cout << "sylvark: " << reason << "; running headless" << std::endl;
             headless = true;
         } else {
-            if (opt_.fullscreen) window->setFullscreen(true);
+            window->setIcon(icon::render(64), 64);
+            if (ws.fullscreen) window->setFullscreen(true);
             eng::Input::instance().setScreenSize(window->width(), window->height());
             eng::Audio::openDeviceInBackground();  // the first frame does not wait for it
         }
@@ -176,11 +181,13 @@ int Runner::run() {
 
     // Losing the window (minimised, focus gone) is the desktop's "pause": progress reaches
     // the disk for good, and the game hears about it.
-    int pauseListener = eng::Input::instance().addRawEventListener([](const SDL_Event& e) {
+    eng::Window* win = window.get();
+    int pauseListener = eng::Input::instance().addRawEventListener([win](const SDL_Event& e) {
         if (e.type != SDL_WINDOWEVENT) return;
         bool pause = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
         bool resume = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED;
         if (pause) {
+            if (win) saveWindowSettings(*win);
             eng::Prefs::instance().commit();
             eng::Prefs::instance().sync();
         }
@@ -242,6 +249,7 @@ int Runner::run() {
         }
     }
     replay.stop();
+    if (window) saveWindowSettings(*window);
     eng::Prefs::instance().commit();
     eng::Prefs::instance().close();
     eng::Log::info("sylvark stopped after {} frames", scene.time().frameCount);

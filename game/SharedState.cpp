@@ -13,6 +13,7 @@
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/LoadEnemyManager.h"
+#include "game/flow/PausePanel.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
 #include "game/links/HeroLink.h"
@@ -45,6 +46,7 @@ void resetSharedState() {
     GameManger::_instance.reset();
     UiMain::_instance.reset();
     UIManger::_instance.reset();
+    PausePanel::_instance.reset();
     AudioManager::_instance.reset();
     AdvanceTips::_instance.reset();
     PlayerController::_instance.reset();

@@ -10,8 +10,9 @@ PACKAGES=(
   libgif-dev libsqlite3-dev libcurl4-openssl-dev libssl-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool libpugixml-dev libcpp-httplib-dev libspdlog-dev libfmt-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl
-  fonts-wqy-microhei xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
-  desktop-file-utils appstream dpkg-dev file
+  fonts-dejavu-core libfontconfig-dev xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
+  desktop-file-utils appstream dpkg-dev file help2man lintian binutils
+  godot3-server
 )
 
 SUDO=""

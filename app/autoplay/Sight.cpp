@@ -52,21 +52,21 @@ void gatherTexts(const eng::Transform& t, std::string& out) {
 }
 
 void lookAtButtons(const eng::Scene& scene, Sight& s) {
-    for (auto* b : scene.findObjectsOfType<eng::ui::Button>()) {
+    scene.forEachObjectOfType<eng::ui::Button>([&](eng::ui::Button* b) {
         eng::GameObject& g = b->gameObject();
         eng::ui::UiFrame frame;
-        if (!eng::ui::UiSystem::frameOf(g, frame)) continue;
+        if (!eng::ui::UiSystem::frameOf(g, frame)) return;
         ScreenButton sb;
         gatherTexts(g.transform(), sb.label);
         if (const eng::Transform* parent = g.transform().parent()) gatherTexts(*parent, sb.context);
         sb.centre = frame.toScreenPoint((frame.rectMin + frame.rectMax) * 0.5f);
         sb.interactable = b->interactable;
         s.buttons.push_back(std::move(sb));
-    }
+    });
 }
 
 template <class T> void addBuildings(const eng::Scene& scene, Sight& s, Place p) {
-    for (T* t : scene.findObjectsOfType<T>()) s.buildings.push_back({p, t->transform().position()});
+    scene.forEachObjectOfType<T>([&](T* t) { s.buildings.push_back({p, t->transform().position()}); });
 }
 
 Monster monsterOf(eng::GameObject& g) {
@@ -133,39 +133,43 @@ Sight look(const eng::Scene& scene) {
         s.inLevel = gm->IsCopy;
         s.levelLogs = gm->CopyTreeNum;
     }
-    for (auto* p : scene.findObjectsOfType<Sylvark::Portal>()) {
+    scene.forEachObjectOfType<Sylvark::Portal>([&](Sylvark::Portal* p) {
         const eng::Vec3 f = p->transform().rotation() * eng::Vec3(0.0f, 0.0f, 1.0f);
         const eng::Vec2 through(f.x, f.z);
         s.portals.push_back({p->Type, p->transform().position(),
                              glm::length(through) > 1e-4f ? glm::normalize(through) : eng::Vec2(0.0f, 1.0f)});
-    }
-    for (auto* l : scene.findObjectsOfType<Sylvark::HpProp>()) s.lifes.push_back(l->transform().position());
+    });
+    scene.forEachObjectOfType<Sylvark::HpProp>([&](Sylvark::HpProp* l) { s.lifes.push_back(l->transform().position()); });
 
-    for (auto* t : scene.findObjectsOfType<Sylvark::Tree>())
+    scene.forEachObjectOfType<Sylvark::Tree>([&](Sylvark::Tree* t) {
         if (!t->IsRefresh && t->CanChop()) s.trees.push_back(t->transform().position());
-    for (auto* p : scene.findObjectsOfType<Sylvark::GetTree>()) s.pieces.push_back(p->transform().position());
-    for (auto* e : scene.findObjectsOfType<Sylvark::EquipmentModel>())
+    });
+    scene.forEachObjectOfType<Sylvark::GetTree>([&](Sylvark::GetTree* p) { s.pieces.push_back(p->transform().position()); });
+    scene.forEachObjectOfType<Sylvark::EquipmentModel>([&](Sylvark::EquipmentModel* e) {
         if (!e->Isinitialization) s.forged.push_back(e->transform().position());
-    for (auto* f : scene.findObjectsOfType<Sylvark::Foundation>()) {
+    });
+    scene.forEachObjectOfType<Sylvark::Foundation>([&](Sylvark::Foundation* f) {
         Pad pad{f->transform().position(), f->Type, f->IsBartizanBase, 0};
         if (f->NumTxt) pad.logsNeeded = std::atoi(f->NumTxt->text().c_str());
         s.pads.push_back(pad);
-    }
-    for (auto* b : scene.findObjectsOfType<Sylvark::BuildController>())
+    });
+    scene.forEachObjectOfType<Sylvark::BuildController>([&](Sylvark::BuildController* b) {
         if (!b->IsBuild) s.sites.push_back(b->transform().position());
+    });
     addBuildings<Sylvark::KeepCollider>(scene, s, Place::Keep);
     addBuildings<Sylvark::Shop>(scene, s, Place::Shop);
     addBuildings<Sylvark::Blacksmith>(scene, s, Place::Blacksmith);
     addBuildings<Sylvark::Hospital>(scene, s, Place::Hospital);
     addBuildings<Sylvark::TowerCollege>(scene, s, Place::College);
-    for (auto* y : scene.findObjectsOfType<Sylvark::LoggingField>())
+    scene.forEachObjectOfType<Sylvark::LoggingField>([&](Sylvark::LoggingField* y) {
         s.buildings.push_back({y->Type == 1 ? Place::SmallYard : Place::Yard, y->transform().position()});
+    });
     for (const char* tag : {"Enemy", "Enemy_1"})
         for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) s.monsters.push_back(monsterOf(*m));
     if (s.inLevel) {  // only the level reports count them
-        s.towers = static_cast<int>(scene.findObjectsOfType<Sylvark::Tower>().size());
-        s.projectiles = static_cast<int>(scene.findObjectsOfType<Sylvark::ArcherArrow>().size() +
-                                         scene.findObjectsOfType<Sylvark::Trajectory>().size());
+        scene.forEachObjectOfType<Sylvark::Tower>([&](Sylvark::Tower*) { ++s.towers; });
+        scene.forEachObjectOfType<Sylvark::ArcherArrow>([&](Sylvark::ArcherArrow*) { ++s.projectiles; });
+        scene.forEachObjectOfType<Sylvark::Trajectory>([&](Sylvark::Trajectory*) { ++s.projectiles; });
     }
     lookAtButtons(scene, s);
     return s;

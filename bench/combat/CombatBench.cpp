@@ -157,6 +157,6 @@ void BM_CombatFrame(benchmark::State& state) {
     state.counters["crowd_rebuilds"] = static_cast<double>(eng::NavMesh::of(*run.scene).tileRebuilds());
 }
 
-BENCHMARK(BM_CombatFrame)->Arg(150)->Arg(1000)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+BENCHMARK(BM_CombatFrame)->Arg(150)->Arg(1000)->Arg(2000)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 } // namespace

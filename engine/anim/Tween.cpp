@@ -189,8 +189,12 @@ TweenHandle start(Scene* scene, std::shared_ptr<TweenState> s) {
     return TweenHandle(std::move(s));
 }
 
+std::shared_ptr<TweenState> fresh(Scene* scene) {
+    return scene ? scene->ensureSystem<TweenSystem>().fresh() : std::make_shared<TweenState>();
+}
+
 TweenHandle onTransform(Transform& t, TweenState::Target target, const Vec3& to, float seconds) {
-    auto s = std::make_shared<TweenState>();
+    auto s = fresh(&t.gameObject().scene());
     s->target = target;
     GameObject& g = t.gameObject();
     s->object = Handle<GameObject>(&g);
@@ -217,7 +221,7 @@ TweenHandle Tween::rotateLocal(Transform& t, const Vec3& euler, float seconds) {
 }
 
 TweenHandle Tween::value(float from, float to, float seconds, std::function<void(float)> setter) {
-    auto s = std::make_shared<TweenState>();
+    auto s = fresh(Scene::current());
     s->target = TweenState::Target::Float;
     s->from = Vec3(from);
     s->to = Vec3(to);
@@ -228,7 +232,7 @@ TweenHandle Tween::value(float from, float to, float seconds, std::function<void
 }
 
 TweenHandle Tween::value(const Vec3& from, const Vec3& to, float seconds, std::function<void(const Vec3&)> setter) {
-    auto s = std::make_shared<TweenState>();
+    auto s = fresh(Scene::current());
     s->target = TweenState::Target::Vector;
     s->from = from;
     s->to = to;
@@ -262,7 +266,20 @@ void TweenSystem::onAfterRoutines(Scene& scene, float deltaSeconds) {
         auto s = tweens_[i];
         if (s->active) s->step(s->unscaled ? unscaled : deltaSeconds);
     }
-    std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return !s->active; });
+    size_t kept = 0;
+    for (auto& s : tweens_) {
+        if (s->active) tweens_[kept++] = std::move(s);
+        else if (s.use_count() == 1) spare_.push_back(std::move(s));  // no handle left: reusable
+    }
+    tweens_.resize(kept);
+}
+
+std::shared_ptr<TweenState> TweenSystem::fresh() {
+    if (spare_.empty()) return std::make_shared<TweenState>();
+    std::shared_ptr<TweenState> s = std::move(spare_.back());
+    spare_.pop_back();
+    *s = TweenState{};
+    return s;
 }
 
 int TweenSystem::kill(const GameObject& target, bool complete) {

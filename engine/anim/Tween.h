@@ -79,10 +79,14 @@ public:
     void add(std::shared_ptr<detail::TweenState> s) { pending_.push_back(std::move(s)); }
     int kill(const GameObject& target, bool complete);
     int activeCount() const;
+    // A cleared state for a new tween: one of a finished tween nobody holds a handle of, when
+    // there is one, so pulsing tweens do not allocate each time.
+    std::shared_ptr<detail::TweenState> fresh();
 
 private:
     std::vector<std::shared_ptr<detail::TweenState>> tweens_;
     std::vector<std::shared_ptr<detail::TweenState>> pending_;
+    std::vector<std::shared_ptr<detail::TweenState>> spare_;
 };
 
 } // namespace eng

@@ -16,8 +16,8 @@ void toLog(const char* file, int line, const char* function, int err, const char
     va_start(args, fmt);
     std::vsnprintf(text, sizeof text, fmt, args);
     va_end(args);
-    if (err != 0) Log::info("audio back-end: {} ({})", text, snd_strerror(err));
-    else Log::info("audio back-end: {}", text);
+    if (err != 0) Log::debug("audio back-end: {} ({})", text, snd_strerror(err));
+    else Log::debug("audio back-end: {}", text);
 }
 
 } // namespace

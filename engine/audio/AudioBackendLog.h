@@ -1,6 +1,7 @@
 #pragma once
 // The sound back-end (ALSA) prints its own complaints straight to the terminal; a machine with
-// no sound card is an expected condition, so those lines go to the game log instead.
+// no sound card is an expected condition, so those lines go to the game log at debug level
+// (the game itself says in one line that sound is off).
 
 namespace eng {
 

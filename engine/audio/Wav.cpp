@@ -91,13 +91,21 @@ bool readWav(const std::filesystem::path& file, PcmData& out, std::string& error
     return true;
 }
 
+namespace {
+// One byte at a time: GCC 12 sees a bogus overflow in a 4-byte vector insert after reserve().
+void putTag(std::vector<uint8_t>& v, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(tag[i]));
+}
+} // namespace
+
 std::vector<uint8_t> encodeWav(const PcmData& pcm) {
     std::vector<uint8_t> v;
     uint32_t data = static_cast<uint32_t>(pcm.samples.size() * 2);
     v.reserve(44 + data);
-    v.insert(v.end(), {'R', 'I', 'F', 'F'});
+    putTag(v, "RIFF");
     put32(v, 36 + data);
-    v.insert(v.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    putTag(v, "WAVE");
+    putTag(v, "fmt ");
     put32(v, 16);
     put16(v, 1);
     put16(v, static_cast<uint16_t>(pcm.channels));
@@ -105,7 +113,7 @@ std::vector<uint8_t> encodeWav(const PcmData& pcm) {
     put32(v, static_cast<uint32_t>(pcm.sampleRate * pcm.channels * 2));
     put16(v, static_cast<uint16_t>(pcm.channels * 2));
     put16(v, 16);
-    v.insert(v.end(), {'d', 'a', 't', 'a'});
+    putTag(v, "data");
     put32(v, data);
     for (int16_t s : pcm.samples) put16(v, static_cast<uint16_t>(s));
     return v;

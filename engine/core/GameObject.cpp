@@ -8,7 +8,10 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 
 GameObject::~GameObject() = default;
 
-void GameObject::setLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
+void GameObject::setLayer(int layer) {
+    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    transform_.noteChange();  // physics files colliders by layer
+}
 
 void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps) {
     c->owner_ = this;
@@ -16,6 +19,13 @@ void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps) {
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->registerComponent(ref);
+}
+
+void GameObject::setTag(std::string tag) {
+    if (tag == tag_) return;
+    std::string before = std::move(tag_);
+    tag_ = std::move(tag);
+    scene_->retag(*this, before);
 }
 
 void GameObject::setActive(bool active) {

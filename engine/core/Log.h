@@ -12,9 +12,11 @@ namespace eng {
 
 class Log {
 public:
+    template <class... A> static void debug(fmt::format_string<A...> f, A&&... a) { logger().debug(f, std::forward<A>(a)...); }
     template <class... A> static void info(fmt::format_string<A...> f, A&&... a) { logger().info(f, std::forward<A>(a)...); }
     template <class... A> static void warn(fmt::format_string<A...> f, A&&... a) { logger().warn(f, std::forward<A>(a)...); }
     template <class... A> static void error(fmt::format_string<A...> f, A&&... a) { logger().error(f, std::forward<A>(a)...); }
+    static void debug(std::string_view line) { logger().debug("{}", line); }
     static void info(std::string_view line) { logger().info("{}", line); }
     static void warn(std::string_view line) { logger().warn("{}", line); }
     static void error(std::string_view line) { logger().error("{}", line); }

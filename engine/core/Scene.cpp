@@ -4,6 +4,7 @@
 #include "engine/core/Resources.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace eng {
@@ -26,7 +27,12 @@ Scene::~Scene() {
         if (*it)
             for (auto& c : (*it)->components_) c->destroyed_ = true;
     for (StepList& s : stepLists_) s.list.clear();
+    for (Transform* t : changedTransforms_) t->listed_ = false;  // nobody takes them now
+    changedTransforms_.clear();
     components_.clear();
+    typeLists_.clear();
+    tagLists_.clear();
+    untaggedList_ = nullptr;
     objects_.clear();
     if (g_current == this) g_current = nullptr;
 }
@@ -39,6 +45,7 @@ GameObject* Scene::createObject(std::string name, Transform* parent) {
     raw->seq_ = nextSeq_++;
     raw->sceneIndex_ = objects_.size();
     objects_.push_back(std::move(g));
+    if (untaggedList_) untaggedList_->insert(raw->seq_, raw, nullptr);
     if (parent) {
         raw->transform_.parent_ = parent;
         parent->children_.push_back(&raw->transform_);
@@ -73,9 +80,28 @@ GameObject* Scene::instantiate(const Prefab& prefab, Transform* parent) {
     return root;
 }
 
+size_t detail::nextTypeSlot() {
+    static std::atomic<size_t> next{0};
+    return next++;
+}
+
+const Scene::OrderedList<Component>& Scene::typeList(size_t slot, bool (*matches)(const Component&)) const {
+    if (slot >= typeLists_.size()) typeLists_.resize(slot + 1);
+    std::unique_ptr<TypeList>& t = typeLists_[slot];
+    if (!t) {
+        t = std::make_unique<TypeList>();
+        t->matches = matches;
+        for (const auto& e : components_.entries())
+            if (e.item && matches(*e.item)) t->list.insert(e.item->seq_, e.item, nullptr);
+    }
+    return t->list;
+}
+
 void Scene::registerComponent(Component& c) {
     c.seq_ = nextSeq_++;
     components_.insert(c.seq_, &c, nullptr);
+    for (const auto& t : typeLists_)
+        if (t && t->matches(c)) t->list.insert(c.seq_, &c, nullptr);
     if (buildDepth_ > 0) pendingAwake_.push_back(&c);
     else activate(c);
 }
@@ -224,6 +250,8 @@ void Scene::flushDestroyed() {
 
 void Scene::unlist(Component& c) {
     components_.remove(c.seq_);
+    for (const auto& t : typeLists_)
+        if (t) t->list.remove(c.seq_);
     for (int k = 0; k < 3; ++k) {
         if (!(c.listed_ & (1u << k))) continue;
         StepList& s = stepLists_[k];
@@ -246,12 +274,16 @@ void Scene::freeDestroyed() {
     }
     for (GameObject* g : shedding_) {
         if (!g->destroyRequested_) continue;
+        untag(*g);
         objects_[g->sceneIndex_].reset();
         ++objectHoles_;
     }
     shedding_.clear();
     if (objectHoles_ >= 32 && objectHoles_ * 4 >= objects_.size()) squeezeObjects();
     components_.squeeze(0, [](Component&) { return false; });
+    for (const auto& t : typeLists_)
+        if (t) t->list.squeeze(0, [](Component&) { return false; });
+    for (auto& [tag, list] : tagLists_) list.squeeze(0, [](GameObject&) { return false; });
     for (int k = 0; k < 3; ++k) {
         StepList& s = stepLists_[k];
         const unsigned bit = 1u << k;
@@ -309,16 +341,48 @@ GameObject* Scene::find(std::string_view name) const {
     return nullptr;
 }
 
-GameObject* Scene::findWithTag(std::string_view tag) const {
+void Scene::takeChangedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(changedTransforms_);
+    for (Transform* t : out) t->listed_ = false;
+}
+
+const Scene::OrderedList<GameObject>& Scene::tagList(std::string_view tag) const {
+    auto it = tagLists_.find(tag);
+    if (it != tagLists_.end()) return it->second;
+    OrderedList<GameObject>& list = tagLists_[std::string(tag)];
+    if (tag == GameObject::kUntagged) untaggedList_ = &list;
     for (auto& g : objects_)
-        if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) return g.get();
+        if (g && g->tag() == tag) list.insert(g->seq_, g.get(), nullptr);
+    return list;
+}
+
+void Scene::retag(GameObject& g, std::string_view before) {
+    if (auto it = tagLists_.find(before); it != tagLists_.end()) it->second.remove(g.seq_);
+    if (auto it = tagLists_.find(g.tag()); it != tagLists_.end()) it->second.insert(g.seq_, &g, nullptr);
+}
+
+void Scene::untag(GameObject& g) {
+    if (tagLists_.empty()) return;
+    if (g.tag() == GameObject::kUntagged) {
+        if (untaggedList_) untaggedList_->remove(g.seq_);
+    } else if (auto it = tagLists_.find(g.tag()); it != tagLists_.end()) {
+        it->second.remove(g.seq_);
+    }
+}
+
+GameObject* Scene::findWithTag(std::string_view tag) const {
+    const OrderedList<GameObject>& list = tagList(tag);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (GameObject* g = list.at(i); g && g->activeInHierarchy() && !g->destroyRequested_) return g;
     return nullptr;
 }
 
 std::vector<GameObject*> Scene::findGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (auto& g : objects_)
-        if (g && g->activeInHierarchy() && !g->destroyRequested_ && g->tag() == tag) out.push_back(g.get());
+    const OrderedList<GameObject>& list = tagList(tag);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (GameObject* g = list.at(i); g && g->activeInHierarchy() && !g->destroyRequested_) out.push_back(g);
     return out;
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/ScratchStack.h"
+#include "engine/core/StringHash.h"
 #include "engine/core/Time.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <unordered_set>
@@ -28,13 +30,11 @@ class Scene;
 class Prefab;
 
 namespace detail {
-inline std::size_t nextPerSceneId() {
-    static std::size_t next = 0;
-    return next++;
-}
-template <class T> std::size_t perSceneId() {
-    static const std::size_t id = nextPerSceneId();
-    return id;
+size_t nextTypeSlot();
+// A small number per component type, for the scene's per-type lists.
+template <class T> size_t typeSlot() {
+    static const size_t slot = nextTypeSlot();
+    return slot;
 }
 } // namespace detail
 
@@ -91,16 +91,22 @@ public:
     GameObject* findWithTag(std::string_view tag) const;
     std::vector<GameObject*> findGameObjectsWithTag(std::string_view tag) const;
     template <class T> T* findObjectOfType() const {
-        for (const auto& e : components_.entries())
-            if (Component* c = e.item; c && !c->destroyed_ && c->owner_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) return t;
+        const OrderedList<Component>& list = typeList<T>();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list.at(i); c && !c->destroyed_ && c->owner_->activeInHierarchy())
+                return static_cast<T*>(c);
         return nullptr;
+    }
+    // Calls `f(T*)` for each, without building a list. Components `f` adds are visited too.
+    template <class T, class F> void forEachObjectOfType(F&& f) const {
+        const OrderedList<Component>& list = typeList<T>();
+        for (size_t i = 0; i < list.size(); ++i)
+            if (Component* c = list.at(i); c && !c->destroyed_ && c->owner_->activeInHierarchy())
+                f(static_cast<T*>(c));
     }
     template <class T> std::vector<T*> findObjectsOfType() const {
         std::vector<T*> out;
-        for (const auto& e : components_.entries())
-            if (Component* c = e.item; c && !c->destroyed_ && c->owner_->activeInHierarchy())
-                if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+        forEachObjectOfType<T>([&](T* t) { out.push_back(t); });
         return out;
     }
     size_t objectCount() const { return objects_.size() - objectHoles_; }
@@ -110,6 +116,10 @@ public:
         squeezeObjects();
         return objects_;
     }
+
+    // Watched transforms (Transform::watch) whose placement changed since the last take, each
+    // once, in the order of their first change; `out` is replaced.
+    void takeChangedTransforms(std::vector<Transform*>& out);
 
     // --- frame ----------------------------------------------------------------------------
     void step(float unscaledDeltaSeconds);
@@ -136,7 +146,7 @@ public:
     // One T per scene, made on first use: what an engine module keeps for each scene (its lists
     // of live renderers, canvases, buttons), gone with the scene after its objects.
     template <class T> T& perScene() const {
-        const std::size_t id = detail::perSceneId<T>();
+        const std::size_t id = detail::typeSlot<T>();
         if (id >= perScene_.size()) perScene_.resize(id + 1);
         if (!perScene_[id]) perScene_[id] = std::make_shared<T>();
         return *static_cast<T*>(perScene_[id].get());
@@ -157,6 +167,7 @@ public:
 private:
     friend class GameObject;
     friend class Component;
+    friend class Transform;
 
     // Pointers in creation order (by sequence number) with O(1)-on-average removal: a removed
     // entry is nulled in place (found by binary search) and the holes are squeezed out once
@@ -234,6 +245,28 @@ private:
         size_t holes_ = 0;
     };
 
+    // The components of one asked-for type, kept from the first ask on: a query then walks its
+    // matches, not the whole scene.
+    struct TypeList {
+        bool (*matches)(const Component&);
+        OrderedList<Component> list;
+    };
+    template <class T> static bool isA(const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; }
+    template <class T> const OrderedList<Component>& typeList() const {
+        static_assert(std::is_base_of_v<Component, T>);
+        return typeList(detail::typeSlot<T>(), &isA<T>);
+    }
+    const OrderedList<Component>& typeList(size_t slot, bool (*matches)(const Component&)) const;
+    mutable std::vector<std::unique_ptr<TypeList>> typeLists_;  // by type slot; null: never asked
+    // Objects by tag, in creation order, for each tag asked for (kept from the first ask on).
+    const OrderedList<GameObject>& tagList(std::string_view tag) const;
+    void retag(GameObject& g, std::string_view before);
+    void untag(GameObject& g);
+    mutable std::unordered_map<std::string, OrderedList<GameObject>, StringHash, std::equal_to<>> tagLists_;
+    // The list of the tag every object is made with, once asked for: making and freeing objects
+    // then look no tag up.
+    mutable OrderedList<GameObject>* untaggedList_ = nullptr;
+
     void registerComponent(Component& c);
     void endBuild();
     void activate(Component& c);  // wake-up and enable as the object's state allows
@@ -255,7 +288,7 @@ private:
     void resumeDue(detail::WaitKind kind);
     void resume(Routine::Handle h, RoutineId root);
 
-    mutable std::vector<std::shared_ptr<void>> perScene_;  // by detail::perSceneId
+    mutable std::vector<std::shared_ptr<void>> perScene_;  // by detail::typeSlot
     TimeState time_;
     double fixedAccumulator_ = 0.0;
     mutable std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; null: freed
@@ -269,6 +302,7 @@ private:
         size_t stale = 0;                        // entries of components not dispatched
     };
     StepList stepLists_[3];                      // bit k of Component::steps_: update, lateUpdate, fixedUpdate
+    std::vector<Transform*> changedTransforms_;  // watched ones, see takeChangedTransforms
     std::vector<GameObject*> shedding_;          // objects with components to free
     std::vector<GameObject*> destroyOrder_;      // scratch of flushDestroyed
     std::vector<Component*> pendingStart_;

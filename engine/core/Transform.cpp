@@ -4,13 +4,57 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace eng {
 
+Transform::~Transform() {
+    if (!listed_) return;
+    // Searched from the newest end: most often an object made and dropped between two syncs.
+    auto& list = owner_->scene().changedTransforms_;
+    if (auto it = std::find(list.rbegin(), list.rend(), this); it != list.rend()) list.erase(std::next(it).base());
+}
+
 void Transform::markDirty() {
+    // Out of date already: so is everything below it (bringing a transform up to date brings its
+    // parents first), and no version below has been read since, so there is nothing to tell,
+    // and a watched one is listed already.
+    if (worldDirty_) return;
     worldDirty_ = true;
     ++version_;
+    if (watchCount_ > 0) noteChange();
     for (Transform* c : children_) c->markDirty();
+}
+
+void Transform::noteChange() {
+    if (listed_ || watchCount_ == 0) return;
+    listed_ = true;
+    owner_->scene().changedTransforms_.push_back(this);
+}
+
+void Transform::watch(Component& c, int kind) {
+    bool known = false;
+    forEachWatcher([&](const Watcher& w) { known = known || w.component == &c; });
+    if (known) return;
+    if (watchCount_ < kInlineWatchers) inlineWatchers_[watchCount_] = {&c, kind};
+    else moreWatchers_.push_back({&c, kind});
+    ++watchCount_;
+    // Out of date and not yet listed (it was not watched when it changed): list it now, or the
+    // next move, stopping here, would list nothing.
+    if (worldDirty_) noteChange();
+}
+
+void Transform::unwatch(Component& c) {
+    for (int i = 0; i < watchCount_; ++i) {
+        Watcher& w = i < kInlineWatchers ? inlineWatchers_[i] : moreWatchers_[static_cast<size_t>(i - kInlineWatchers)];
+        if (w.component != &c) continue;
+        // The order of watchers means nothing: the last one fills the gap.
+        const int last = watchCount_ - 1;
+        w = last < kInlineWatchers ? inlineWatchers_[last] : moreWatchers_.back();
+        if (last >= kInlineWatchers) moreWatchers_.pop_back();
+        --watchCount_;
+        return;
+    }
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -18,7 +62,8 @@ void Transform::setLocalPosition(const Vec3& p) {
     markDirty();
 }
 void Transform::setLocalRotation(const Quat& q) {
-    localRotation_ = glm::normalize(q);
+    const Quat n = glm::normalize(q);
+    localRotation_ = n;
     markDirty();
 }
 void Transform::setLocalScale(const Vec3& s) {

@@ -8,11 +8,15 @@
 
 namespace eng {
 
+class Component;
 class GameObject;
 
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
 
@@ -63,8 +67,30 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     Transform& root();
 
-    // Incremented whenever the world placement of this transform may have changed.
-    unsigned long long version() const { return version_; }
+    // Differs from any value read before whenever the world placement may have changed since.
+    // Reading it brings the world placement up to date, which is what lets a move stop marking
+    // at a transform that is already out of date.
+    unsigned long long version() const {
+        if (worldDirty_) localToWorld();
+        return version_;
+    }
+
+    // Components that keep a copy of this placement of their own (physics) watch it: each change
+    // of the world placement then lists the transform once with its scene, which hands the list
+    // over (Scene::takeChangedTransforms), so they need not look at every transform they watch.
+    // `kind` is the watcher's own tag for what the component is, so it need not cast to find out.
+    struct Watcher {
+        Component* component;
+        int kind;
+    };
+    void watch(Component& c, int kind);
+    void unwatch(Component& c);
+    bool watched() const { return watchCount_ > 0; }
+    template <class F> void forEachWatcher(F&& f) const {
+        for (int i = 0; i < watchCount_; ++i) f(i < kInlineWatchers ? inlineWatchers_[i] : moreWatchers_[static_cast<size_t>(i - kInlineWatchers)]);
+    }
+    // Lists a watched transform without a move: its object changed in a way watchers read.
+    void noteChange();
 
 private:
     friend class GameObject;
@@ -80,7 +106,13 @@ private:
     Vec3 localScale_{1.0f};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    bool listed_ = false;  // on its scene's list of changed transforms
     unsigned long long version_ = 0;
+    // A collider and a body at most on most objects: those two are held without an allocation.
+    static constexpr int kInlineWatchers = 2;
+    Watcher inlineWatchers_[kInlineWatchers] = {};
+    int watchCount_ = 0;
+    std::vector<Watcher> moreWatchers_;
 };
 
 } // namespace eng

@@ -80,7 +80,11 @@ bool readWholeFile(const std::filesystem::path& file, std::size_t maxBytes, std:
 
 bool writeFileAtomically(const std::filesystem::path& file, std::string_view bytes, std::string& error) {
     const std::filesystem::path dir = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-    std::string tmpl = (dir / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+    // Appended piece by piece: GCC 12 warns (-Wrestrict) on a literal + std::string chain here.
+    std::string name = ".";
+    name += file.filename().string();
+    name += ".tmp-XXXXXX";
+    std::string tmpl = (dir / name).string();
     const int fd = ::mkstemp(tmpl.data());
     if (fd < 0) {
         error = errnoText("cannot create a temporary file in", dir);

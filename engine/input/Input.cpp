@@ -2,6 +2,7 @@
 
 #include "engine/core/RunLocal.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_scancode.h>
 
 #include <algorithm>
@@ -12,6 +13,9 @@ static_assert(static_cast<int>(Key::A) == SDL_SCANCODE_A && static_cast<int>(Key
 static_assert(static_cast<int>(Key::Num0) == SDL_SCANCODE_0 && static_cast<int>(Key::Space) == SDL_SCANCODE_SPACE);
 static_assert(static_cast<int>(Key::F12) == SDL_SCANCODE_F12 && static_cast<int>(Key::Up) == SDL_SCANCODE_UP);
 static_assert(static_cast<int>(Key::RightAlt) == SDL_SCANCODE_RALT && kKeyCount == SDL_NUM_SCANCODES);
+static_assert(static_cast<int>(PadButton::Start) == SDL_CONTROLLER_BUTTON_START &&
+              static_cast<int>(PadButton::DpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT &&
+              kPadButtonCount == SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1);
 
 InputEvent InputEvent::pointerEvent(PointerEvent::Type type, int pointerId, Vec2 position, int button) {
     InputEvent e;
@@ -35,6 +39,14 @@ InputEvent InputEvent::stickEvent(Vec2 value) {
     InputEvent e;
     e.kind = Kind::Stick;
     e.stick = value;
+    return e;
+}
+
+InputEvent InputEvent::padEvent(PadButton button, bool down) {
+    InputEvent e;
+    e.kind = Kind::Pad;
+    e.pad = button;
+    e.down = down;
     return e;
 }
 
@@ -94,6 +106,11 @@ void Input::reset() {
     held_.reset();
     pressed_.reset();
     released_.reset();
+    keyTaken_.reset();
+    padHeld_.reset();
+    padPressed_.reset();
+    padTaken_.reset();
+    navigationTaken_ = false;
     heldPointers_.clear();
     pointerPosition_ = Vec2(0.0f);
     stick_ = Vec2(0.0f);
@@ -108,6 +125,10 @@ void Input::beginFrame() {
     pointerEvents_.clear();
     pressed_.reset();
     released_.reset();
+    keyTaken_.reset();
+    padPressed_.reset();
+    padTaken_.reset();
+    navigationTaken_ = false;
     secondaryDown_ = false;
 }
 
@@ -121,6 +142,8 @@ void Input::releaseEverything(std::vector<InputEvent>& out) const {
         if (held_[static_cast<size_t>(k)]) out.push_back(InputEvent::keyEvent(static_cast<Key>(k), false));
     for (int p : heldPointers_)
         out.push_back(InputEvent::pointerEvent(PointerEvent::Type::Up, p / 8, pointerPosition_, p % 8));
+    for (int b = 0; b < kPadButtonCount; ++b)
+        if (padHeld_[static_cast<size_t>(b)]) out.push_back(InputEvent::padEvent(static_cast<PadButton>(b), false));
     if (stick_ != Vec2(0.0f)) out.push_back(InputEvent::stickEvent(Vec2(0.0f)));
 }
 
@@ -151,6 +174,14 @@ void Input::apply(const InputEvent& e) {
             if (held_[k]) released_[k] = true;
             held_[k] = false;
         }
+        break;
+    }
+    case InputEvent::Kind::Pad: {
+        int i = padIndex(e.pad);
+        if (i < 0) break;
+        auto b = static_cast<size_t>(i);
+        if (e.down && !padHeld_[b]) padPressed_[b] = true;
+        padHeld_[b] = e.down;
         break;
     }
     case InputEvent::Kind::Stick:

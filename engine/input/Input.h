@@ -32,24 +32,35 @@ enum class Key : int {
     Return = 40, Escape = 41, Backspace = 42, Tab = 43, Space = 44,
     F1 = 58, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
     Right = 79, Left = 80, Down = 81, Up = 82,
+    KeypadEnter = 88,
     LeftCtrl = 224, LeftShift = 225, LeftAlt = 226, RightCtrl = 228, RightShift = 229, RightAlt = 230,
 };
 inline constexpr int kKeyCount = 512;
 
+// Gamepad buttons by their position on an Xbox-style pad. The values are SDL's game-controller
+// button ids, so they convert with a static_cast either way.
+enum class PadButton : int {
+    A = 0, B, X, Y, Back, Guide, Start, LeftStick, RightStick, LeftShoulder, RightShoulder,
+    DpadUp, DpadDown, DpadLeft, DpadRight,
+};
+inline constexpr int kPadButtonCount = 15;
+
 // One translated input happening: what the platform, a replay file and injection all produce,
 // and what a recording stores.
 struct InputEvent {
-    enum class Kind { Pointer, Key, Stick, Screen, Quit };
+    enum class Kind { Pointer, Key, Stick, Screen, Quit, Pad };
     Kind kind = Kind::Pointer;
     PointerEvent pointer;       // Pointer
     Key key = Key::Unknown;     // Key
-    bool down = false;          // Key
+    PadButton pad = PadButton::A;  // Pad
+    bool down = false;          // Key, Pad
     Vec2 stick{0.0f};           // Stick: left stick, each axis -1..1, y up
     int width = 0, height = 0;  // Screen
 
     static InputEvent pointerEvent(PointerEvent::Type type, int pointerId, Vec2 position, int button = 0);
     static InputEvent keyEvent(Key key, bool down);
     static InputEvent stickEvent(Vec2 value);
+    static InputEvent padEvent(PadButton button, bool down);
     static InputEvent screenEvent(int width, int height);
     static InputEvent quitEvent();
 };
@@ -81,10 +92,36 @@ public:
     // --- gamepad -------------------------------------------------------------------------
     // The first connected gamepad's left stick, each axis -1..1, y up, no dead zone applied.
     Vec2 gamepadLeftStick() const { return stick_; }
+    bool padHeld(PadButton b) const { return padIndex(b) >= 0 && padHeld_[static_cast<size_t>(padIndex(b))]; }
+    bool padPressed(PadButton b) const { return padIndex(b) >= 0 && padPressed_[static_cast<size_t>(padIndex(b))]; }
+
+    // --- focus navigation ----------------------------------------------------------------
+    // Set for this frame by the UI while an open panel takes the arrow keys and the left stick
+    // to move its button focus; the hero's joystick then leaves them alone (WASD still walks).
+    bool navigationTaken() const { return navigationTaken_; }
+    void takeNavigation() { navigationTaken_ = true; }
+    // Marks a press as answered (a panel closed by Escape or B), so the game does not also
+    // act on it this frame.
+    void takeKeyPress(Key key) {
+        if (index(key) >= 0) keyTaken_[static_cast<size_t>(index(key))] = true;
+    }
+    void takePadPress(PadButton b) {
+        if (padIndex(b) >= 0) padTaken_[static_cast<size_t>(padIndex(b))] = true;
+    }
+    // Pressed this frame and not answered by the UI.
+    bool keyPressedFree(Key key) const {
+        return keyPressed(key) && !keyTaken_[static_cast<size_t>(index(key))];
+    }
+    bool padPressedFree(PadButton b) const {
+        return padPressed(b) && !padTaken_[static_cast<size_t>(padIndex(b))];
+    }
 
     // --- window --------------------------------------------------------------------------
-    // Set by a window close request or a quit event; stays set.
+    // Set by a window close request, a quit event or the game; stays set.
     bool quitRequested() const { return quit_; }
+    // The game ends the run (a Quit button). Not an input: a replay gets there again by
+    // itself, so nothing is recorded, and it works while replaying.
+    void requestQuit() { quit_ = true; }
     // Screen size in pixels as last reported (by the window, a replay, or the headless default).
     glm::ivec2 screenSize() const { return screen_; }
     int screenWidth() const { return screen_.x; }
@@ -106,6 +143,7 @@ public:
     }
     void injectKey(Key key, bool down) { inject(InputEvent::keyEvent(key, down)); }
     void injectGamepadStick(Vec2 value) { inject(InputEvent::stickEvent(value)); }
+    void injectPad(PadButton b, bool down) { inject(InputEvent::padEvent(b, down)); }
     void injectQuit() { inject(InputEvent::quitEvent()); }
 
     // Forgets all state, listeners excepted (tests; a fresh run).
@@ -128,9 +166,15 @@ private:
         int i = static_cast<int>(k);
         return i > 0 && i < kKeyCount ? i : -1;
     }
+    static int padIndex(PadButton b) {
+        int i = static_cast<int>(b);
+        return i >= 0 && i < kPadButtonCount ? i : -1;
+    }
 
     std::vector<PointerEvent> pointerEvents_;
-    std::bitset<kKeyCount> held_, pressed_, released_;
+    std::bitset<kKeyCount> held_, pressed_, released_, keyTaken_;
+    std::bitset<kPadButtonCount> padHeld_, padPressed_, padTaken_;
+    bool navigationTaken_ = false;
     std::vector<int> heldPointers_;
     Vec2 pointerPosition_{0.0f};
     Vec2 stick_{0.0f};

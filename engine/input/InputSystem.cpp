@@ -188,6 +188,12 @@ void InputSystem::pumpPlatform(std::vector<InputEvent>& out, bool takeLive) {
                 padStick_ = Vec2(0.0f);
             }
             break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            if (takeLive && pad_ && e.cbutton.which == padInstance_ && e.cbutton.button < kPadButtonCount)
+                out.push_back(InputEvent::padEvent(static_cast<PadButton>(e.cbutton.button),
+                                                   e.type == SDL_CONTROLLERBUTTONDOWN));
+            break;
         case SDL_CONTROLLERAXISMOTION:
             if (pad_ && e.caxis.which == padInstance_) {
                 if (e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) padStick_.x = axis(e.caxis.value);

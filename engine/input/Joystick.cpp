@@ -66,15 +66,17 @@ void Joystick::inputStep(const Input& input, float unscaledSeconds, float timeSc
         v = radius > 0.0f ? knob_ / radius : Vec2(0.0f);
         on = true;
     } else {
+        // While an open panel moves its focus with the arrows and the stick, only WASD walks.
+        const bool arrows = !input.navigationTaken();
         Vec2 k(0.0f);
-        if (input.keyHeld(Key::D) || input.keyHeld(Key::Right)) k.x += 1.0f;
-        if (input.keyHeld(Key::A) || input.keyHeld(Key::Left)) k.x -= 1.0f;
-        if (input.keyHeld(Key::W) || input.keyHeld(Key::Up)) k.y += 1.0f;
-        if (input.keyHeld(Key::S) || input.keyHeld(Key::Down)) k.y -= 1.0f;
+        if (input.keyHeld(Key::D) || (arrows && input.keyHeld(Key::Right))) k.x += 1.0f;
+        if (input.keyHeld(Key::A) || (arrows && input.keyHeld(Key::Left))) k.x -= 1.0f;
+        if (input.keyHeld(Key::W) || (arrows && input.keyHeld(Key::Up))) k.y += 1.0f;
+        if (input.keyHeld(Key::S) || (arrows && input.keyHeld(Key::Down))) k.y -= 1.0f;
         if (k != Vec2(0.0f)) {
             v = glm::normalize(k);
             on = true;
-        } else {
+        } else if (arrows) {
             Vec2 s = input.gamepadLeftStick();
             float len = glm::length(s);
             float dz = std::clamp(gamepadDeadZone, 0.0f, 0.95f);

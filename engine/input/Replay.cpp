@@ -105,6 +105,23 @@ Key Replay::keyFromName(const std::string& name) {
     return Key::Unknown;
 }
 
+namespace {
+const char* const kPadNames[kPadButtonCount] = {"A",          "B",           "X",      "Y",        "Back",
+                                                "Guide",      "Start",       "LStick", "RStick",   "LShoulder",
+                                                "RShoulder",  "DpadUp",      "DpadDown", "DpadLeft", "DpadRight"};
+} // namespace
+
+const char* Replay::padName(PadButton b) {
+    int i = static_cast<int>(b);
+    return i >= 0 && i < kPadButtonCount ? kPadNames[i] : "?";
+}
+
+std::optional<PadButton> Replay::padFromName(const std::string& name) {
+    for (int i = 0; i < kPadButtonCount; ++i)
+        if (name == kPadNames[i]) return static_cast<PadButton>(i);
+    return std::nullopt;
+}
+
 std::string Replay::formatEvent(long long frame, const InputEvent& e) {
     std::string s = std::to_string(frame) + " ";
     switch (e.kind) {
@@ -120,6 +137,9 @@ std::string Replay::formatEvent(long long frame, const InputEvent& e) {
         s += "key " + (n ? std::string(n) : std::to_string(static_cast<int>(e.key))) + (e.down ? " down" : " up");
         break;
     }
+    case InputEvent::Kind::Pad:
+        s += "pad " + std::string(padName(e.pad)) + (e.down ? " down" : " up");
+        break;
     case InputEvent::Kind::Stick: s += "stick " + num(e.stick.x) + " " + num(e.stick.y); break;
     case InputEvent::Kind::Screen: s += "screen " + std::to_string(e.width) + " " + std::to_string(e.height); break;
     case InputEvent::Kind::Quit: s += "quit"; break;
@@ -185,6 +205,20 @@ bool Replay::parseLine(const std::string& line, ReplayLine& out, std::string& er
             return false;
         }
         out.event = InputEvent::keyEvent(k, w[3] == "down");
+        return true;
+    }
+    if (kind == "pad") {
+        if (!want(4)) return false;
+        auto b = padFromName(w[2]);
+        if (!b) {
+            error = "unknown pad button '" + w[2] + "'";
+            return false;
+        }
+        if (w[3] != "down" && w[3] != "up") {
+            error = "pad button state must be 'down' or 'up'";
+            return false;
+        }
+        out.event = InputEvent::padEvent(*b, w[3] == "down");
         return true;
     }
     if (kind == "stick") {

@@ -95,6 +95,8 @@ public:
     static bool parseLine(const std::string& line, ReplayLine& out, std::string& error);
     static const char* keyName(Key key);     // nullptr for keys without a name
     static Key keyFromName(const std::string& name);
+    static const char* padName(PadButton b);
+    static std::optional<PadButton> padFromName(const std::string& name);
 
 private:
     void writeLine(const std::string& line);

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace eng {
 
@@ -111,6 +112,7 @@ void PhysicsWorld::setAttached(Collider& c, Rigidbody* b) {
 // Nulls the entry at the item's index; squeezes the holes once they are a quarter of the list.
 template <class T> void PhysicsWorld::dropAt(std::vector<T*>& list, size_t& holes, T& item) {
     if (item.worldIndex_ < 0) return;
+    item.transform().unwatch(item);
     list[static_cast<size_t>(item.worldIndex_)] = nullptr;
     item.worldIndex_ = -1;
     if (++holes < 16 || holes * 4 < list.size()) return;
@@ -122,6 +124,8 @@ template <class T> void PhysicsWorld::dropAt(std::vector<T*>& list, size_t& hole
 template <class T> void PhysicsWorld::appendAt(std::vector<T*>& list, T& item) {
     item.worldIndex_ = static_cast<int>(list.size());
     list.push_back(&item);
+    // Its moves are then listed for syncTransforms.
+    item.transform().watch(item, std::is_same_v<T, Collider> ? kWatchingCollider : kWatchingBody);
 }
 
 void PhysicsWorld::dropCollider(Collider& c) { dropAt(colliders_, colliderHoles_, c); }
@@ -407,6 +411,7 @@ void PhysicsWorld::addBody(Rigidbody& b) {
     b.body_->setLinearVelocity(bt::v(b.storedVelocity_));
     b.body_->setAngularVelocity(bt::v(b.storedAngular_));
     b.writtenVersion_ = ~0ull;
+    b.transform().noteChange();  // the next sync places it, moved or not
     refreshBody(b);
     reattachSubtree(b.gameObject());
     syncStale_ = true;
@@ -515,19 +520,46 @@ void PhysicsWorld::syncCollider(Collider& c) {
     }
 }
 
+void PhysicsWorld::followBody(Rigidbody& b) {
+    const Transform& t = b.transform();
+    if (t.version() == b.writtenVersion_) return;
+    btTransform xf = bt::xf(t.position(), t.rotation());
+    b.body_->setWorldTransform(xf);
+    b.body_->setInterpolationWorldTransform(xf);
+    b.writtenVersion_ = t.version();
+}
+
 void PhysicsWorld::syncTransforms() {
-    // Index loop: a layer or parent change re-adds colliders but never reorders the list.
-    for (size_t i = 0; i < colliders_.size(); ++i)
-        if (Collider* c = colliders_[i]) syncCollider(*c);
-    // Bodies without a shape collider still follow their objects.
-    for (Rigidbody* b : bodies_) {
-        if (!b || b->primary_) continue;
-        const Transform& t = b->transform();
-        if (t.version() == b->writtenVersion_) continue;
-        btTransform xf = bt::xf(t.position(), t.rotation());
-        b->body_->setWorldTransform(xf);
-        b->body_->setInterpolationWorldTransform(xf);
-        b->writtenVersion_ = t.version();
+    if (!scene_) {
+        // Index loop: a layer or parent change re-adds colliders but never reorders the list.
+        for (size_t i = 0; i < colliders_.size(); ++i)
+            if (Collider* c = colliders_[i]) syncCollider(*c);
+        // Bodies without a shape collider still follow their objects.
+        for (Rigidbody* b : bodies_)
+            if (b && !b->primary_) followBody(*b);
+    } else {
+        // Only what changed since the last sync, in the order of the lists above, as a walk over
+        // everything would meet them: the order Bullet is told things in shapes its tree.
+        scene_->takeChangedTransforms(changedScratch_);
+        movedColliders_.clear();
+        movedBodies_.clear();
+        for (Transform* t : changedScratch_)
+            t->forEachWatcher([&](const Transform::Watcher& w) {
+                if (w.kind == kWatchingCollider) {
+                    auto* c = static_cast<Collider*>(w.component);
+                    if (c->world_ == this && c->worldIndex_ >= 0) movedColliders_.emplace_back(c->worldIndex_, c);
+                } else if (auto* b = static_cast<Rigidbody*>(w.component); b->world_ == this && b->worldIndex_ >= 0 && !b->primary_) {
+                    movedBodies_.emplace_back(b->worldIndex_, b);
+                }
+            });
+        std::sort(movedColliders_.begin(), movedColliders_.end());
+        std::sort(movedBodies_.begin(), movedBodies_.end());
+        for (auto [index, c] : movedColliders_)
+            if (c->registered_ && c->worldIndex_ >= 0) syncCollider(*c);
+        for (auto [index, b] : movedBodies_)
+            if (b->registered_ && b->worldIndex_ >= 0 && !b->primary_) followBody(*b);
+        // Whatever was listed is brought up to date, so its next move lists it again.
+        for (Transform* t : changedScratch_) t->version();
     }
     syncStale_ = false;
     syncedFrame_ = scene_ ? scene_->time().frameCount : -1;

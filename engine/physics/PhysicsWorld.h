@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class btDiscreteDynamicsWorld;
@@ -100,6 +101,7 @@ private:
 
     void ensureSynced();
     void syncCollider(Collider& c);
+    void followBody(Rigidbody& b);
     Rigidbody* findBody(Collider& c) const;
     void rebind(Collider& c);                // re-evaluate its body, re-add as a follower
     void refreshBody(Rigidbody& b);          // pick its shape collider, re-add
@@ -139,6 +141,10 @@ private:
     ScratchStack<ContactPoint> contactWalks_;
     ScratchStack<Pair> exitWalks_;
     std::vector<Collider*> subtreeScratch_;
+    std::vector<Transform*> changedScratch_;  // of syncTransforms
+    std::vector<std::pair<int, Collider*>> movedColliders_;  // by their place in the lists below
+    std::vector<std::pair<int, Rigidbody*>> movedBodies_;
+    static constexpr int kWatchingCollider = 1, kWatchingBody = 2;
     std::vector<Rigidbody*> touchedScratch_;
     unsigned long long nextId_ = 1;
     bool syncStale_ = true;

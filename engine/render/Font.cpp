@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/FontLookup.h"
 
 #include <SDL2/SDL_ttf.h>
 
@@ -14,10 +15,6 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#endif
-
-#ifndef SYLVARK_DEFAULT_FONT
-#define SYLVARK_DEFAULT_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc"
 #endif
 
 namespace eng {
@@ -168,7 +165,8 @@ private:
 };
 
 struct FontState {
-    std::string path = SYLVARK_DEFAULT_FONT;
+    std::string path;  // empty until chosen: through fontconfig unless set
+    bool chosen = false;
     bool initTried = false;
     bool initOk = false;
     bool warned = false;
@@ -200,6 +198,10 @@ TTF_Font* fontOfSize(int size) {
     size = std::clamp(size, 4, 512);
     auto it = s.bySize.find(size);
     if (it != s.bySize.end()) return it->second;
+    if (!s.chosen) {
+        s.chosen = true;
+        s.path = findFont(kUiFontFamily).path;
+    }
     if (!s.file.loaded() && !s.file.load(s.path)) {
         if (!s.warned) {
             s.warned = true;
@@ -318,8 +320,16 @@ std::vector<Line> layout(TTF_Font* font, int size, const std::vector<TextRun>& r
 void Fonts::setFontPath(std::string path) {
     shutdown();
     state().path = std::move(path);
+    state().chosen = !state().path.empty();
 }
-const std::string& Fonts::fontPath() { return state().path; }
+const std::string& Fonts::fontPath() {
+    FontState& s = state();
+    if (!s.chosen) {
+        s.chosen = true;
+        s.path = findFont(kUiFontFamily).path;
+    }
+    return s.path;
+}
 bool Fonts::available() { return fontOfSize(16) != nullptr; }
 
 void Fonts::shutdown() {
@@ -330,6 +340,17 @@ void Fonts::shutdown() {
     s.file.release();
     s.advances.clear();
     s.warned = false;
+}
+
+std::u32string Fonts::missingGlyphs(std::string_view text) {
+    TTF_Font* font = fontOfSize(16);
+    std::u32string missing;
+    for (size_t i = 0; i < text.size();) {
+        std::uint32_t cp = nextCodepoint(text, i);
+        if (cp == '\n' || missing.find(static_cast<char32_t>(cp)) != std::u32string::npos) continue;
+        if (!font || !TTF_GlyphIsProvided32(font, cp)) missing.push_back(static_cast<char32_t>(cp));
+    }
+    return missing;
 }
 
 Vec2 Fonts::measure(std::string_view text, const TextStyle& style) {

@@ -40,7 +40,7 @@ struct TextStyle {
 
 class Fonts {
 public:
-    // The font file (a .ttf or .ttc); by default the system's WenQuanYi Micro Hei.
+    // The font file (a .ttf or .ttc); by default the one fontconfig gives for kUiFontFamily.
     static void setFontPath(std::string path);
     static const std::string& fontPath();
     // True when the font opens; logs the reason once otherwise.
@@ -50,6 +50,9 @@ public:
     static Image rasterize(std::string_view text, const TextStyle& style);
     // Size of the picture `rasterize` would make.
     static Vec2 measure(std::string_view text, const TextStyle& style);
+    // The characters of `text` (tags of rich text included) the font has no glyph for, each
+    // once, in order of appearance; all of them when the font is missing.
+    static std::u32string missingGlyphs(std::string_view text);
     static void shutdown();
 };
 

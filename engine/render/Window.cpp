@@ -6,7 +6,35 @@
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace eng {
+
+void Window::setWindowClass(const std::string& windowClass) {
+    setenv("SDL_VIDEO_X11_WMCLASS", windowClass.c_str(), 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", windowClass.c_str(), 0);
+}
+
+void Window::setIcon(const std::vector<std::uint8_t>& rgba, int size) {
+    if (!window_ || size <= 0 || rgba.size() < static_cast<size_t>(size) * static_cast<size_t>(size) * 4) return;
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), size, size, 32, size * 4,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (!s) {
+        Log::warn("window icon: {}", SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, s);
+    SDL_FreeSurface(s);
+}
+
+void Window::windowedSize(int& w, int& h) const {
+    if (fullscreen_) {
+        w = windowedW_;
+        h = windowedH_;
+    } else if (window_) {
+        SDL_GetWindowSize(window_, &w, &h);
+    }
+}
 
 std::unique_ptr<Window> Window::open(const std::string& title, int width, int height, std::string* reason) {
     auto fail = [&](std::string why) -> std::unique_ptr<Window> {

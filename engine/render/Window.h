@@ -1,8 +1,10 @@
 #pragma once
 // The game window: SDL2 with an OpenGL 3.3 core context (libepoxy). When no display can be
 // opened, `open` returns null with a one-line reason and the game runs headless.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 union SDL_Event;
 struct SDL_Window;
@@ -13,6 +15,13 @@ class Window {
 public:
     // Null when there is no display or no OpenGL 3.3; `reason` (if given) says why.
     static std::unique_ptr<Window> open(const std::string& title, int width, int height, std::string* reason = nullptr);
+    // The window class docks and launchers match the window with (the launcher's
+    // StartupWMClass, Wayland's app id); set before `open`. SDL_VIDEO_X11_WMCLASS still wins.
+    static void setWindowClass(const std::string& windowClass);
+    // RGBA pixels, rows top to bottom, size x size.
+    void setIcon(const std::vector<std::uint8_t>& rgba, int size);
+    // Size of the window when not full screen, in window units.
+    void windowedSize(int& w, int& h) const;
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -30,7 +30,7 @@ bool Button::click() {
 Button::State Button::state() const {
     if (!interactable) return State::Disabled;
     if (pressedDown) return State::Pressed;
-    if (hovered) return State::Highlighted;
+    if (hovered || focused) return State::Highlighted;
     return State::Normal;
 }
 
@@ -50,6 +50,7 @@ void Button::onDisable() {
     Registry<Button>::remove(this);
     hovered = false;
     pressedDown = false;
+    focused = false;
 }
 
 Graphic* Button::target() const { return targetGraphic ? targetGraphic.get() : getComponent<Graphic>(); }

@@ -53,9 +53,13 @@ public:
     State state() const;
     Color currentTint() const;
 
-    // Pointer state, kept by the UI system.
+    // Has the keyboard / gamepad focus when its panel opens (see FocusGroup).
+    bool focusFirst = false;
+
+    // Pointer and focus state, kept by the UI system.
     bool hovered = false;
     bool pressedDown = false;
+    bool focused = false;
 
     // Applies the tint of the current state to the target graphic.
     void refreshLook();

@@ -62,6 +62,27 @@ void collect(GameObject& g, const UiFrame& frame, std::vector<UiSystem::Node>& o
     }
 }
 
+// The front-most raycast target under `screen` in the subtree of `g`, as the drawing list would
+// meet it walked from its back: the subtrees of the children last to first, then the object's
+// own graphics last to first. Stops at the first hit, so a pointer query builds no list.
+Graphic* frontHit(GameObject& g, const UiFrame& frame, Vec2 screen) {
+    const auto& kids = g.transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        GameObject& child = (*it)->gameObject();
+        if (!child.activeInHierarchy() || child.destroyed()) continue;
+        if (child.getComponent<Canvas>()) continue;  // a nested canvas is a root of its own
+        if (Graphic* hit = frontHit(child, childFrame(frame, child), screen)) return hit;
+    }
+    const auto& own = g.components();
+    for (auto it = own.rbegin(); it != own.rend(); ++it) {
+        auto* gr = dynamic_cast<Graphic*>(it->get());
+        if (!gr || gr->destroyed() || !gr->enabled() || !gr->raycastTarget) continue;
+        Vec2 local;
+        if (frame.toLocalPoint(screen, local) && gr->hit(frame, local)) return gr;
+    }
+    return nullptr;
+}
+
 // Enabled canvases of the scene, back to front: sorting layer, then order, then creation.
 void canvasesInOrder(Scene& scene, std::vector<Canvas*>& list) {
     list.clear();
@@ -117,12 +138,9 @@ Vec3 UiSystem::layoutPosition(Transform& t) {
 }
 
 Graphic* UiSystem::raycast(Scene& scene, Vec2 screen) {
-    const auto& nodes = buildNodes(scene);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
-        if (!it->graphic->raycastTarget) continue;
-        Vec2 local;
-        if (it->frame.toLocalPoint(screen, local) && it->graphic->hit(it->frame, local)) return it->graphic;
-    }
+    canvasesInOrder(scene, canvases_);
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
+        if (Graphic* hit = frontHit((*it)->gameObject(), canvasFrame(**it), screen)) return hit;
     return nullptr;
 }
 
@@ -186,6 +204,7 @@ bool UiSystem::handlePointer(Scene& scene, PointerEvent& e) {
 
 void UiSystem::onInput(Scene& scene) {
     for (PointerEvent& e : Input::instance().pointerEvents()) handlePointer(scene, e);
+    focus_.step(scene, *this, Input::instance());
     // Hover only means something for a mouse; touches never hover.
     if (!mouseKnown_) return;
     Button* now = buttonAt(scene, mouse_);
@@ -220,6 +239,7 @@ void UiSystem::drawScreen(Scene& scene, ScreenPainter& painter) {
     }
     for (Button* b : Registry<Button>::of(scene).items()) b->refreshLook();
     for (const Node& n : buildNodes(scene)) n.graphic->draw(n.frame, painter);
+    focus_.drawMark(painter);
 }
 
 } // namespace eng::ui

@@ -9,6 +9,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/FocusNavigator.h"
 
 #include <memory>
 #include "engine/ui/Graphic.h"
@@ -48,6 +49,9 @@ public:
     Color joystickBaseColor{1.0f, 1.0f, 1.0f, 0.22f};
     Color joystickKnobColor{1.0f, 1.0f, 1.0f, 0.55f};
 
+    // Keyboard and gamepad focus over the open panel (stepped after the pointers).
+    FocusNavigator& focus() { return focus_; }
+
     struct Node {
         Graphic* graphic;
         UiFrame frame;
@@ -68,6 +72,7 @@ private:
     bool mouseKnown_ = false;
     Vec2 mouse_{0.0f};
     Handle<Button> hovered_;
+    FocusNavigator focus_;
 };
 
 } // namespace eng::ui

@@ -1,5 +1,6 @@
 #include "game/core/DateTimeText.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -48,11 +49,15 @@ bool IsValid(const LocalDateTime& t) {
     return t.hour >= 0 && t.hour < 24 && t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
 }
 
+std::string_view FormatInto(const LocalDateTime& t, Stamp& buf) {
+    const int n = std::snprintf(buf.data(), buf.size(), "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour,
+                                t.minute, t.second);
+    return std::string_view(buf.data(), static_cast<size_t>(std::clamp(n, 0, static_cast<int>(buf.size()) - 1)));
+}
+
 std::string Format(const LocalDateTime& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
-                  t.second);
-    return buf;
+    Stamp buf;
+    return std::string(FormatInto(t, buf));
 }
 
 std::optional<LocalDateTime> Parse(std::string_view s) {

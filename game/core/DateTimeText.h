@@ -1,6 +1,7 @@
 #pragma once
 // The saved date-time text: "yyyy-MM-dd HH:mm:ss" in local time, years 1 to 9999.
 // Writing and reading use this one form, so a value survives any change of locale.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -26,6 +27,10 @@ namespace DateTimeText {
 inline constexpr const char* MinValue = "0001-01-01 00:00:00";
 
 std::string Format(const LocalDateTime& t);
+// The same text in a buffer of the caller's: longer than a short string, a std::string of it
+// allocates, which a per-frame caller avoids this way.
+using Stamp = std::array<char, 32>;
+std::string_view FormatInto(const LocalDateTime& t, Stamp& buf);
 // Exactly the form Format writes; anything else (wrong separators, out-of-range fields, a
 // day the month does not have, trailing text) gives nothing.
 std::optional<LocalDateTime> Parse(std::string_view text);

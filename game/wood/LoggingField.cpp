@@ -115,10 +115,13 @@ void LoggingField::OnLevelChange(const MessageData& data) {
 
 void LoggingField::update() {
     // The saved time changes once a second; writing the same text again would change nothing.
-    std::string stamp = DateTimeText::Format(now());
-    if (stamp != savedStamp_) {
-        PlayeData::SetTimeNowData(stamp);
-        savedStamp_ = std::move(stamp);
+    // Compared before formatting, and formatted into a buffer: the text is longer than a short
+    // string, so making one would allocate.
+    const LocalDateTime at = now();
+    if (!savedAt_ || *savedAt_ != at) {
+        DateTimeText::Stamp buf;
+        PlayeData::SetTimeNowData(DateTimeText::FormatInto(at, buf));
+        savedAt_ = at;
     }
     if (isStartChange) {
         time += eng::Time::deltaTime();

@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,7 +95,7 @@ private:
     void refreshCapacity();
     void label(int stock);
     int shownMax_ = -1;  // the capacity the label shows
-    std::string savedStamp_;  // the time text this yard wrote last
+    std::optional<LocalDateTime> savedAt_;  // the time this yard wrote last
     int& slotIndex() { return Type == 1 ? MinLoadTreeIndex : LoadTreeIndex; }
 };
 

@@ -84,6 +84,34 @@ TEST(Tween, ExactEndsLetAPulseTestForItsValues) {
     EXPECT_LE(g->transform().localScale().x, 1.3f);
 }
 
+// A finished tween's state serves the next tween once no handle holds it: the new tween starts
+// clean (no old target, ease, delay or completion), and a handle kept by the game keeps its
+// tween's state to itself, so killing through it never reaches a newer tween.
+TEST(Tween, AFinishedTweenLeavesNothingBehindForTheNextOne) {
+    TestWorld w(1.0f / 60.0f);
+    GameObject* first = w.create("first");
+    GameObject* second = w.create("second");
+    int firstDone = 0, secondDone = 0;
+    Tween::moveLocal(first->transform(), Vec3(3, 0, 0), 0.5f).setEase(Ease::Linear).setDelay(0.2f).onComplete([&] { ++firstDone; });
+    TweenHandle kept = Tween::scale(first->transform(), Vec3(2.0f), 0.25f).onComplete([&] { ++firstDone; });
+    w.run(1.0);
+    ASSERT_EQ(firstDone, 2);
+    for (int round = 0; round < 3; ++round) {
+        TweenHandle h = Tween::moveLocal(second->transform(), Vec3(0, 0, static_cast<float>(round + 1)), 0.5f).onComplete([&] { ++secondDone; });
+        kept.kill(true);  // the old handle's tween is over: nothing happens
+        w.run(0.25);
+        EXPECT_TRUE(h.isActive()) << "round " << round << ": no delay was left over, nor was it killed";
+        // Halfway through its own default ease (out, quadratic): three quarters of the way.
+        EXPECT_NEAR(second->transform().localPosition().z, static_cast<float>(round) + 0.75f, 0.05f) << "round " << round;
+        w.run(0.5);
+        EXPECT_EQ(secondDone, round + 1) << "round " << round;
+        EXPECT_EQ(second->transform().localPosition(), Vec3(0, 0, static_cast<float>(round + 1)));
+    }
+    EXPECT_EQ(firstDone, 2) << "no completion ran twice";
+    EXPECT_EQ(first->transform().localPosition(), Vec3(3, 0, 0)) << "the first object was left where its tween ended";
+    EXPECT_EQ(first->transform().localScale(), Vec3(2.0f));
+}
+
 TEST(Tween, ATweenOfADestroyedObjectEndsSilently) {
     TestWorld w;
     GameObject* g = w.create("coin");

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <string>
+#include <vector>
+
 using namespace eng;
 
 namespace {
@@ -108,6 +112,57 @@ TEST(ResourcesTest, InstantiateBuildsAFreshTreeAndWakesItAfterBuilding) {
     EXPECT_FALSE(Resources::load("Test/Missing"));
     EXPECT_TRUE(Log::contains("resource not found: Test/Missing")) << "the log can be read back";
     EXPECT_EQ(world.scene().instantiate(Resources::load("Test/Missing")), nullptr);
+}
+
+// A move marks the transforms below it out of date only as far as one already is. A seeded run
+// of moves, re-parentings and reads over a small tree holds every world placement to one worked
+// out from the local values, and every version read to differ from the one read before it
+// whenever the world placement changed in between (what physics and navigation rely on).
+TEST(TransformHierarchy, WorldPlacementAndVersionsStayTrueThroughMovesAndReads) {
+    test::TestWorld world;
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 9; ++i)
+        nodes.push_back(&world.create("n" + std::to_string(i), i == 0 ? nullptr : nodes[static_cast<size_t>((i - 1) / 2)])->transform());
+    auto worked = [](const Transform& t) {
+        Mat4 m(1.0f);
+        for (const Transform* p = &t; p; p = p->parent())
+            m = glm::translate(Mat4(1.0f), p->localPosition()) * glm::mat4_cast(p->localRotation()) *
+                glm::scale(Mat4(1.0f), p->localScale()) * m;
+        return m;
+    };
+    struct Seen {
+        unsigned long long version;
+        Mat4 world;
+    };
+    std::vector<Seen> seen(nodes.size());
+    for (size_t i = 0; i < nodes.size(); ++i) seen[i] = {nodes[i]->version(), worked(*nodes[i])};
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> u(-2.0f, 2.0f);
+    for (int op = 0; op < 3000; ++op) {
+        const size_t k = rng() % nodes.size();
+        Transform& t = *nodes[k];
+        switch (rng() % 6) {
+        case 0: t.setLocalPosition({u(rng), u(rng), u(rng)}); break;
+        case 1: t.setLocalEulerAngles({u(rng) * 40.0f, u(rng) * 90.0f, 0.0f}); break;
+        case 2: t.setLocalScale(Vec3(1.0f + 0.2f * u(rng))); break;
+        case 3: {
+            Transform& to = *nodes[rng() % nodes.size()];
+            t.setParent(rng() % 4 == 0 ? nullptr : &to, rng() % 2 == 0);  // cycles are refused
+            break;
+        }
+        default: {  // a read, as physics makes after a step
+            const Mat4 now = worked(t);
+            const unsigned long long v = t.version();
+            if (now != seen[k].world) {
+                ASSERT_NE(v, seen[k].version) << "placement changed unseen at step " << op << ", node " << k;
+            }
+            seen[k] = {v, now};
+            const Mat4& cached = t.localToWorld();
+            for (int c = 0; c < 4; ++c)
+                for (int r = 0; r < 4; ++r) ASSERT_NEAR(cached[c][r], now[c][r], 1e-3f) << "node " << k << " at step " << op;
+        }
+        }
+    }
 }
 
 } // namespace

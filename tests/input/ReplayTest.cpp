@@ -33,6 +33,8 @@ TEST(ReplayFormat, EveryInputReadsBackExactly) {
         InputEvent::keyEvent(Key::LeftShift, true),
         InputEvent::keyEvent(static_cast<Key>(300), true),  // no name: written as a number
         InputEvent::stickEvent(Vec2(0.3f, -1.0f)),
+        InputEvent::padEvent(eng::PadButton::Start, true),
+        InputEvent::padEvent(eng::PadButton::DpadRight, false),
         InputEvent::screenEvent(1920, 1080),
         InputEvent::quitEvent(),
     };
@@ -50,11 +52,13 @@ TEST(ReplayFormat, EveryInputReadsBackExactly) {
         EXPECT_EQ(std::memcmp(&back.event.pointer.position, &e.pointer.position, sizeof(Vec2)), 0) << line;
         EXPECT_EQ(std::memcmp(&back.event.stick, &e.stick, sizeof(Vec2)), 0) << line;
         EXPECT_EQ(back.event.key, e.key) << line;
+        EXPECT_EQ(back.event.pad, e.pad) << line;
         EXPECT_EQ(back.event.down, e.down) << line;
         EXPECT_EQ(back.event.width, e.width) << line;
         EXPECT_EQ(back.event.height, e.height) << line;
     }
     EXPECT_EQ(Replay::formatEvent(7, InputEvent::keyEvent(Key::W, true)), "7 key W down");
+    EXPECT_EQ(Replay::formatEvent(8, InputEvent::padEvent(eng::PadButton::A, false)), "8 pad A up");
     EXPECT_EQ(Replay::formatEvent(9, InputEvent::pointerEvent(PT::Down, 1, Vec2(640, 360.5f))), "9 down 1 0 640 360.5");
 }
 
@@ -72,6 +76,8 @@ TEST(ReplayFormat, BadFilesAreRefusedWithTheLine) {
         {"SYLVARK-REPLAY 1\n5 quit\n4 quit\n", "line 3: frame 4 comes after frame 5"},
         {"SYLVARK-REPLAY 1\n1 jump 3\n", "unknown input 'jump'"},
         {"SYLVARK-REPLAY 1\n1 key Banana down\n", "unknown key"},
+        {"SYLVARK-REPLAY 1\n1 pad Z down\n", "unknown pad button"},
+        {"SYLVARK-REPLAY 1\n1 pad A sideways\n", "pad button state"},
         {"SYLVARK-REPLAY 1\n1 down 0 0 nan 3\n", "bad pointer position"},
         {"SYLVARK-REPLAY 1\n1 down 0 0 3\n", "'down' takes 4 values"},
         {"SYLVARK-REPLAY 1\n1 stick 2 0\n", "bad stick value"},

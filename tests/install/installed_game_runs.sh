@@ -15,7 +15,7 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$cmake" --install "$build" --prefix "$work/staged" > "$work/install.log" || { cat "$work/install.log"; fail "install"; }
 
 cd "$work/staged"
-for f in bin/sylvark bin/sylvark-import bin/sylvark-promo-server \
+for f in games/sylvark bin/sylvark-import bin/sylvark-promo-server \
          share/applications/"$app_id".desktop share/metainfo/"$app_id".metainfo.xml \
          share/sylvark/Sylvark/DataAssets/LevelDispose.json share/sylvark/Sylvark/DataAssets/EnemyDispose.json \
          share/sylvark/Sylvark/DataAssets/BuildCosts.json \
@@ -37,7 +37,7 @@ cd "$work"
 mv "$work/staged" "$work/moved"
 prefix=$work/moved
 mkdir -p "$work/home"
-run=(env -i HOME="$work/home" PATH=/usr/bin:/bin "$prefix/bin/sylvark" --headless --fast --frames 300 --seed 7
+run=(env -i HOME="$work/home" PATH=/usr/bin:/bin "$prefix/games/sylvark" --headless --fast --frames 300 --seed 7
      --data-dir "$work/data")
 
 # Where the kernel allows a private mount namespace, the source and build trees are covered by

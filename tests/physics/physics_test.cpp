@@ -12,6 +12,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -403,6 +405,51 @@ TEST_F(PhysicsRays, MovedCollidersAreHitWhereTheyAreNow) {
     frames(1);
     ASSERT_TRUE(Physics::raycast({0, 0, -4}, {1, 0, 0}, &hit, 100, 1 << 8));
     EXPECT_EQ(hit.collider->gameObject().name(), "tree");
+}
+
+// Physics brings up to date only the colliders whose placement changed since it last looked.
+// A seeded run of the moves a game makes (parents and children moved, turned and scaled, objects
+// re-parented and moved between layers, transforms read in between, frames stepped or not, a
+// body among them) holds every sync to the colliders where their objects are now.
+TEST_F(PhysicsContacts, QueriesFindEveryColliderWhereverMovesLeaveIt) {
+    scene.makeCurrent();
+    std::vector<GameObject*> holders, solids;
+    for (int i = 0; i < 4; ++i) holders.push_back(scene.createObject("holder" + std::to_string(i)));
+    for (int i = 0; i < 10; ++i) {
+        // Most under holders, one at the top level, one under another solid.
+        Transform* parent = i < 8 ? &holders[static_cast<size_t>(i % 4)]->transform() : (i == 9 ? &solids[2]->transform() : nullptr);
+        GameObject* g = scene.createObject("solid" + std::to_string(i), parent);
+        g->transform().setLocalPosition({static_cast<float>(i) * 4.0f, 0.0f, 0.0f});
+        g->addComponent<BoxCollider>(Vec3(0.5f));
+        if (i == 5) g->addComponent<Rigidbody>()->setKinematic(true);
+        solids.push_back(g);
+    }
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> u(-20.0f, 20.0f);
+    for (int op = 0; op < 600; ++op) {
+        std::vector<GameObject*> all = holders;
+        all.insert(all.end(), solids.begin(), solids.end());
+        GameObject* g = all[rng() % all.size()];
+        switch (rng() % 7) {
+        case 0: g->transform().setLocalPosition({u(rng), u(rng) * 0.2f, u(rng)}); break;
+        case 1: g->transform().setLocalEulerAngles({0.0f, u(rng) * 9.0f, 0.0f}); break;
+        case 2: g->transform().setLocalScale(Vec3(1.0f + 0.02f * u(rng))); break;
+        case 3: g->transform().setParent(rng() % 3 == 0 ? nullptr : &all[rng() % all.size()]->transform(), rng() % 2 == 0); break;
+        case 4: g->setLayer(rng() % 2 == 0 ? 0 : 8); break;
+        case 5: (void)all[rng() % all.size()]->transform().position(); break;  // a read cleans it
+        case 6: frames(1); break;
+        }
+        if (rng() % 3 != 0) continue;
+        // Within a frame queries see the world as the first of them found it, unless told to
+        // look again; a sync then brings in every move since.
+        Physics::syncTransforms();
+        for (GameObject* solid : solids) {
+            const Vec3 at = solid->transform().position();
+            const std::vector<Collider*> found = Physics::overlapSphere(at, 0.05f, 1 << solid->layer());
+            ASSERT_TRUE(std::find(found.begin(), found.end(), solid->getComponent<Collider>()) != found.end())
+                << solid->name() << " not found where it is, after change " << op;
+        }
+    }
 }
 
 TEST_F(PhysicsContacts, RayFromInsideAColliderDoesNotHitIt) {

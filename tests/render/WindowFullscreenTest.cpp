@@ -7,7 +7,13 @@
 // Xlib's macros (None, Bool, Status) clash with GoogleTest's names: include it after.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -61,6 +67,52 @@ TEST(WindowFullscreen, DrawingSizeFollowsTheRealWindowWithoutAWindowManager) {
         EXPECT_EQ(realSize(window->sdlWindow()), (Size{1280, 720})) << "back to the window it was";
         EXPECT_EQ((Size{window->width(), window->height()}), (Size{1280, 720}));
     }
+}
+
+// The launcher's StartupWMClass line, as the package installs it.
+std::string startupWmClass() {
+    std::ifstream in(SYLVARK_DESKTOP_FILE);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("StartupWMClass=", 0) == 0) return line.substr(15);
+    return "";
+}
+
+// The window's class and the size of the largest icon it carries, as the X server holds them.
+TEST(WindowIdentity, ClassMatchesTheLauncherAndTheIconIsSet) {
+    const std::string wmClass = startupWmClass();
+    ASSERT_FALSE(wmClass.empty()) << "the launcher names the window class";
+    eng::Window::setWindowClass(wmClass);
+    std::string reason;
+    auto window = eng::Window::open("identity", 640, 360, &reason);
+    ASSERT_TRUE(window) << reason;
+    std::vector<std::uint8_t> icon(32 * 32 * 4, 200);
+    window->setIcon(icon, 32);
+    frames(*window, 3);
+
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->sdlWindow(), &info) && info.subsystem == SDL_SYSWM_X11);
+    Display* d = info.info.x11.display;
+    XSync(d, False);
+    XClassHint hint{};
+    ASSERT_NE(XGetClassHint(d, info.info.x11.window, &hint), 0);
+    EXPECT_EQ(std::string(hint.res_class ? hint.res_class : ""), wmClass);
+    if (hint.res_name) XFree(hint.res_name);
+    if (hint.res_class) XFree(hint.res_class);
+
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const Atom netIcon = XInternAtom(d, "_NET_WM_ICON", False);
+    ASSERT_EQ(XGetWindowProperty(d, info.info.x11.window, netIcon, 0, 2, False, XA_CARDINAL, &type, &format, &count,
+                                 &after, &data),
+              Success);
+    ASSERT_EQ(count, 2u) << "the window carries an icon";
+    const auto* wh = reinterpret_cast<const unsigned long*>(data);
+    EXPECT_EQ(wh[0], 32u);
+    EXPECT_EQ(wh[1], 32u);
+    XFree(data);
 }
 
 } // namespace

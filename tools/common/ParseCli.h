@@ -1,5 +1,5 @@
 #pragma once
-// The tools' shared command-line exit rules: --help exits 0, a usage error exits 2.
+// The tools' shared command-line exit rules: --help and --version exit 0, a usage error exits 2.
 #include <CLI/CLI.hpp>
 
 #include <optional>
@@ -8,13 +8,11 @@ namespace tools {
 
 // Nothing when the tool should go on; otherwise the exit code to stop with.
 inline std::optional<int> parseCli(CLI::App& app, int argc, char** argv) {
+    app.set_version_flag("--version", app.get_name() + " " + SYLVARK_VERSION);
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return 2;
+        return app.exit(e) == 0 ? 0 : 2;
     }
     return std::nullopt;
 }

@@ -16,7 +16,8 @@
 #include <thread>
 
 int main(int argc, char** argv) {
-    CLI::App app{"Sylvark promotion server: GET /googleAd/IronGame/IronGame.php?gamename=NAME and the GIF files"};
+    CLI::App app{"Sylvark promotion server: GET /googleAd/IronGame/IronGame.php?gamename=NAME and the GIF files",
+                 "sylvark-promo-server"};
     std::string root;
     std::string host = "127.0.0.1";
     int port = 8080;

@@ -16,6 +16,7 @@
 #include "engine/input/Joystick.h"
 #include "engine/ui/JoystickView.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -95,6 +96,7 @@ GameObject* guidePages(eng::Scene& s, eng::Transform* canvas) {
         image(ok, palette::gold, true);
         label(s, "Label", &ok->transform(), Vec2(170.0f, 50.0f), Vec3(0), 28, palette::ink, "OK");
         auto* button = ok->addComponent<ui::Button>();
+        page->addComponent<ui::FocusGroup>()->cancel = button;
         eng::Handle<Sylvark::GuidePanel> g = guide;
         eng::Handle<GameObject> pg = page;
         button->onClick.addListener([g, pg] {
@@ -110,6 +112,8 @@ GameObject* towerPanel(eng::Scene& s, eng::Transform* canvas) {
     // Above the banner strip along the bottom edge.
     GameObject* panel = rect(s, "FoundationPanel", canvas, Vec2(460.0f, 190.0f), Vec3(0, 100.0f, 0), Vec2(0.5f, 0.0f));
     image(panel, eng::Color(0.23f, 0.14f, 0.08f, 0.8f), true);
+    // The hero stands on the pad while it shows: the arrows and the stick keep walking him.
+    panel->addComponent<ui::FocusGroup>()->modal = false;
     auto* fp = panel->addComponent<Sylvark::FoundationPanel>();
     const char* names[] = {"Archer tower", "Cannon tower"};
     for (int i = 0; i < 2; ++i) {
@@ -196,7 +200,8 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     GameObject* play = rect(s, "Play", &login->transform(), Vec2(240.0f, 72.0f), Vec3(0, -120.0f, 0));
     image(play, palette::gold, true);
     label(s, "Label", &play->transform(), Vec2(230.0f, 66.0f), Vec3(0), 36, palette::ink, "PLAY");
-    play->addComponent<ui::Button>();
+    play->addComponent<ui::Button>()->focusFirst = true;
+    login->addComponent<ui::FocusGroup>();
     login->setActive(false);
     hud.loginPanel = login;
     hud.loginButton = play;

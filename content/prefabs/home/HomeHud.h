@@ -25,5 +25,8 @@ struct HomeHud {
 };
 
 HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm);
+// The pause panel (its own canvas, in front of the others) and the HUD's pause button; the
+// panel's Settings opens `settingsPanel`.
+eng::GameObject* buildPausePanel(eng::Scene& s, eng::Transform* hudCanvas, eng::GameObject* settingsPanel);
 
 } // namespace content

@@ -345,7 +345,8 @@ GameObject* build(eng::Scene& s) {
         if (eng::Transform* b = skill->transform().find("bar")) gm->bar = b->gameObject().getComponent<eng::ui::Image>();
         if (eng::Transform* b = skill->transform().find("barEnd")) gm->barEnd = b->gameObject().getComponent<eng::ui::Image>();
     }
-    buildSettingsPanel(s, &hud.canvas->transform());
+    GameObject* settingsPanel = buildSettingsPanel(s, &hud.canvas->transform());
+    buildPausePanel(s, &hud.canvas->transform(), settingsPanel);
     // The cross-promotion display (its animations draw only once downloaded) and the house ads.
     if (GameObject* promo = s.instantiate(eng::Resources::load(promo_prefabs::kPromoDisplay), &hud.canvas->transform())) {
         promo->setName("GifObj");

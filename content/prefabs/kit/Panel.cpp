@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -54,6 +55,11 @@ Card card(eng::Scene& s, eng::Transform* canvas, const std::string& name, const 
     label(s, "Title", &band->transform(), Vec2(kWidth - 140.0f, 64.0f), Vec3(0), 34, palette::cream, title);
     c.close = button(s, c.body, "Close", Vec2(60.0f, 56.0f), Vec3(kWidth * 0.5f - 40.0f, kHeight * 0.5f - 35.0f, 0),
                      palette::roof, "X", nullptr, 30);
+    // The hero keeps walking (arrows, stick) while a building's card shows: Tab and the d-pad
+    // move the focus.
+    auto* focus = c.root->addComponent<ui::FocusGroup>();
+    focus->cancel = c.close;
+    focus->modal = false;
     c.root->setActive(false);
     return c;
 }

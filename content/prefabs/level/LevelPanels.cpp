@@ -22,6 +22,7 @@
 #include "engine/core/Scene.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -46,20 +47,24 @@ constexpr int kRewardCoins = 10;
 
 // A clickable button with a label; `onClick` runs while `owner` exists.
 template <class T>
-void button(eng::Scene& s, eng::Transform* parent, const char* name, const char* caption, Vec3 at, eng::Color c, T* owner,
+ui::Button* button(eng::Scene& s, eng::Transform* parent, const char* name, const char* caption, Vec3 at, eng::Color c, T* owner,
             void (T::*method)()) {
     GameObject* b = rect(s, name, parent, Vec2(220.0f, 64.0f), at);
     image(b, c, true);
     label(s, "Label", &b->transform(), Vec2(210.0f, 58.0f), Vec3(0), 30, palette::ink, caption);
     eng::Handle<T> h = owner;
-    b->addComponent<ui::Button>()->onClick.addListener([h, method] {
+    auto* button = b->addComponent<ui::Button>();
+    button->onClick.addListener([h, method] {
         if (T* o = h.get()) (o->*method)();
     });
+    return button;
 }
 
-// A full-screen shade with a centred card and its title; returns the card.
+// A full-screen shade with a centred card and its title; returns the card. The panel is walked
+// with keys and the pad like every other.
 GameObject* card(eng::Scene& s, GameObject* panel, Vec2 size, const char* title, eng::Color band) {
     panel->addComponent<ui::RectTransform>()->stretch();
+    panel->addComponent<ui::FocusGroup>();
     image(panel, eng::Color(0.0f, 0.0f, 0.0f, 0.45f), true);
     GameObject* c = rect(s, "Card", &panel->transform(), size, Vec3(0));
     image(c, palette::cream, true);
@@ -129,8 +134,9 @@ GameObject* victoryScreen(eng::Scene& s, eng::Transform* canvas) {
                                  eng::TextAnchor::MiddleLeft);
         y -= 46.0f;
     }
-    button(s, &c->transform(), "Close", "Return home", Vec3(0, -185.0f, 0), palette::gold, victory,
-           &Sylvark::VictoryPanel::OnClose);
+    panel->getComponent<ui::FocusGroup>()->cancel =
+        button(s, &c->transform(), "Close", "Return home", Vec3(0, -185.0f, 0), palette::gold, victory,
+               &Sylvark::VictoryPanel::OnClose);
     panel->setActive(false);
     return panel;
 }
@@ -163,8 +169,9 @@ void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& 
          "The skeletons of this wave come at once instead of waiting for their timers.");
     button(s, &ac->transform(), "Advance", "Call now", Vec3(-120.0f, -95.0f, 0), palette::gold, offer,
            &Sylvark::AdvanceTipsPanel::OnAdvance);
-    button(s, &ac->transform(), "Close", "Not yet", Vec3(120.0f, -95.0f, 0), palette::stone, offer,
-           &Sylvark::AdvanceTipsPanel::OnClose);
+    advance->getComponent<ui::FocusGroup>()->cancel =
+        button(s, &ac->transform(), "Close", "Not yet", Vec3(120.0f, -95.0f, 0), palette::stone, offer,
+               &Sylvark::AdvanceTipsPanel::OnClose);
     advance->setActive(false);
     ui.AdvanceTipsPanel = advance;
 
@@ -178,7 +185,8 @@ void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& 
     image(rect(s, "Inner", &coin->transform(), Vec2(30.0f, 30.0f), Vec3(0)), palette::gold);
     winPanel->Gold = label(s, "Gold", &wc->transform(), Vec2(160.0f, 56.0f), Vec3(40.0f, -10.0f, 0), 44, palette::ink, "0",
                           eng::TextAnchor::MiddleLeft);
-    button(s, &wc->transform(), "Close", "Continue", Vec3(0, -110.0f, 0), palette::gold, winPanel, &Sylvark::WinPanel::OnClose);
+    win->getComponent<ui::FocusGroup>()->cancel =
+        button(s, &wc->transform(), "Close", "Continue", Vec3(0, -110.0f, 0), palette::gold, winPanel, &Sylvark::WinPanel::OnClose);
     if (camera) winPanel->mCamera = camera->getComponent<eng::Camera>();
     // As the panel pays, a burst of coins flies from its coin to the gold counter (drawn over
     // the panel, so built after it).
@@ -201,8 +209,9 @@ void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& 
     label(s, "Body", &dc->transform(), Vec2(520.0f, 90.0f), Vec3(0, 55.0f, 0), 26, palette::ink,
          "A new woodcutter takes your place at home with the logs you gathered. "
          "The next try meets about half the skeletons.");
-    button(s, &dc->transform(), "Resurrection", "Return home", Vec3(0, -130.0f, 0), palette::gold, deathPanel,
-           &Sylvark::DeathPanel::OnResurrection);
+    death->getComponent<ui::FocusGroup>()->cancel =
+        button(s, &dc->transform(), "Resurrection", "Return home", Vec3(0, -130.0f, 0), palette::gold, deathPanel,
+               &Sylvark::DeathPanel::OnResurrection);
     deathPanel->Advice = label(s, "Advice", &dc->transform(), Vec2(520.0f, 56.0f), Vec3(0, -40.0f, 0), 22, eng::rgb(0x7A2A22), "");
     deathPanel->Advice->gameObject().setActive(false);
     deathPanel->Cam = camera;

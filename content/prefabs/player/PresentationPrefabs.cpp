@@ -17,6 +17,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -177,6 +178,7 @@ eng::GameObject* buildSettingsPanel(eng::Scene& s, eng::Transform* canvas) {
     ui::Button* close = button(s, "Close", &card->transform(), Vec2(48, 48), Vec3(200, 150, 0), palette::roof);
     label(s, "Text", &close->transform(), "X", 26, Vec2(48, 48))->color = palette::cream;
 
+    panel->addComponent<ui::FocusGroup>()->cancel = close;
     setSound->Bg = panel;
     setSound->MoreGames = more;
     setSound->Evaluate = review;

@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -37,6 +38,7 @@ GameObject* build(eng::Scene& s) {
     auto* button = root->addComponent<ui::Button>();
     // The whole panel is the close button; keep its dim colour steady while pressed.
     button->colors.highlighted = button->colors.pressed = eng::Color(1.0f);
+    root->addComponent<ui::FocusGroup>()->cancel = button;
 
     GameObject* card = s.createObject("Card", &root->transform());
     card->addComponent<ui::RectTransform>(Vec2(560.0f, 320.0f));

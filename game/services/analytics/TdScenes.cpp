@@ -72,7 +72,10 @@ void TdScenes::ShowCharge(const std::string& _iapId) {
     // A clock set back could meet an order still pending; step past it rather than merge.
     for (;; ++sameSecondCount_) {
         orderId = std::to_string(now);
-        if (sameSecondCount_ > 1) orderId += "-" + std::to_string(sameSecondCount_);
+        if (sameSecondCount_ > 1) {
+            orderId += '-';
+            orderId += std::to_string(sameSecondCount_);
+        }
         if (!ChargeDic.contains(orderId)) break;
     }
     ChargeDic[orderId] = 3;

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -35,9 +36,9 @@ GameObject* box(eng::Scene& s, const char* name, eng::Transform* parent, Vec2 si
 }
 
 ui::Text* label(eng::Scene& s, const char* name, eng::Transform* parent, Vec2 size, Vec2 position, int fontSize,
-                eng::Color color) {
+                eng::Color color, const char* text = "") {
     GameObject* g = box(s, name, parent, size, Vec2(0.5f), position);
-    auto* t = g->addComponent<ui::Text>("", fontSize);
+    auto* t = g->addComponent<ui::Text>(text, fontSize);
     t->color = color;
     t->raycastTarget = false;
     return t;
@@ -83,10 +84,14 @@ void HouseAdView::awake() {
     countdown = label(s, "Countdown", &c->transform(), Vec2(680.0f, 90.0f), Vec2(0.0f, -80.0f), 34, kInk);
     GameObject* x = box(s, "Close", &c->transform(), Vec2(72.0f, 72.0f), Vec2(1.0f, 1.0f), Vec2(-44.0f, -44.0f));
     x->addComponent<ui::Image>()->color = kClose;
-    x->addComponent<ui::Button>()->onClick.addListener([this] {
+    auto* closeX = x->addComponent<ui::Button>();
+    closeX->onClick.addListener([this] {
         if (auto* n = network()) n->pressClose();
     });
-    label(s, "X", &x->transform(), Vec2(72.0f, 72.0f), Vec2(0.0f), 40, eng::colors::white)->text = "X";
+    // Keys and the pad reach the close button first: Return or B closes the ad, not opens it.
+    closeX->focusFirst = true;
+    o->addComponent<ui::FocusGroup>()->cancel = closeX;
+    label(s, "X", &x->transform(), Vec2(72.0f, 72.0f), Vec2(0.0f), 40, eng::colors::white, "X");
     closeButton = x;
     o->setActive(false);
     overlay = o;
