@@ -30,7 +30,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
         ->allow_extra_args(false);
     cli.add_option("--record", o.record, "Record every input with its frame number to FILE");
     cli.add_option("--replay", o.replay, "Feed the inputs recorded in FILE back into the game");
-    cli.add_flag("--autoplay", o.autoplay, "Let the game's own bot play, through player input only");
+    std::string style;
+    cli.add_flag("--autoplay{careful}", style,
+                 "Let the game's own bot play, through player input only; =novice plays as a new player would");
 
     try {
         cli.parse(argc, argv);
@@ -72,6 +74,14 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
         o.showAds.emplace_back(kind, frame);
+    }
+    if (!style.empty()) {
+        if (style != "careful" && style != "novice") {
+            std::cerr << "sylvark: --autoplay takes careful or novice, got '" << style << "'\n";
+            return 2;
+        }
+        o.autoplay = true;
+        o.novice = style == "novice";
     }
     if (!o.record.empty() && !o.replay.empty()) {
         std::cerr << "sylvark: --record and --replay cannot be used together\n";

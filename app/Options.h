@@ -27,6 +27,7 @@ struct Options {
     std::string record;
     std::string replay;
     bool autoplay = false;             // the game's own bot plays
+    bool novice = false;               // ... as a new player would (--autoplay=novice)
 };
 
 // Parses argv. Returns the exit code to stop with (0 after --help, 2 on a usage error), or

@@ -199,7 +199,7 @@ int Runner::run() {
         return 1;
     }
     if (opt_.autoplay) {
-        autoplay::install(scene, opt_.frames >= 0);
+        autoplay::install(scene, opt_.frames >= 0, opt_.novice ? autoplay::Style::Novice : autoplay::Style::Careful);
         status_.push_back([&scene] { return autoplay::status(scene); });
     }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());

@@ -10,6 +10,7 @@
 #include "game/config/ExcelConfig.h"
 #include "game/core/MessageCenter.h"
 #include "game/core/PoolControl.h"
+#include "game/core/TimeFreeze.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/LoadEnemyManager.h"
@@ -93,6 +94,7 @@ void resetSharedState() {
     // Messages, pools and tables.
     MessageCenter::Instance()->Clear();
     PoolControl::Instance().Clear();
+    TimeFreeze::reset();
     DataAssets::Unload();
     ExcelConfig::ResetToContentDir();
 }

@@ -1,9 +1,11 @@
 #include "app/autoplay/Autoplay.h"
 
 #include "app/autoplay/Brain.h"
+#include "app/autoplay/Novice.h"
 #include "app/autoplay/Sight.h"
 
 #include "game/core/PlayeData.h"
+#include "game/services/ads/HouseAdNetwork.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -21,12 +23,55 @@ namespace {
 // The level whose stored number means the last level has been won.
 constexpr int kFinalLevelStored = 31;
 
+// The opening's figures, as a player would note them on a watch (ads and paused panels count):
+// when the keep and the logging yard stood, how often the hero died and how many interstitials
+// covered the screen in the first ten minutes, and how often he died at home before the portal
+// door stood.
+class OpeningWatch {
+public:
+    static constexpr double kOpening = 600.0;
+    static constexpr int kKeepStage = 1, kYardStage = 2, kDoorStage = 7;
+
+    void observe(const Sight& s, double now) {
+        if (s.stage >= kKeepStage && keepAt_ < 0.0) keepAt_ = now;
+        if (s.stage >= kYardStage && yardAt_ < 0.0) yardAt_ = now;
+        const bool dead = !s.heroPresent || s.heroHp <= 0.0f;
+        if (dead && !wasDead_) {
+            if (now < kOpening) ++deaths_;
+            if (!s.inLevel && s.stage < kDoorStage) ++homeDeathsBeforeDoor_;
+            eng::Log::info("autoplay: the hero fell {} at {:.2f} min (stage {}, hp {:.0f}/{:.0f}, {} monsters)",
+                           s.inLevel ? "in a level" : "at home", now / 60.0, s.stage, s.heroHp, s.heroMaxHp, s.monsters.size());
+        }
+        wasDead_ = dead;
+        auto* house = dynamic_cast<HouseAdNetwork*>(&AdNetwork::current());
+        const bool ad = house && house->overlay() == HouseAdNetwork::Overlay::Interstitial;
+        if (ad && !wasAd_ && now < kOpening) ++interstitials_;
+        wasAd_ = ad;
+        if (now >= kOpening && !reported_) {
+            reported_ = true;
+            const std::string line = fmt::format("autoplay: the first 10 minutes | {}", summary());
+            eng::Log::info("{}", line);
+            std::cout << line << std::endl;
+        }
+    }
+    std::string summary() const {
+        auto at = [](double t) { return t < 0.0 ? std::string("-") : fmt::format("{:.2f} min", t / 60.0); };
+        return fmt::format("keep {} | logging yard {} | deaths {} | interstitials {} | home deaths before the portal door {}",
+                           at(keepAt_), at(yardAt_), deaths_, interstitials_, homeDeathsBeforeDoor_);
+    }
+
+private:
+    double keepAt_ = -1.0, yardAt_ = -1.0;
+    int deaths_ = 0, interstitials_ = 0, homeDeathsBeforeDoor_ = 0;
+    bool wasDead_ = false, wasAd_ = false, reported_ = false;
+};
+
 class AutoplaySystem : public eng::SceneSystem {
     using Clock = std::chrono::steady_clock;
 
 public:
     // After the frame's routines, before the store commits.
-    explicit AutoplaySystem(bool playOn) : playOn_(playOn), started_(Clock::now()) { order = 500; }
+    AutoplaySystem(bool playOn, Style style) : playOn_(playOn), style_(style), started_(Clock::now()) { order = 500; }
     void onAfterRoutines(eng::Scene& scene, float) override {
         const Clock::time_point began = Clock::now();
         ++frames_;
@@ -42,9 +87,9 @@ public:
                 const std::string line =
                     frames_ == 1 ? fmt::format("autoplay: the game was won before this run | {}", status())
                                  : fmt::format("autoplay: level {} won after {:.1f} min of game time, {} frames in {:.0f} s of "
-                                               "wall time ({:.0f} frames a second) | {}",
+                                               "wall time ({:.0f} frames a second) | {} | {}",
                                                kFinalLevelStored - 1, scene.time().time / 60.0, frames_, wall,
-                                               frames_ / std::max(wall, 1e-9), status());
+                                               frames_ / std::max(wall, 1e-9), opening_.summary(), status());
                 eng::Log::info("{}", line);
                 std::cout << line << std::endl;
                 if (!playOn_) eng::Input::instance().injectQuit();
@@ -52,8 +97,12 @@ public:
             if (!playOn_) return;
         }
         measure(s, began);
-        report(s, scene.time().time);
-        brain_.think(s, scene.time().time);
+        // The bot's clock is the player's: it runs on while an ad or a panel stops the game.
+        const double now = scene.time().unscaledTime;
+        report(s, now);
+        opening_.observe(s, now);
+        if (style_ == Style::Novice) novice_.think(s, now);
+        else brain_.think(s, now);
         // A pause nothing on screen can end is a stuck game: say so once, with what is shown.
         frozenFrames_ = s.frozen ? frozenFrames_ + 1 : 0;
         if (frozenFrames_ == kStuckFrames) {
@@ -64,7 +113,7 @@ public:
     }
     std::string status() const {
         return fmt::format("bot {} | stage {} | keep {} | level {} | gold {} | logs {} | hp {:.0f}/{:.0f} | monsters {} | objects {}",
-                           brain_.goal(), last_.stage, last_.keepLevel, last_.level, last_.gold, last_.logs,
+                           style_ == Style::Novice ? novice_.goal() : brain_.goal(), last_.stage, last_.keepLevel, last_.level, last_.gold, last_.logs,
                            last_.heroHp, last_.heroMaxHp, last_.monsters.size(), objects_);
     }
 
@@ -124,7 +173,10 @@ private:
     };
 
     const bool playOn_;
+    const Style style_;
     Brain brain_;
+    Novice novice_;
+    OpeningWatch opening_;
     Clock::time_point started_, turnEnded_;
     long frames_ = 0;
     double window_ = 0.0;
@@ -143,9 +195,9 @@ private:
 
 } // namespace
 
-void install(eng::Scene& scene, bool playOnAfterTheWin) {
-    if (!scene.system<AutoplaySystem>()) scene.addSystem(std::make_shared<AutoplaySystem>(playOnAfterTheWin));
-    eng::Log::info("autoplay: the bot plays");
+void install(eng::Scene& scene, bool playOnAfterTheWin, Style style) {
+    if (!scene.system<AutoplaySystem>()) scene.addSystem(std::make_shared<AutoplaySystem>(playOnAfterTheWin, style));
+    eng::Log::info("autoplay: the {} bot plays", style == Style::Novice ? "novice" : "careful");
 }
 
 std::string status(const eng::Scene& scene) {

@@ -11,9 +11,13 @@ class Scene;
 
 namespace autoplay {
 
+// How the bot plays: the careful bot that finishes the game, or a new player's first steps
+// (Novice.h), which also logs the opening's milestones.
+enum class Style { Careful, Novice };
+
 // Adds the bot to the scene. Its status (goal, stage, keep, level, gold, logs, hero hit
 // points, monsters alive) is what `status()` returns.
-void install(eng::Scene& scene, bool playOnAfterTheWin = false);
+void install(eng::Scene& scene, bool playOnAfterTheWin = false, Style style = Style::Careful);
 std::string status(const eng::Scene& scene);
 
 } // namespace autoplay

@@ -3,6 +3,7 @@
 #include "game/building/Blacksmith.h"
 #include "game/building/BuildController.h"
 #include "game/building/Foundation.h"
+#include "game/building/GuideTrail.h"
 #include "game/building/Hospital.h"
 #include "game/building/KeepCollider.h"
 #include "game/building/Shop.h"
@@ -27,6 +28,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
@@ -164,8 +166,23 @@ Sight look(const eng::Scene& scene) {
     scene.forEachObjectOfType<Sylvark::LoggingField>([&](Sylvark::LoggingField* y) {
         s.buildings.push_back({y->Type == 1 ? Place::SmallYard : Place::Yard, y->transform().position()});
     });
+    eng::Camera* view = eng::Camera::mainOf(scene);
     for (const char* tag : {"Enemy", "Enemy_1"})
-        for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) s.monsters.push_back(monsterOf(*m));
+        for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) {
+            Monster seen = monsterOf(*m);
+            if (view) {
+                const eng::Vec3 p = view->worldToScreenPoint(seen.position);
+                const glm::ivec2 size = eng::Input::instance().screenSize();
+                seen.onScreen = p.z > 0.0f && p.x >= 0.0f && p.y >= 0.0f && p.x <= static_cast<float>(size.x) &&
+                                p.y <= static_cast<float>(size.y);
+            }
+            s.monsters.push_back(seen);
+        }
+    if (auto* guide = scene.findObjectOfType<Sylvark::GuideTrail>()) {
+        eng::Vec3 goal;
+        if (guide->Goal(goal)) s.pointedAt = goal;
+        else if (guide->PadGlow && guide->PadGlow->activeInHierarchy()) s.pointedAt = guide->PadGlow->transform().position();
+    }
     if (s.inLevel) {  // only the level reports count them
         scene.forEachObjectOfType<Sylvark::Tower>([&](Sylvark::Tower*) { ++s.towers; });
         scene.forEachObjectOfType<Sylvark::ArcherArrow>([&](Sylvark::ArcherArrow*) { ++s.projectiles; });

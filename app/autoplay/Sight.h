@@ -35,6 +35,7 @@ struct Monster {
     eng::Vec3 position{0.0f};
     Kind kind = Kind::Melee;
     bool lit = false;  // a bomber whose fuse burns: it blows up where it stands
+    bool onScreen = true;  // within the view
 };
 
 struct ScreenButton {
@@ -73,6 +74,8 @@ struct Sight {
     };
     std::vector<Gate> portals;
     std::vector<ScreenButton> buttons;
+    // Where the screen points the player: the guide arrows' goal, else the glowing pad.
+    std::optional<eng::Vec3> pointedAt;
 
     // The first visible button whose label contains `text` (and whose context contains `within`).
     const ScreenButton* button(std::string_view text, std::string_view within = {}) const;

@@ -58,11 +58,13 @@ public:
 
     eng::Animator* animator() const { return animator_.get(); }
 
+    // The hero touches the site (or stands on its pad) / has stepped away.
+    void touchedByHero();
+    void heroGone();
+
 private:
     bool consumeReported_ = false;
     bool guideReported_ = false;
-    void touchedByHero();
-    void heroGone();
     void receiveLog(eng::Collider& log);
     void complete();
     bool takeLog();           // one log from the hero; false when he has none

@@ -64,13 +64,14 @@ void GuideTrail::lateUpdate() {
     GameManger* gm = alive(GameManger::_instance);
     PlayerController* hero = alive(PlayerController::_instance);
     hasGoal_ = false;
-    const bool guiding = gm && hero && !gm->IsCopy && !gm->IsGuideMove && PlayeData::GetBuildStage() == 0;
+    // At every stage with a pad open: to it with logs, to the trees without.
+    const bool guiding = gm && hero && pad && !gm->IsGuideMove;
     if (!guiding) {
         layArrows(eng::Vec3(0.0f), false);
         return;
     }
     const eng::Vec3 at = hero->transform().position();
-    if (PlayeData::GetTree() > 0 && pad) {
+    if (PlayeData::GetTree() > 0) {
         goal_ = pad->transform().position();
         hasGoal_ = true;
     } else {

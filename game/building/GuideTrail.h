@@ -1,7 +1,7 @@
 #pragma once
-// The guide of the first minutes at home: a row of arrows at the hero's feet leading to the
-// nearest standing tree while he carries no logs, and to the keep's pad once he does, on every
-// launch until the keep stands; and a glow under whichever pad is open, at every stage.
+// The guide at home: while a pad is open, a row of arrows at the hero's feet leading to the
+// nearest standing tree while he carries no logs and to that pad once he does, and a glow
+// under the pad.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"

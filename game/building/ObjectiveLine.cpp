@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kStages = 7;  // stages with a pad to build; from 7 on the portal door stands
 constexpr std::array<const char*, kStages> kGoals{
-    "Chop trees",           "Build the logging yard", "Build the shop",       "Build the blacksmith",
+    "Build the keep",       "Build the logging yard", "Build the shop",       "Build the blacksmith",
     "Build the tower college", "Build the hospital",  "Build the portal door",
 };
 
@@ -40,13 +40,13 @@ void ObjectiveLine::Text(std::string& line, int stage, int have, int need, int l
         number(std::max(level, 1));
         return;
     }
+    // What he carries and what the pad still asks for, apart: "45 / 100" read as progress.
     line += kGoals[static_cast<size_t>(stage)];
-    line += " — ";
+    line += " — carrying ";
     number(std::max(have, 0));
-    line += " / ";
+    line += " — ";
     number(std::max(need, 0));
-    line += " logs — ";
-    line += stage == 0 ? "bring them to the glowing pad" : "chop trees and bring the logs to the glowing pad";
+    line += " more needed at the glowing pad";
 }
 
 int ObjectiveLine::Need(const GameManger& gm, int stage) const {

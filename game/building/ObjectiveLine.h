@@ -1,7 +1,7 @@
 #pragma once
 // The objective line of the HUD: one sentence that always says what to do next at home, with
-// the logs carried against the logs the open building still needs ("Chop trees — 45 / 300 logs —
-// bring them to the glowing pad"). Hidden during level runs, where the level bar takes over.
+// the logs carried and the logs the open building still needs ("Build the keep — carrying 45 —
+// 100 more needed at the glowing pad"). Hidden during level runs, where the level bar takes over.
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 

@@ -54,6 +54,12 @@ float CircleProcess::heightLimit() const {
     return std::min(kMaxHeight, std::max(0.0f, canvas->size().y * 0.5f - kEdgeMargin));
 }
 
+float CircleProcess::topLimit(float clear) const {
+    const auto* canvas = gameObject().getComponentInParent<eng::ui::Canvas>(true);
+    if (!canvas) return kMaxHeight;
+    return std::max(0.0f, canvas->size().y * 0.5f - clear);
+}
+
 void CircleProcess::update() {
     const int wave = LoadEnemyManager::WaveNumber;
     if ((wave == 1 && WaveSkip::IsAdvance_1) || (wave == 2 && WaveSkip::IsAdvance_2)) gameObject().setActive(false);
@@ -78,10 +84,11 @@ void CircleProcess::update() {
             transform().setLocalScale(eng::Vec3(1.0f));
             const float limit = heightLimit();
             transform().setLocalPosition(eng::Vec3(TargetPos.x >= 0.0f ? kSideOffset : -kSideOffset,
-                                                   std::clamp(TargetPos.y, -limit, limit), TargetPos.z));
+                                                   std::clamp(TargetPos.y, -limit, std::min(limit, topLimit(kTopClear))),
+                                                   TargetPos.z));
         } else {
             transform().setLocalScale(eng::Vec3(0.8f));
-            transform().setLocalPosition(TargetPos);
+            transform().setLocalPosition(eng::Vec3(TargetPos.x, std::min(TargetPos.y, topLimit(kTopBand)), TargetPos.z));
         }
     }
 

@@ -31,6 +31,10 @@ public:
     static constexpr float kSideOffset = 200.0f;
     static constexpr float kMaxHeight = 870.0f;
     static constexpr float kEdgeMargin = 60.0f;  // an off-screen marker stays this far inside the screen
+    // Markers keep clear of the top band where the counters and the objective line live: one
+    // held aside stays this far below the top edge, one over its seat at least kTopBand.
+    static constexpr float kTopClear = 300.0f;
+    static constexpr float kTopBand = 210.0f;
 
     void onEnable() override;
     void update() override;
@@ -40,6 +44,7 @@ public:
 
 private:
     float heightLimit() const;
+    float topLimit(float clear) const;
     bool offsetSet_ = false;
     bool hadTarget_ = false;
     bool missingFill_ = false;

@@ -33,6 +33,12 @@ void emptyFill(const eng::Handle<eng::ui::Image>& bar) {
 
 } // namespace
 
+void DeathPanel::ShowFor(bool inLevel) {
+    inLevel_ = inLevel;
+    if (eng::ui::Text* body = Body.get()) body->text = inLevel ? kLevelText : kHomeText;
+    gameObject().setActive(true);
+}
+
 std::string DeathPanel::AdviceFor(int arms, int shield) {
     if (shield + kGearGap <= arms)
         return "Your shield is " + std::to_string(arms - shield) + " levels behind your axe: raise the shield at the blacksmith.";
@@ -86,7 +92,8 @@ void DeathPanel::OnResurrection() {
     }
     // The new hero's skill charging starts stopped.
 
-    TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(PlayeData::GetLevel()), "");
+    if (inLevel_) TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(PlayeData::GetLevel()), "");
+    inLevel_ = true;
 }
 
 void DeathPanel::LoadPlayer() {

@@ -158,9 +158,14 @@ void GameManger::GetCopyTree() {
 
 void GameManger::GetTree3() {
     if (PlayeData::GetDropTree() <= 0) return;
+    // The pile still lying there shows the new total; a second one would offer the same logs.
+    if (eng::GameObject* lying = DropPile.get(); lying && !lying->destroyed()) return;
     eng::Prefab prefab = eng::Resources::load("Sylvark/Tree/GetTree3");
     if (!prefab) return;
-    if (eng::GameObject* pile = scene().instantiate(prefab)) pile->transform().setPosition(kDropTreePosition);
+    if (eng::GameObject* pile = scene().instantiate(prefab)) {
+        pile->transform().setPosition(kDropTreePosition);
+        DropPile = pile;
+    }
 }
 
 void GameManger::OnApplicationPause(bool pause) {

@@ -98,8 +98,9 @@ public:
     void ClearBackTree();
     // Moves the dropped logs into the held logs and refreshes the hero's back.
     void GetCopyTree();
-    // Creates the dropped-log pile when logs were dropped.
+    // The dropped-log pile at home, made when logs are dropped and none lies there yet.
     void GetTree3();
+    eng::Handle<eng::GameObject> DropPile;
     void InitializationData();
     // Places the stored watchtower of slot `dir` (kind 1 or 2; 0 places nothing).
     void LoadBartizan(int Type, std::string_view dir);

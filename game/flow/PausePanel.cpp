@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
-#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/ui/FocusGroup.h"
 #include "engine/ui/UiSystem.h"
+#include "game/core/TimeFreeze.h"
 
 namespace Sylvark {
 
@@ -28,6 +28,7 @@ void PausePanel::awake() {
 
 void PausePanel::onDestroy() {
     if (_instance.get() == this) _instance.reset();
+    if (paused_) TimeFreeze::release(this);
 }
 
 void PausePanel::update() {
@@ -50,8 +51,9 @@ void PausePanel::update() {
 void PausePanel::Open() {
     if (paused_) return;
     paused_ = true;
-    resumeScale_ = eng::Time::timeScale();
-    eng::Time::setTimeScale(0.0f);
+    // One clock hold with the ads: an ad closing under the pause card, or the pause lifted under
+    // an ad, leaves the game frozen until both are gone.
+    TimeFreeze::hold(this);
     if (Panel) Panel->setActive(true);
     eng::Log::info("game paused");
 }
@@ -62,7 +64,7 @@ void PausePanel::OnResume() {
     inSettings_ = false;
     if (Panel) Panel->setActive(false);
     if (SettingsPanel) SettingsPanel->setActive(false);
-    eng::Time::setTimeScale(resumeScale_);
+    TimeFreeze::release(this);
     eng::Log::info("game resumed");
 }
 

@@ -35,7 +35,6 @@ public:
 private:
     bool paused_ = false;
     bool inSettings_ = false;
-    float resumeScale_ = 1.0f;
 };
 
 } // namespace Sylvark

@@ -22,6 +22,8 @@
 #include "engine/physics/Collider.h"
 #include "engine/render/TextMesh.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 #include <utility>
 
@@ -126,7 +128,11 @@ void Portal::enterLevel() {
     placeHero(1);
     playBattleMusic();
     if (gm) gm->IsCopy = true;
-    if (const int logs = PlayeData::GetTree(); logs > 0) PlayeData::SetDropTree(logs);
+    // Logs carried in join any pile still lying at home: nothing vanishes.
+    if (const int logs = PlayeData::GetTree(); logs > 0) {
+        const long long pile = static_cast<long long>(PlayeData::GetDropTree()) + logs;
+        PlayeData::SetDropTree(static_cast<int>(std::min<long long>(pile, INT_MAX)));
+    }
     PlayeData::SetTree(0);
     if (gm) {
         gm->ClearBackTree();

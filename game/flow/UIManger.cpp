@@ -35,6 +35,7 @@ void UIManger::OnCloseLogin() {
     if (pos) eng::Tween::moveLocal(*pos, eng::Vec3(0.0f, -8.5f, 10.5f), kGuideMoveSeconds).setLink(pos->gameObject());
     if (pos_1) eng::Tween::moveLocal(*pos_1, eng::Vec3(40.0f, 0.0f, 0.0f), kGuideMoveSeconds).setLink(pos_1->gameObject());
     IsLoad = true;
+    Played = true;
     if (LoginPanel) LoginPanel->setActive(false);
     holdOnTitleScreen();
 }

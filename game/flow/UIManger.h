@@ -46,6 +46,7 @@ public:
     // world x of `pos_1` its pitch.
     eng::Transform* pos = nullptr;
     eng::Transform* pos_1 = nullptr;
+    bool Played = false;  // PLAY has been pressed in this launch
     bool IsLoad = false;  // the login swing is running
     float tim = 2.0f;     // seconds left of it
 

@@ -55,6 +55,19 @@ void UiMain::update() {
     if (textTreeCount) textTreeCount->text = logs;
 }
 
+void UiMain::ShowHeroHp(float hp, float maxHp, bool inLevel) {
+    eng::ui::Text* label = textHeroHp.get();
+    if (!label) return;
+    if (eng::Transform* chip = label->transform().parent(); chip && chip->gameObject().activeSelf() != inLevel)
+        chip->gameObject().setActive(inLevel);
+    if (!inLevel) return;
+    const int now = static_cast<int>(std::max(hp, 0.0f)), full = static_cast<int>(maxHp);
+    if (now == shownHp_ && full == shownMaxHp_) return;  // a new text only when it changes
+    shownHp_ = now;
+    shownMaxHp_ = full;
+    label->text = std::to_string(now) + " / " + std::to_string(full);
+}
+
 void UiMain::LevelBar() {
     if (!isPlay) return;
     const float fill = duration > 0.0f ? Enemydeath / duration : 1.0f;

@@ -22,6 +22,9 @@ public:
 
     eng::Handle<eng::ui::Text> textGoldCount;
     eng::Handle<eng::ui::Text> textTreeCount;
+    // The hero's hit points, shown in a level run, where the camera pulls back too far for
+    // the bar over his head ("240 / 300").
+    eng::Handle<eng::ui::Text> textHeroHp;
     eng::Handle<eng::GameObject> LevelProgress;
     eng::Handle<eng::ui::Image> bar;
     eng::Handle<eng::ui::Text> leveltxt;
@@ -36,6 +39,11 @@ public:
 
     void OnGoldChange(const MessageData& data);
     void LevelBar();
+    // The hero reports his hit points every frame; the label shows them in a level run only.
+    void ShowHeroHp(float hp, float maxHp, bool inLevel);
+
+private:
+    int shownHp_ = -1, shownMaxHp_ = -1;
 };
 
 } // namespace Sylvark

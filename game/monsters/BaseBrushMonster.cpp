@@ -1,7 +1,10 @@
 #include "game/monsters/BaseBrushMonster.h"
 
 #include "game/core/Alive.h"
+#include "game/core/PlayeData.h"
+#include "game/flow/CircleProcess.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/UIManger.h"
 #include "game/services/ads/IronManager.h"
 
 #include "engine/core/GameObject.h"
@@ -25,18 +28,26 @@ bool anyAlive(const std::vector<eng::Handle<eng::GameObject>>& list) {
 
 } // namespace
 
+bool BaseBrushMonster::RaidsOpen() {
+    const UIManger* ui = alive(UIManger::_instance);
+    return (!ui || ui->Played) && PlayeData::GetBuildStage() >= kFirstRaidStage;
+}
+
 void BaseBrushMonster::update() {
     GameManger* gm = alive(GameManger::_instance);
     if (!gm) return;
 
-    if (!IsBrush || anyAlive(gm->mEnemyList)) {
+    if (!IsBrush || !RaidsOpen() || anyAlive(gm->mEnemyList)) {
         BrushTime = kBrushTime;
+        announce(false);
     } else {
         BrushTime -= eng::Time::deltaTime();
+        if (BrushTime <= kWarnSeconds) announce(true);
         if (BrushTime <= 0.0f) {
+            announce(false);
             IsBaseBrushMonster = true;
             BrushTime = kBrushTime;
-            const int count = eng::Random::range(kMinRaiders, kMaxRaiders);
+            const int count = eng::Random::range(kMinRaiders, MaxRaiders(PlayeData::GetBuildStage()));
             for (int i = 0; i < count; ++i) SpawnRaider();
         }
     }
@@ -46,6 +57,28 @@ void BaseBrushMonster::update() {
         eng::Log::info("基地怪物死亡插屏");
         if (IronManager* ads = IronManager::Instance()) ads->showChaping();
     }
+}
+
+void BaseBrushMonster::onDestroy() { announce(false); }
+
+void BaseBrushMonster::announce(bool on) {
+    if (eng::GameObject* banner = Banner.get(); banner && banner->activeSelf() != on) banner->setActive(on);
+    if (!on) {
+        if (eng::GameObject* m = marker_.get(); m && !m->destroyed()) scene().destroy(m);
+        marker_.reset();
+        return;
+    }
+    if (marker_ || !EnemyParent) return;
+    GameManger* gm = alive(GameManger::_instance);
+    eng::Prefab prefab = eng::Resources::load(MarkerPath);
+    if (!gm || !gm->ProcessPar || !prefab) return;
+    eng::GameObject* m = scene().instantiate(prefab, gm->ProcessPar);
+    if (!m) return;
+    if (auto* circle = m->getComponent<CircleProcess>()) {
+        circle->duration = std::max(BrushTime, 0.0f);
+        circle->Target = &EnemyParent->gameObject();
+    }
+    marker_ = m;
 }
 
 eng::GameObject* BaseBrushMonster::SpawnRaider() {

@@ -4,9 +4,11 @@
 #include "game/core/PlayeData.h"
 #include "game/core/PoolControl.h"
 #include "game/flow/CampaignRecord.h"
+#include "game/flow/DeathPanel.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/UiMain.h"
+#include "game/player/AtHome.h"
 #include "game/presentation/AudioManager.h"
 
 #include "engine/anim/Animator.h"
@@ -70,8 +72,11 @@ void Health::RefreshHp(float HurtIndex, int AttackType) {
 
 void Health::update() {
     GameManger* gm = alive(GameManger::_instance);
-    if (type == 1 && gm)
+    if (type == 1 && gm) {
         if (eng::TextMesh* label = gm->PlayrHpNum.get()) label->setText(std::to_string(static_cast<int>(Hp)));
+        if (UiMain* hud = alive(UiMain::_instance)) hud->ShowHeroHp(Hp, MaxHp, gm->IsCopy);
+        rest(eng::Time::deltaTime());
+    }
 
     if (type == 2 && IsRepel) {
         Repeltime -= eng::Time::deltaTime();
@@ -91,6 +96,15 @@ void Health::update() {
     else structureFall();
 }
 
+void Health::rest(float dt) {
+    GameManger* gm = alive(GameManger::_instance);
+    bool quiet = gm && AtHome::IsBrush && !gm->IsCopy && Hp > 0.0f;
+    if (quiet)
+        for (const auto& m : gm->mEnemyList) quiet = quiet && !(m && !m->destroyed());
+    calm_ = quiet ? calm_ + dt : 0.0f;
+    if (calm_ >= kRestDelay && Hp < MaxHp) Hp = std::min(MaxHp, Hp + MaxHp * kRestPerSecond * dt);
+}
+
 void Health::heroDeath() {
     eng::Animator* a = animator.get();
     for (const char* name : {"Idle", "Run", "Attack", "Attac2", "Attac3", "RunAttac2"}) setBool(a, name, false);
@@ -100,11 +114,17 @@ void Health::heroDeath() {
         removalScheduled_ = true;
         scene().destroy(&gameObject(), 2.0f);
     }
+    // Only a death in a level run fails the level; at home nothing was attempted.
+    const GameManger* gm = alive(GameManger::_instance);
+    const bool inLevel = gm && gm->IsCopy;
     if (UIManger* ui = alive(UIManger::_instance)) {
-        if (ui->DeathPanel) ui->DeathPanel->setActive(true);
+        if (eng::GameObject* panel = ui->DeathPanel.get()) {
+            if (auto* death = panel->getComponent<DeathPanel>()) death->ShowFor(inLevel);
+            else panel->setActive(true);
+        }
         if (ui->FoundationPanel) ui->FoundationPanel->setActive(false);
     }
-    PlayeData::SetLevelFail(PlayeData::GetLevel());
+    if (inLevel) PlayeData::SetLevelFail(PlayeData::GetLevel());
     eng::Time::setTimeScale(0.0f);
 }
 

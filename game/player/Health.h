@@ -41,6 +41,10 @@ public:
     static constexpr float kRepelHit = 0.03f;
     static constexpr float kRepelPerFrame = 0.2f;
     static constexpr float kRepelSeconds = 0.1f;
+    // At home, once no monster has been about for a while, the hero gets his breath back: the
+    // raids come one calm apart, and before the hospital stands nothing else heals him.
+    static constexpr float kRestDelay = 5.0f;     // seconds of calm before he heals
+    static constexpr float kRestPerSecond = 0.02f;  // share of his full hit points healed a second
 
     void start() override;
     void update() override;
@@ -55,6 +59,8 @@ private:
     void LoadLife();
     void dropAt(const char* path, const eng::Vec3& at);
     void heroDeath();
+    void rest(float dt);
+    float calm_ = 0.0f;
     void structureFall();
     bool removalScheduled_ = false;
 };

@@ -165,6 +165,7 @@ void PlayerController::lateUpdate() {
         setShown(SurroundEffect, true);
     }
     if (IsSkillEnd) return;
+    FaceNearestMonster();
     if (Look(eay)) {
         for (const char* p : {"Run", "Idle", "Attack3"}) setBool(animator, p, false);
         if (weapon) setShown(weapon->SkillEffect, false);
@@ -185,6 +186,33 @@ void PlayerController::lateUpdate() {
 }
 
 // --- target fan ---------------------------------------------------------------------------
+
+bool PlayerController::FaceNearestMonster() {
+    if (IsMove) return false;  // the stick always wins
+    GameManger* gm = alive(GameManger::_instance);
+    if (!gm || gm->IsWin) return false;
+    const eng::Vec3 at = transform().position();
+    const eng::GameObject* nearest = nullptr;
+    float best = kFaceReach * kFaceReach;
+    for (const auto& h : gm->mEnemyList) {
+        const eng::GameObject* m = h.get();
+        if (!m || m->destroyed() || !m->activeInHierarchy()) continue;
+        const eng::Vec3 d = m->transform().position() - at;
+        const float d2 = d.x * d.x + d.z * d.z;
+        if (d2 < best) {
+            best = d2;
+            nearest = m;
+        }
+    }
+    if (!nearest || best < 1e-6f) return false;
+    const eng::Vec3 to = nearest->transform().position();
+    // Already facing it (within a couple of degrees): leave the transform untouched.
+    const eng::Vec3 f = transform().forward();
+    const eng::Vec2 want = glm::normalize(eng::Vec2(to.x - at.x, to.z - at.z));
+    if (glm::dot(glm::normalize(eng::Vec2(f.x, f.z)), want) > kFacingCos) return true;
+    transform().lookAt(eng::Vec3(to.x, at.y, to.z));
+    return true;
+}
 
 bool PlayerController::IsTarget(const eng::GameObject& g) {
     return g.compareTag("Enemy") || g.compareTag("Enemy_1") || g.compareTag("Tree") || g.compareTag("TreeAds");

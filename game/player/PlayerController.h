@@ -81,6 +81,10 @@ public:
     static constexpr int kRayMask = -1025;         // every layer but 10
     static constexpr float kHpLabelHeight = 1.8f;
     static constexpr int kFullStack = 18;
+    // A monster whose centre is this close is within the swing's reach (the fan's rays plus a
+    // body's half width): with the stick released the hero turns to the nearest such one.
+    static constexpr float kFaceReach = 2.6f;
+    static constexpr float kFacingCos = 0.9994f;  // about 2 degrees
 
     // Full hit points and weapon damage for the saved upgrade levels.
     static float HitPointsForShield(int shieldLevel) { return static_cast<float>(shieldLevel) * 200.0f + 300.0f; }
@@ -107,6 +111,8 @@ public:
     void OnMoveEnd();
     void Move(float h, float v);
 
+    // With the stick released, turns to the nearest monster in reach; false when none is.
+    bool FaceNearestMonster();
     void SkillBar();
     void SkillEnd();
     // The target fan from `obj`; true at the first ray that finds a monster or a tree.

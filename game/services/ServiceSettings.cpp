@@ -95,6 +95,11 @@ void readFile(ServiceSettings& s, const std::filesystem::path& file) {
         if (h.contains("load_latency")) takeNumber(a.loadLatency, h["load_latency"], 0.0, 600.0, "house_ads.load_latency", src);
         if (h.contains("video_seconds")) takeNumber(a.videoSeconds, h["video_seconds"], 0.0, 600.0, "house_ads.video_seconds", src);
         if (h.contains("no_fill_retry")) takeNumber(a.noFillRetrySeconds, h["no_fill_retry"], 0.1, 3600.0, "house_ads.no_fill_retry", src);
+        if (h.contains("interstitial_interval"))
+            takeNumber(a.interstitialInterval, h["interstitial_interval"], 0.0, 86400.0, "house_ads.interstitial_interval", src);
+        if (h.contains("first_interstitial_after"))
+            takeNumber(a.firstInterstitialAfter, h["first_interstitial_after"], 0.0, 86400.0, "house_ads.first_interstitial_after",
+                       src);
         if (h.contains("offerwall")) {
             if (h["offerwall"].is_boolean()) a.offerwall = h["offerwall"].get<bool>();
             else eng::Log::error("services: house_ads.offerwall in {} must be true or false", src);

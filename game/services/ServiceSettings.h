@@ -24,6 +24,11 @@ struct HouseAdSettings {
     uint64_t seed = 1;               // fill draws, kept apart from the game's generator
     std::string rewardName = "Reward";
     int rewardAmount = 1;
+    // The interstitial cap, as ad networks apply it: seconds of play between two interstitials
+    // ("interstitial_interval") and before the first one of a fresh install
+    // ("first_interstitial_after"). Rewarded videos, which the player asks for, are never capped.
+    double interstitialInterval = 90.0;
+    double firstInterstitialAfter = 180.0;
 };
 
 struct ServiceSettings {

@@ -157,6 +157,7 @@ TEST_F(SmithTest, APurchaseSetsTheSmithHammeringAndTheStrikeForgesAModelThatRais
     ASSERT_TRUE(smith->ArmsObj);
     EXPECT_EQ(PlayeData::GetArmsLoop(), 2);
     EXPECT_EQ(net->count("showInterstitial"), 1) << "2 + 1 is a multiple of three";
+    net->onInterstitialAdClosed.fire();  // the world stood still under it
     step();
     EXPECT_EQ(PlayeData::GetArms(), 1) << "the new model raises the saved level when it is created";
     auto* arms = smith->ArmsObj->getComponent<Arms>();

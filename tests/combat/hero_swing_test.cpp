@@ -64,23 +64,23 @@ INSTANTIATE_TEST_SUITE_P(Sides, HeroSwingReach,
                                            Flank{"LeftFortyFar", -40.0f, 1.9f}, Flank{"RightFortyFar", 40.0f, 1.9f}),
                          [](const ::testing::TestParamInfo<Flank>& i) { return std::string(i.param.name); });
 
-// The sweep stays in front: a skeleton at the hero's back is not struck by the swings at one
-// ahead of him.
+// The sweep stays in front: the swing that strikes a skeleton ahead of the hero does not reach
+// the one at his back (he turns to that one only once it is the nearest).
 TEST_F(HeroSwingTest, SwingsAheadLeaveASkeletonBehindUntouched) {
     PlayerController* hero = standingHero();
     ASSERT_NE(hero, nullptr);
-    GameObject* ahead = skeletonAt(0.0f, 1.3f);
-    GameObject* behind = skeletonAt(180.0f, 1.3f);
+    GameObject* ahead = skeletonAt(0.0f, 1.2f);
+    GameObject* behind = skeletonAt(180.0f, 1.4f);
     step();
     const float full = behind->getComponent<Health>()->Hp;
-    run(2.0);
+    for (int f = 0; f < 60 * 2 && ahead->getComponent<Health>()->Hp >= full; ++f) step();
     EXPECT_LT(ahead->getComponent<Health>()->Hp, full);
     EXPECT_FLOAT_EQ(behind->getComponent<Health>()->Hp, full);
 }
 
 // A swing whose target is gone before the clip's "end" event is dropped with its hit volume:
 // the volume must not stay on, striking whatever walks into the hero afterwards, at his side
-// (where the fan does not look) or at his back.
+// or at his back, before he has turned and swung at it.
 class HeroSwingCutShort : public HeroSwingTest, public ::testing::WithParamInterface<Flank> {};
 
 TEST_P(HeroSwingCutShort, ASwingCutShortSwitchesTheHitVolumeOff) {
@@ -101,14 +101,17 @@ TEST_P(HeroSwingCutShort, ASwingCutShortSwitchesTheHitVolumeOff) {
     auto* hp = late->getComponent<Health>();
     step();
     const float full = hp->Hp;
+    // He turns to it once it is in reach and swings again; before that swing nothing strikes it.
     bool swung = false;
-    for (f = 0; f < 60 * 3; ++f) {
+    for (f = 0; f < 60 * 3 && !swung; ++f) {
         step();
-        swung = swung || hero->animator->getBool("Attack2");
+        swung = hero->animator->getBool("Attack2");
+        if (!swung) {
+            ASSERT_FLOAT_EQ(hp->Hp, full) << "struck with no swing, frame " << f;
+        }
     }
-    EXPECT_FALSE(swung);
-    EXPECT_LT(flatDistance(late->transform().position(), a.hero->transform().position()), 2.0f) << "it came up to him";
-    EXPECT_FLOAT_EQ(hp->Hp, full) << "struck with no swing";
+    EXPECT_LT(flatDistance(late->transform().position(), a.hero->transform().position()), PlayerController::kFaceReach)
+        << "it came up to him";
 }
 
 INSTANTIATE_TEST_SUITE_P(Approaches, HeroSwingCutShort,

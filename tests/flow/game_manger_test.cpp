@@ -199,7 +199,7 @@ TEST_F(FlowTest, TheDroppedLogPileAppearsOnlyWhenLogsWereDropped) {
     ASSERT_EQ(piles.size(), 1u);
     EXPECT_TRUE(near(piles[0]->transform().position(), {-9.12f, 0, -1.59f}));
     home->gm->GetTree3();
-    EXPECT_EQ(named("GetTree3").size(), 2u) << "each call on level entry creates one";
+    EXPECT_EQ(named("GetTree3").size(), 1u) << "the pile lying there takes the logs of a second entry";
 }
 
 // --- back display ---------------------------------------------------------------------------

@@ -97,11 +97,11 @@ TEST_F(Marker, HighOffScreenSeatsAreHeldAtTheTopLimitAndTheArrowPointsTowardsThe
     EXPECT_LT(angle, 180.0f);
 }
 
-TEST_F(Marker, OnAShortScreenTheHeldMarkerStaysInsideTheTopEdge) {
+TEST_F(Marker, OnAShortScreenTheHeldMarkerStaysBelowTheTopCounters) {
     CircleProcess* c = make(30.0f, Vec3(20, 60, 60));
     step(2);
     ASSERT_TRUE(c->Isfollow);
-    EXPECT_EQ(c->transform().localPosition().y, 360.0f - CircleProcess::kEdgeMargin);
+    EXPECT_EQ(c->transform().localPosition().y, 360.0f - CircleProcess::kTopClear) << "clear of the objective line";
     EXPECT_EQ(c->transform().localPosition().x, 200.0f);
 }
 

@@ -1,4 +1,4 @@
-// A raid on the shipped home scene: 40 s of calm, one to five skeletons out of the forest at
+// A raid on the shipped home scene: a calm after PLAY, one to five skeletons out of the forest at
 // the spawn point, the hero beating them through the joystick, the house-ads interstitial
 // shown and closed, and the next countdown running.
 #include "tests/home/HomePilot.h"
@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/input/Input.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 
 namespace hometest {
@@ -28,8 +29,11 @@ protected:
         ads.loadLatency = 0.5;
         house = std::make_shared<HouseAdNetwork>(ads);
         AdNetwork::install(house);
-        // A returning player with a forged axe and shield: a raid does not overwhelm him.
+        // A returning player with a forged axe and shield and the keep built: a raid does not
+        // overwhelm him, and the install's first minutes without interstitials are long past.
         Sylvark::PlayeData::SetFirstLanding(1);
+        Sylvark::PlayeData::SetBuildStage(1);
+        eng::Prefs::instance().setInt(HouseAdNetwork::kInstallPlayKey, 600);
         Sylvark::PlayeData::SetArms(4);
         Sylvark::PlayeData::SetShield(4);
     }
@@ -70,16 +74,16 @@ protected:
     Sylvark::GameManger* gm = nullptr;
 };
 
-TEST_F(HomeRaid, ARaidComesAfterFortySecondsIsBeatenAndAnsweredWithTheInterstitial) {
+TEST_F(HomeRaid, ARaidComesAfterTheCalmIsBeatenAndAnsweredWithTheInterstitial) {
     launch();
     ASSERT_TRUE(Sylvark::BaseBrushMonster::IsBrush) << "the hero starts at home";
     auto* hero = Sylvark::PlayerController::_instance.get();
     ASSERT_NE(hero, nullptr);
     Sylvark::Health* heroHp = hero->getComponent<Sylvark::Health>();
 
-    // The countdown started with the first frame; 2.5 s of it are gone.
-    run(37.0);
-    EXPECT_TRUE(gm->mEnemyList.empty()) << "no raid before 40 s";
+    // The countdown started with PLAY; 2.5 s of it are gone.
+    run(Sylvark::BaseBrushMonster::kBrushTime - 3.0);
+    EXPECT_TRUE(gm->mEnemyList.empty()) << "no raid before the calm is over";
     run(1.0);
     const int raiders = static_cast<int>(gm->mEnemyList.size());
     ASSERT_GE(raiders, 1);
@@ -104,10 +108,10 @@ TEST_F(HomeRaid, ARaidComesAfterFortySecondsIsBeatenAndAnsweredWithTheInterstiti
     step(2);
     EXPECT_EQ(house->overlay(), HouseAdNetwork::Overlay::None);
 
-    // The next countdown runs from the last raider's death.
+    // The next countdown runs from the last raider's death, held while the ad was up.
     run(5.0);
-    EXPECT_LT(raids->BrushTime, 36.0f);
-    EXPECT_GT(raids->BrushTime, 33.0f);
+    EXPECT_LT(raids->BrushTime, Sylvark::BaseBrushMonster::kBrushTime - 4.0f);
+    EXPECT_GT(raids->BrushTime, Sylvark::BaseBrushMonster::kBrushTime - 7.0f);
     run(raids->BrushTime - 0.5);
     EXPECT_TRUE(gm->mEnemyList.empty());
     run(1.0);

@@ -8,6 +8,7 @@
 #include "game/building/BuildController.h"
 #include "game/defence/Tower.h"
 #include "game/player/Health.h"
+#include "game/player/PlayerController.h"
 #include "game/services/analytics/JsonLinesAnalytics.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/Tree.h"
@@ -130,8 +131,10 @@ TEST_F(HomeScenario, RestoredHomeSlotTowersShootAtSkeletons) {
         ASSERT_NE(tower, nullptr);
         const eng::Vec3 at = c.anchor->position() + eng::Vec3(0, 0, 3.0f);
         // The hero stands just behind the skeleton with his back to it: it stops to strike him
-        // (home has a navigation mesh, so it would walk off otherwise) and he never hits it.
+        // (home has a navigation mesh, so it would walk off otherwise). His stick is held (he
+        // would turn to it otherwise), so he never hits it.
         Sylvark::PlayerController::_instance->transform().setPosition(at - eng::Vec3(0, 0, 1.2f));
+        Sylvark::PlayerController::_instance->IsMove = true;
         eng::GameObject* m = scene().instantiate(eng::Resources::load("Sylvark/Enemy/kulou1"), at, eng::Quat(1, 0, 0, 0));
         ASSERT_NE(m, nullptr);
         gm->mEnemyList.push_back(m);

@@ -13,6 +13,9 @@
 #include "game/flow/DeathPanel.h"
 #include "game/flow/LoadEnemyManager.h"
 #include "game/flow/Portal.h"
+#include "game/flow/UiMain.h"
+#include "engine/ui/Text.h"
+#include "game/wood/GetTree.h"
 #include "game/flow/UIManger.h"
 #include "game/flow/WinPanel.h"
 #include "game/player/CoinAnimation.h"
@@ -176,8 +179,28 @@ TEST_F(LevelScenario, TheHeroWalksIntoThePortalAndLevelOneBegins) {
         markers += t->gameObject().getComponent<Sylvark::CircleProcess>() && t->gameObject().activeInHierarchy();
     EXPECT_EQ(markers, 1) << "level 1 waits on one group at seat 1";
     EXPECT_NE(analyticsText().find("关卡1"), std::string::npos);
+    // The camera pulls back for the waves: the hero's hit points are on the HUD.
+    auto* hud = Sylvark::UiMain::_instance.get();
+    ASSERT_TRUE(hud && hud->textHeroHp);
+    EXPECT_TRUE(hud->textHeroHp->gameObject().activeInHierarchy());
+    auto* hp = hero()->gameObject().getComponent<Sylvark::Health>();
+    EXPECT_EQ(hud->textHeroHp->text,
+              std::to_string(static_cast<int>(hp->Hp)) + " / " + std::to_string(static_cast<int>(hp->MaxHp)));
 }
 
+
+TEST_F(LevelScenario, LogsCarriedIntoALevelJoinThePileStillLyingAtHome) {
+    PlayeData::SetDropTree(46);  // dropped on an earlier entry, never picked up
+    PlayeData::SetTree(30);
+    GameManger* gm = launch();
+    ASSERT_NE(gm, nullptr);
+    ASSERT_TRUE(enterLevel(*gm));
+    EXPECT_EQ(PlayeData::GetDropTree(), 76) << "nothing vanishes";
+    EXPECT_EQ(PlayeData::GetTree(), 0);
+    int piles = 0;
+    for (auto* pile : scene().findObjectsOfType<Sylvark::GetTree>()) piles += pile->Type == 1;
+    EXPECT_EQ(piles, 1) << "one pile, showing the total";
+}
 
 TEST_F(LevelScenario, LevelOneIsFoughtWonPaidAndLeftThroughTheReturnPortal) {
     PlayeData::SetGold(100);

@@ -35,6 +35,9 @@ protected:
         raider->RaiderPath = {kMelee, kRanged};
         net->interstitialReady = true;
         BaseBrushMonster::IsBrush = true;
+        PlayeData::SetBuildStage(BaseBrushMonster::kFirstRaidStage);  // the keep stands
+        ui->Played = true;                                             // past the title screen
+        IronManager::Instance()->Init();  // the ad wrappers hear the network's events
     }
     // Raiders under the spawn point (their coins land there too).
     int raiders() const {
@@ -43,7 +46,7 @@ protected:
         return n;
     }
     // Runs until the next raid has come (at most `limit` seconds); its size, 0 if none came.
-    int waitForRaid(double limit = 41.0) {
+    int waitForRaid(double limit = BaseBrushMonster::kBrushTime + 1.0) {
         for (double t = 0; t < limit && gm->mEnemyList.empty(); t += 1.0 / 60.0) step();
         return static_cast<int>(gm->mEnemyList.size());
     }
@@ -55,6 +58,7 @@ protected:
         run(1.0);
         for (eng::Transform* c : spawnPoint->transform().children())
             if (!c->gameObject().compareTag("Enemy")) scene().destroy(&c->gameObject());
+        net->onInterstitialAdClosed.fire();  // the player closes the interstitial that answered it
     }
     int interstitials() const { return net->count("showInterstitial"); }
 
@@ -62,8 +66,8 @@ protected:
     BaseBrushMonster* raider = nullptr;
 };
 
-TEST_F(BaseRaid, FirstRaidComesAfterFortySecondsAtTheSpawnPointAndHoldsTheCountdown) {
-    run(39.9);
+TEST_F(BaseRaid, FirstRaidComesAfterOneCalmAtTheSpawnPointAndHoldsTheCountdown) {
+    run(BaseBrushMonster::kBrushTime - 0.1);
     EXPECT_EQ(raiders(), 0);
     EXPECT_NEAR(raider->BrushTime, 0.1f, 0.02f);
     EXPECT_FALSE(BaseBrushMonster::IsBaseBrushMonster);
@@ -81,12 +85,13 @@ TEST_F(BaseRaid, FirstRaidComesAfterFortySecondsAtTheSpawnPointAndHoldsTheCountd
     EXPECT_TRUE(raider->sphere.path() == kMelee || raider->sphere.path() == kRanged);
     run(60.0);
     EXPECT_EQ(raiders(), n) << "no second raid while the first one lives";
-    EXPECT_FLOAT_EQ(raider->BrushTime, 40.0f);
+    EXPECT_FLOAT_EQ(raider->BrushTime, BaseBrushMonster::kBrushTime);
 }
 
 struct HoldCase {
     const char* name;
     bool atHome;
+    int stage;
     bool liveMonster;     // a level monster listed and alive
     bool destroyedEntry;  // a monster destroyed without leaving the list
     bool raidComes;
@@ -94,30 +99,34 @@ struct HoldCase {
 
 class RaidCountdown : public BaseRaid, public ::testing::WithParamInterface<HoldCase> {};
 
-TEST_P(RaidCountdown, RunsOnlyAtHomeWithNoMonsterAlive) {
+TEST_P(RaidCountdown, RunsOnlyAtHomeOnceTheKeepStandsWithNoMonsterAlive) {
     const HoldCase& c = GetParam();
     BaseBrushMonster::IsBrush = c.atHome;
+    PlayeData::SetBuildStage(c.stage);
     if (c.liveMonster) gm->mEnemyList.push_back(target("Enemy", 2, Vec3(30, 0, 30)));
     if (c.destroyedEntry) {
         GameObject* gone = target("Enemy", 2, Vec3(30, 0, 30));
         gm->mEnemyList.push_back(gone);
         scene().destroy(gone);
     }
-    run(45.0);
+    run(BaseBrushMonster::kBrushTime + 5.0);
     EXPECT_EQ(raiders() > 0, c.raidComes);
     if (!c.raidComes) {
-        EXPECT_FLOAT_EQ(raider->BrushTime, 40.0f);
+        EXPECT_FLOAT_EQ(raider->BrushTime, BaseBrushMonster::kBrushTime);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RaidCountdown,
-                         ::testing::Values(HoldCase{"AtHomeAndCalm", true, false, false, true},
-                                           HoldCase{"InALevel", false, false, false, false},
-                                           HoldCase{"MonsterAliveAnywhere", true, true, false, false},
-                                           HoldCase{"DestroyedEntryDoesNotHoldIt", true, false, true, true}),
+                         ::testing::Values(HoldCase{"AtHomeAndCalm", true, 1, false, false, true},
+                                           HoldCase{"LaterStage", true, 7, false, false, true},
+                                           HoldCase{"BeforeTheKeep", true, 0, false, false, false},
+                                           HoldCase{"InALevel", false, 1, false, false, false},
+                                           HoldCase{"MonsterAliveAnywhere", true, 1, true, false, false},
+                                           HoldCase{"DestroyedEntryDoesNotHoldIt", true, 1, false, true, true}),
                          [](const ::testing::TestParamInfo<HoldCase>& i) { return std::string(i.param.name); });
 
 TEST_F(BaseRaid, RaidsHoldOneToFiveMeleeOrRangedSkeletons) {
+    PlayeData::SetBuildStage(9);  // a grown base draws the full raids
     std::set<int> sizes;
     std::set<std::string> kinds;
     for (int raid = 0; raid < 40; ++raid) {
@@ -133,7 +142,24 @@ TEST_F(BaseRaid, RaidsHoldOneToFiveMeleeOrRangedSkeletons) {
     EXPECT_EQ(kinds, (std::set<std::string>{"melee", "ranged"}));
 }
 
-TEST_F(BaseRaid, EachBeatenRaidShowsOneInterstitialAndTheNextComesFortySecondsLater) {
+TEST_F(BaseRaid, TheFirstRaidsAreSmallAndGrowWithTheBase) {
+    struct Grown {
+        int stage, most;
+    };
+    for (Grown g : {Grown{1, 1}, Grown{5, 1}, Grown{6, 2}, Grown{7, 3}, Grown{8, 4}}) {
+        SCOPED_TRACE(g.stage);
+        PlayeData::SetBuildStage(g.stage);
+        std::set<int> sizes;
+        for (int raid = 0; raid < 16; ++raid) {
+            sizes.insert(waitForRaid());
+            beatRaid();
+        }
+        EXPECT_EQ(*sizes.begin(), 1);
+        EXPECT_EQ(*sizes.rbegin(), g.most);
+    }
+}
+
+TEST_F(BaseRaid, EachBeatenRaidShowsOneInterstitialAndTheNextComesOneCalmLater) {
     ASSERT_GT(waitForRaid(), 0);
     run(5.0);
     EXPECT_EQ(interstitials(), 0) << "not while the raid lives";
@@ -142,8 +168,9 @@ TEST_F(BaseRaid, EachBeatenRaidShowsOneInterstitialAndTheNextComesFortySecondsLa
     EXPECT_EQ(eng::Log::count(kAdLine), 1);
     EXPECT_FALSE(BaseBrushMonster::IsBaseBrushMonster);
     net->interstitialReady = true;  // the network has loaded the next one
-    // The countdown started again when the last raider died, 1 s of beatRaid ago.
-    run(38.5);
+    // The countdown started again when the last raider died and stood still under the
+    // interstitial, closed at the end of beatRaid.
+    run(BaseBrushMonster::kBrushTime - 0.5);
     EXPECT_EQ(raiders(), 0);
     ASSERT_GT(waitForRaid(1.0), 0);
     beatRaid();

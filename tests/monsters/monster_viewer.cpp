@@ -103,6 +103,8 @@ void arenaShots(Window& window, const std::filesystem::path& out) {
     auto* heroHp = arena.hero->getComponent<Sylvark::Health>();
     scene.runFrames(2, kDt);
     heroHp->Hp = heroHp->MaxHp = heroHp->total_power = 100000.0f;  // the shots need him standing
+    // His thumb rests on the stick: he keeps facing ahead instead of turning to the sneaker.
+    if (auto* pc = arena.hero->getComponent<Sylvark::PlayerController>()) pc->IsMove = true;
     camera(scene, Vec3(6.5f, 6.0f, -6.0f), Vec3(0, 0.6f, 2.5f));
 
     // A back-stab skeleton comes at him from the front.
@@ -147,6 +149,7 @@ void raidShot(Window& window, const std::filesystem::path& out) {
     AudioSystem::ensure(scene);
     ui::UiSystem::ensure(scene);
     Sylvark::PlayeData::SetFirstLanding(1);
+    Sylvark::PlayeData::SetBuildStage(1);  // raids wait for the keep
     Sylvark::PlayeData::SetArms(2);
     Sylvark::PlayeData::SetShield(2);
     GameObject* home = scene.instantiate(Resources::load(content::home::kPath));
@@ -156,7 +159,7 @@ void raidShot(Window& window, const std::filesystem::path& out) {
     if (auto* ui = Sylvark::UIManger::_instance.get(); ui && ui->LoginPanel)
         if (auto* play = ui->LoginPanel->getComponentInChildren<ui::Button>()) play->click();
     GameManger* gm = GameManger::_instance.get();
-    check(until(scene, 45.0, [&] { return gm && !gm->mEnemyList.empty(); }), "a raid came");
+    check(until(scene, Sylvark::BaseBrushMonster::kBrushTime + 5.0, [&] { return gm && !gm->mEnemyList.empty(); }), "a raid came");
     std::printf("raid of %zu\n", gm->mEnemyList.size());
     // They walk from the forest edge towards the hero; catch them on the way in.
     scene.runFrames(60 * 9, kDt);

@@ -180,8 +180,9 @@ TEST_F(HealthTest, TheLastMonsterRestartsTheHomeMusicOnceAndAnExploderStays) {
     EXPECT_FALSE(blast->gameObject().destroyed()) << "the exploding monster removes itself";
 }
 
-TEST_F(HealthTest, TheHerosDeathFreezesTheGameAndMarksTheLevelFailed) {
+TEST_F(HealthTest, TheHerosDeathInALevelFreezesTheGameAndMarksTheLevelFailed) {
     PlayeData::SetLevel(7);
+    gm->IsCopy = true;
     ui->DeathPanel = hidden("DeathPanel");
     ui->FoundationPanel = scene().createObject("FoundationPanel");
     GameObject* label = scene().createObject("PlayrHpNum");

@@ -39,7 +39,7 @@ TEST(SiteProgressKill, HalfPaidSiteResumesAfterSigkillWithNoLogLost) {
     const auto data = dir.path() / "data";
     const auto store = data / "prefs.sqlite";
     const auto replay = dir.path() / "walk.txt";
-    const int startLogs = 150;  // fewer than the keep costs: the site cannot finish in this run
+    const int startLogs = 80;  // fewer than the keep costs: the site cannot finish in this run
     std::ofstream(replay) << walkReplay(kToKeepX, kToKeepY, kWalkFrames, 100000000);
 
     std::map<std::string, std::string> atKill;

@@ -5,6 +5,7 @@
 #include "RecordingAnalytics.h"
 
 #include "game/services/ConstApp.h"
+#include "game/core/TimeFreeze.h"
 #include "game/services/ads/IronManager.h"
 #include "game/services/ServiceSettings.h"
 #include "game/services/ads/ShowInterstitialScript.h"

@@ -279,6 +279,8 @@ TEST_F(ServicesTest, ChargesInTheSameSecondAreBothReportedAndNeitherBlocksTheAd)
     td->ShowCharge("视频");
     EXPECT_TRUE(td->ChargeDic.contains("1700000001"));
 
+    net->onInterstitialAdClosed.fire();
+    net->onRewardedVideoAdClosed.fire();  // the world stood still under both
     world.run(12.5);
     for (const char* order : {"1700000000", "1700000000-2", "1700000000-3", "1700000001"})
         EXPECT_EQ(analytics->count(std::string("paid ") + order), 3) << order;

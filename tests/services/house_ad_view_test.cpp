@@ -19,6 +19,7 @@ protected:
         HouseAdSettings s;
         s.loadLatency = 0.5;
         s.videoSeconds = 3.0;
+        s.firstInterstitialAfter = 0.0;  // the overlays, not the cap
         net = std::make_shared<HouseAdNetwork>(s);
         AdNetwork::install(net);
         net->init("k");
@@ -78,7 +79,8 @@ TEST_F(HouseAdViewTest, InterstitialCardClicksAndCloses) {
     net->showInterstitial();
     run(0.1);
     ASSERT_TRUE(view->overlay->activeSelf());
-    EXPECT_TRUE(view->countdown->text.empty());
+    EXPECT_TRUE(view->fallback->activeInHierarchy()) << "nothing downloaded: the game's own card";
+    EXPECT_EQ(view->countdown->text, "Chop the forest, raise the base");
     button(view->card)->click();
     run(0.1);
     EXPECT_EQ(clicks, 1);

@@ -50,6 +50,9 @@ HouseAdSettings settings(double fill = 1.0, double latency = 1.0, double video =
     s.loadLatency = latency;
     s.videoSeconds = video;
     s.noFillRetrySeconds = 10.0;
+    // Loads and shows, not the interstitial cap (tested on its own).
+    s.firstInterstitialAfter = 0.0;
+    s.interstitialInterval = 0.0;
     return s;
 }
 

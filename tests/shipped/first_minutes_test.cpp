@@ -1,6 +1,6 @@
 // The first minutes of the shipped game: the objective line follows the build stage and the
-// logs, the start hint waits for the first move, the arrows lead to a tree and then to the keep's
-// pad on every launch until the keep stands, and a pad asks for logs when the hero has none.
+// logs, the start hint waits for the first move, the arrows lead to a tree and then to the open
+// pad on every launch at every stage, and a pad asks for logs when the hero has none.
 #include "tests/shipped/ShippedGame.h"
 
 #include "game/building/PadHint.h"
@@ -42,10 +42,10 @@ struct StageCase {
 };
 
 const StageCase kStages[] = {
-    {"KeepWithLogs", 0, 45, 1, "Chop trees — 45 / 300 logs — bring them to the glowing pad"},
-    {"LoggingYard", 1, 120, 1, "Build the logging yard — 120 / 500 logs — chop trees and bring the logs to the glowing pad"},
-    {"TowerCollege", 4, 0, 2, "Build the tower college — 0 / 1100 logs — chop trees and bring the logs to the glowing pad"},
-    {"PortalDoor", 6, 2000, 2, "Build the portal door — 2000 / 1600 logs — chop trees and bring the logs to the glowing pad"},
+    {"KeepWithLogs", 0, 45, 1, "Build the keep — carrying 45 — 100 more needed at the glowing pad"},
+    {"LoggingYard", 1, 120, 1, "Build the logging yard — carrying 120 — 150 more needed at the glowing pad"},
+    {"TowerCollege", 4, 0, 2, "Build the tower college — carrying 0 — 1100 more needed at the glowing pad"},
+    {"PortalDoor", 6, 2000, 2, "Build the portal door — carrying 2000 — 1600 more needed at the glowing pad"},
     {"PortalStands", 7, 10, 3, "Step onto the portal door to defend level 3"},
     {"KeepUpgraded", 8, 10, 12, "Step onto the portal door to defend level 12"},
 };
@@ -67,17 +67,17 @@ INSTANTIATE_TEST_SUITE_P(Stages, ObjectiveAtStage, ::testing::ValuesIn(kStages),
 
 TEST_F(ShippedGame, FreshInstallObjectiveCountsTheLogsAsTheyReachTheSite) {
     launch();
-    EXPECT_EQ(objective(scene()), "Chop trees — 0 / 300 logs — bring them to the glowing pad") << "on the title screen too";
+    EXPECT_EQ(objective(scene()), "Build the keep — carrying 0 — 100 more needed at the glowing pad") << "on the title screen too";
     pressPlay();
     PlayeData::SetTree(40);
     step();
-    EXPECT_EQ(objective(scene()), "Chop trees — 40 / 300 logs — bring them to the glowing pad");
+    EXPECT_EQ(objective(scene()), "Build the keep — carrying 40 — 100 more needed at the glowing pad");
     auto* gm = Sylvark::GameManger::_instance.get();
     ASSERT_TRUE(gm && gm->Foundation[0]);
     ASSERT_TRUE(walkTo(gm->Foundation[0]->transform().position(), 3.2f)) << "up against the site";
     run(6.0);  // one log every 0.1 s while he touches the site
     EXPECT_EQ(PlayeData::GetTree(), 0) << "all his logs went to the keep";
-    EXPECT_EQ(objective(scene()), "Chop trees — 0 / 260 logs — bring them to the glowing pad");
+    EXPECT_EQ(objective(scene()), "Build the keep — carrying 0 — 60 more needed at the glowing pad");
 }
 
 TEST_F(ShippedGame, StartHintStaysUntilTheHeroFirstMoves) {
@@ -114,7 +114,7 @@ protected:
     }
 };
 
-TEST_F(GuideArrows, LeadToATreeThenToTheKeepOnEveryLaunchUntilItStands) {
+TEST_F(GuideArrows, LeadToATreeThenToTheOpenPadOnEveryLaunchAtEveryStage) {
     launch();
     pressPlay();
     ASSERT_NE(trail(), nullptr);
@@ -137,8 +137,13 @@ TEST_F(GuideArrows, LeadToATreeThenToTheKeepOnEveryLaunchUntilItStands) {
     PlayeData::SetBuildStage(1);
     relaunch();
     pressPlay();
-    EXPECT_EQ(shownArrows(), 0) << "the keep stands";
+    EXPECT_GT(shownArrows(), 2) << "the keep stands: the arrows go on leading, to wood first";
+    EXPECT_TRUE(goalIsAStandingTree());
     gm = Sylvark::GameManger::_instance.get();
+    PlayeData::SetTree(12);
+    step();
+    ASSERT_TRUE(trail()->Goal(goal));
+    EXPECT_LT(glm::length(goal - gm->Foundation[1]->transform().position()), 1e-3f) << "then to the logging yard's pad";
     ASSERT_TRUE(trail()->PadGlow && trail()->PadGlow->activeInHierarchy()) << "the open pad still glows";
     const eng::Vec3 glow = trail()->PadGlow->transform().position();
     const eng::Vec3 pad = gm->Foundation[1]->transform().position();

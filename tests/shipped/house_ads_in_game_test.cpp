@@ -20,6 +20,9 @@ protected:
         ShippedGame::SetUp();
         settings.houseAds.videoSeconds = 3.0;
         settings.houseAds.loadLatency = 0.5;
+        // These tests look at the overlays, not at the cap.
+        settings.houseAds.firstInterstitialAfter = 0.0;
+        settings.houseAds.interstitialInterval = 0.0;
     }
     HouseAdView* view() { return scene().findObjectOfType<HouseAdView>(); }
     bool overlayShown() {

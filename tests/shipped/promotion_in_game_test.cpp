@@ -6,6 +6,9 @@
 #include "tests/net/NetTestUtil.h"
 
 #include "game/flow/GameManger.h"
+#include "game/services/ads/HouseAdNetwork.h"
+#include "game/services/ads/IronManager.h"
+#include "game/services/ads/view/HouseAdView.h"
 #include "game/services/promotion/AboutCo.h"
 #include "game/services/promotion/GifPlayer.h"
 #include "game/services/promotion/TouchCo.h"
@@ -17,6 +20,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/core/Time.h"
 
 #include <chrono>
 #include <thread>
@@ -62,6 +67,66 @@ TEST_F(PromotionInGame, HomeScreenPlaysBothAnimationsAndShowsTheLinks) {
     ASSERT_NE(settingsPanel, nullptr);
     EXPECT_TRUE(settingsPanel->MoreGames && settingsPanel->MoreGames->gameObject().activeSelf());
     EXPECT_TRUE(settingsPanel->Evaluate && settingsPanel->Evaluate->gameObject().activeSelf());
+}
+
+// The interstitial is an advert for a real game: a promoted game's animation with its name and
+// the more-games link; with no record cached, the game's own card. Never an empty box.
+TEST_F(PromotionInGame, TheInterstitialShowsAPromotedGameOrTheGamesOwnCard) {
+    nettest::PromoServer server(eng::Paths::contentDir() / "promo");
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    struct Run {
+        const char* name;
+        bool host;
+    };
+    for (Run r : {Run{"with the promotion", true}, Run{"with no record", false}}) {
+        SCOPED_TRACE(r.name);
+        ServiceSettings settings;
+        if (r.host) settings.promoHost = "http://127.0.0.1:" + std::to_string(server.port());
+        settings.houseAds.firstInterstitialAfter = 0.0;
+        settings.houseAds.loadLatency = 0.5;
+        relaunch(settings);
+        pressPlay();
+        if (r.host) waitForAnimations();
+        run(1.0);
+        IronManager::Instance()->showChaping();
+        step(2);
+        auto* view = scene().findObjectOfType<HouseAdView>();
+        ASSERT_TRUE(view && view->overlay && view->overlay->activeInHierarchy());
+        if (r.host) {
+            ASSERT_NE(view->shownCreative(), nullptr);
+            EXPECT_TRUE(view->creative->gameObject().activeInHierarchy());
+            EXPECT_TRUE(view->creative->sprite) << "its first frame is drawn";
+            EXPECT_FALSE(view->fallback->activeInHierarchy());
+            const std::string name = view->title->text;
+            EXPECT_TRUE(name == "Woodcutter" || name == "Skeleton Siege") << name;
+            EXPECT_TRUE(view->moreGames->activeInHierarchy()) << "the record's more-games link";
+            const auto first = view->creative->sprite;
+            run(0.5);  // the game stands still; the animation does not
+            EXPECT_EQ(eng::Time::timeScale(), 0.0f);
+            EXPECT_NE(view->creative->sprite, first);
+        } else {
+            EXPECT_EQ(view->shownCreative(), nullptr);
+            EXPECT_FALSE(view->creative->gameObject().activeInHierarchy());
+            EXPECT_TRUE(view->fallback->activeInHierarchy()) << "the game's own card";
+            EXPECT_FALSE(view->moreGames->activeInHierarchy()) << "no record, no link";
+            EXPECT_EQ(view->title->text, "Sylvark - the woodcutter's base");
+        }
+        houseAds()->pressClose();
+        step(2);
+    }
+}
+
+struct NameCase {
+    const char* url;
+    const char* name;
+};
+
+TEST(HouseAdViewName, ComesFromThePromotedGamesAddress) {
+    for (NameCase c : {NameCase{"https://example.com/sylvark/games/skeleton-siege", "Skeleton Siege"},
+                       NameCase{"https://example.com/games/woodcutter/", "Woodcutter"},
+                       NameCase{"https://example.com/games/log_rush?ref=tovi", "Log Rush"},
+                       NameCase{"https://example.com", ""}, NameCase{"https://example.com/%3Cscript%3E", ""}})
+        EXPECT_EQ(HouseAdView::GameName(c.url), c.name) << c.url;
 }
 
 TEST_F(PromotionInGame, NineQuickTapsOpenOneAboutPanel) {

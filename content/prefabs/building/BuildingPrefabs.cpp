@@ -10,6 +10,7 @@
 
 #include "game/building/BuildController.h"
 #include "game/building/Foundation.h"
+#include "game/building/SitePayZone.h"
 #include "game/player/Health.h"
 
 #include "engine/anim/AnimationClip.h"
@@ -91,6 +92,13 @@ eng::PrefabBuilder site(int type) {
             ->setTrigger(true);
 
         build->BartizanModel.push_back(scaffold(s, &root->transform(), footprint));
+        if (type > 1) {
+            // Standing anywhere on the pad pays, wherever the walls rise.
+            GameObject* zone = s.createObject("PayZone", &root->transform());
+            zone->setLayer(kIgnoreRaysLayer);
+            zone->addComponent<eng::BoxCollider>(Vec3(kPadSize, 2.0f, kPadSize), Vec3(0, 1.0f, 0))->setTrigger(true);
+            zone->addComponent<Sylvark::SitePayZone>()->Site = build;
+        }
 
         GameObject* dust = s.createObject("BuildEffect", &root->transform());
         dust->transform().setLocalPosition(Vec3(0, 0.4f, 0));

@@ -152,6 +152,9 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     auto* main = canvas->addComponent<Sylvark::UiMain>();
     main->textGoldCount = counter(s, &canvas->transform(), "Gold", -20.0f, palette::gold, eng::rgb(0xB8862B), &hud.goldIcon);
     main->textTreeCount = counter(s, &canvas->transform(), "Logs", -82.0f, palette::logEnd, palette::logSide);
+    main->textHeroHp = counter(s, &canvas->transform(), "HeroHp", -144.0f, eng::rgb(0xD9473A), eng::rgb(0x7A2A22));
+    main->textHeroHp->fontSize = 22;
+    main->textHeroHp->transform().parent()->gameObject().setActive(false);  // shown in a level run
 
     GameObject* level = rect(s, "LevelProgress", &canvas->transform(), Vec2(420.0f, 40.0f), Vec3(0, -24.0f, 0), Vec2(0.5f, 1.0f));
     image(level, eng::Color(0.23f, 0.14f, 0.08f, 0.75f));
@@ -221,6 +224,14 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     label(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
          "Drag or use WASD to walk - walk into a tree to chop it");
     tip->addComponent<Sylvark::StartHint>()->MoveJoystick = hud.joystick;
+
+    // The raid warning, low on the screen in either orientation: above the ad banner and the
+    // skill bar, clear of the counters, the objective line and the hero.
+    GameObject* banner = rect(s, "RaidBanner", &canvas->transform(), Vec2(460.0f, 60.0f), Vec3(0, 200.0f, 0), Vec2(0.5f, 0.0f));
+    image(banner, eng::Color(0.48f, 0.12f, 0.1f, 0.85f));
+    label(s, "Text", &banner->transform(), Vec2(450.0f, 56.0f), Vec3(0), 32, palette::cream, "Skeletons are coming!");
+    banner->setActive(false);
+    hud.raidBanner = banner;
     return hud;
 }
 

@@ -22,6 +22,7 @@ struct HomeHud {
     eng::GameObject* loginButton = nullptr;
     eng::Transform* goldIcon = nullptr;  // the coin beside the gold count
     eng::Joystick* joystick = nullptr;
+    eng::GameObject* raidBanner = nullptr;  // hidden; the raids show it before they come
 };
 
 HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm);

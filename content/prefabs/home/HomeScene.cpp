@@ -372,7 +372,9 @@ GameObject* build(eng::Scene& s) {
         GameObject* raids = s.createObject("BaseBrushMonster", rt);
         GameObject* spawn = s.createObject("EnemyParent", &raids->transform());
         spawn->transform().setLocalPosition(kRaidSpawn);
-        raids->addComponent<Sylvark::BaseBrushMonster>()->EnemyParent = &spawn->transform();
+        auto* raider = raids->addComponent<Sylvark::BaseBrushMonster>();
+        raider->EnemyParent = &spawn->transform();
+        raider->Banner = hud.raidBanner;
         eng::NavMesh::of(s);
         root->addComponent<eng::NavMeshSurface>();
     }

@@ -206,9 +206,8 @@ void buildLevelPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& 
     GameObject* death = s.createObject("DeathPanel", canvas);
     auto* deathPanel = death->addComponent<Sylvark::DeathPanel>();
     GameObject* dc = card(s, death, Vec2(560.0f, 370.0f), "You fell", eng::rgb(0x7A2A22));
-    label(s, "Body", &dc->transform(), Vec2(520.0f, 90.0f), Vec3(0, 55.0f, 0), 26, palette::ink,
-         "A new woodcutter takes your place at home with the logs you gathered. "
-         "The next try meets about half the skeletons.");
+    deathPanel->Body = label(s, "Body", &dc->transform(), Vec2(520.0f, 90.0f), Vec3(0, 55.0f, 0), 26, palette::ink,
+                            Sylvark::DeathPanel::kLevelText);
     death->getComponent<ui::FocusGroup>()->cancel =
         button(s, &dc->transform(), "Resurrection", "Return home", Vec3(0, -130.0f, 0), palette::gold, deathPanel,
                &Sylvark::DeathPanel::OnResurrection);

@@ -1,12 +1,17 @@
 #include "game/services/ads/HouseAdNetwork.h"
 
 #include "engine/core/Log.h"
+#include "engine/prefs/Prefs.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 // Error codes in the range ad networks commonly use.
 constexpr int kNoFill = 509;
 constexpr int kShowFailed = 520;
 constexpr int kBannerNoFill = 606;
+constexpr int kCapped = 526;
 } // namespace
 
 HouseAdNetwork::HouseAdNetwork(HouseAdSettings settings) : settings_(std::move(settings)), rng_(settings_.seed) {}
@@ -50,13 +55,37 @@ void HouseAdNetwork::loadInterstitial() {
     interstitialLoad_.start(settings_.loadLatency);
 }
 
+bool HouseAdNetwork::interstitialCapped() const {
+    return installPlay_ < settings_.firstInterstitialAfter || sinceInterstitial_ < settings_.interstitialInterval;
+}
+
+void HouseAdNetwork::countPlay(double dt) {
+    auto& store = eng::Prefs::instance();
+    if (!installLoaded_ && store.isOpen()) {
+        installLoaded_ = true;
+        installPlay_ = std::max(installPlay_, static_cast<double>(store.getInt(kInstallPlayKey, 0)));
+    }
+    sinceInterstitial_ += dt;
+    if (installPlay_ >= settings_.firstInterstitialAfter) return;  // nothing left to count
+    const double before = installPlay_;
+    installPlay_ += dt;
+    // Whole seconds are enough to carry over a relaunch; the count stops once the wait is over.
+    if (installLoaded_ && std::floor(installPlay_) != std::floor(before))
+        store.setInt(kInstallPlayKey, static_cast<int>(installPlay_));
+}
+
 void HouseAdNetwork::showInterstitial() {
+    if (interstitialReady_ && overlay_ == Overlay::None && interstitialCapped()) {
+        post([this] { onInterstitialAdShowFailed.fire({kCapped, "Show Fail - Placement capped"}); });
+        return;
+    }
     if (overlay_ != Overlay::None || !interstitialReady_) {
         post([this] { onInterstitialAdShowFailed.fire({kShowFailed, "Show Fail - No ads to show"}); });
         return;
     }
     interstitialReady_ = false;
     overlay_ = Overlay::Interstitial;
+    sinceInterstitial_ = 0;
     post([this] { onInterstitialAdOpened.fire(); });
     post([this] { onInterstitialAdShowSucceeded.fire(); });
 }
@@ -135,6 +164,7 @@ void HouseAdNetwork::pressBanner() {
 void HouseAdNetwork::update(float realSeconds) {
     if (!paused_) {
         const double dt = realSeconds;
+        if (overlay_ == Overlay::None) countPlay(dt);
         if (bannerLoad_.advance(dt)) {
             if (fills()) {
                 bannerLoaded_ = true;

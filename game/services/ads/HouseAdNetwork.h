@@ -4,6 +4,10 @@
 // the reward only when it has run to the end, and a close button that ends it at any time;
 // the banner sits at the requested screen edge. Loads take `loadLatency` seconds and fill
 // with chance `fillRate`. Events are queued and delivered from update(), on the main thread.
+// Interstitials are capped by seconds of play (time not paused and not under an overlay): none
+// before `firstInterstitialAfter` seconds of the install's play (kept in the store, so a
+// relaunch does not start it again), then at most one per `interstitialInterval`; while capped
+// no interstitial is ready and a show is refused.
 //
 // This class is the overlays' whole state and behaviour; a view draws overlay(),
 // videoSecondsLeft() and the banner, and forwards the player's presses.
@@ -29,7 +33,7 @@ public:
     void displayBanner() override { bannerVisible_ = true; }
     void hideBanner() override { bannerVisible_ = false; }
     void loadInterstitial() override;
-    bool isInterstitialReady() override { return interstitialReady_; }
+    bool isInterstitialReady() override { return interstitialReady_ && !interstitialCapped(); }
     void showInterstitial() override;
     bool isRewardedVideoAvailable() override { return videoAvailable_; }
     void showRewardedVideo() override;
@@ -48,6 +52,13 @@ public:
     bool initialized() const { return initialized_; }
     bool paused() const { return paused_; }
     const HouseAdSettings& settings() const { return settings_; }
+    bool interstitialCapped() const;
+    // Seconds of play counted by the cap: of the whole install, and since the last interstitial.
+    double installPlaySeconds() const { return installPlay_; }
+    double secondsSinceInterstitial() const { return sinceInterstitial_; }
+
+    // Where the install's seconds of play are kept.
+    static constexpr const char* kInstallPlayKey = "HouseAds_PlaySeconds";
 
     // --- what the player does
     void pressClose();   // the overlay's close button
@@ -94,4 +105,9 @@ private:
     bool videoWatched_ = false;
 
     long long offerwallTotal_ = 0;
+
+    void countPlay(double dt);
+    bool installLoaded_ = false;
+    double installPlay_ = 0;
+    double sinceInterstitial_ = 1e18;  // none shown yet in this run
 };

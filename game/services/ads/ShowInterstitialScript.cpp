@@ -1,12 +1,18 @@
 #include "game/services/ads/ShowInterstitialScript.h"
 
-#include "engine/core/FindOrCreate.h"
-
+#include "game/core/TimeFreeze.h"
 #include "game/services/analytics/TdScenes.h"
+
+#include "engine/core/FindOrCreate.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+
+namespace {
+// The world stands still while the interstitial covers it.
+constexpr char kOnScreen = 0;
+} // namespace
 
 ShowInterstitialScript::CallBackHandler ShowInterstitialScript::IntersShowCallback;
 ShowInterstitialScript::CallBackHandler ShowInterstitialScript::IntersCloseCallback;
@@ -51,6 +57,7 @@ void ShowInterstitialScript::ShowInterstitialButtonClicked(CallBackHandler _Inte
 void ShowInterstitialScript::ShowOK() {
     if (auto* td = TdScenes::Instance()) td->ShowCharge("插屏");
     TdScenes::event_custom("插屏", "展示", "1");
+    Sylvark::TimeFreeze::hold(&kOnScreen);
     AdNetwork::current().showInterstitial();
     // A copy: the callback may start a new request that replaces it.
     if (auto cb = IntersShowCallback) cb();
@@ -79,6 +86,7 @@ void ShowInterstitialScript::InterstitialAdShowSucceededEvent() {
 
 void ShowInterstitialScript::InterstitialAdShowFailedEvent(const AdError& error) {
     eng::Log::info("interstitial: show failed, code {}: {}", error.code, error.description);
+    Sylvark::TimeFreeze::release(&kOnScreen);
     if (auto* i = Instance()) i->LoadInterstitialButtonClicked();
 }
 
@@ -91,5 +99,6 @@ void ShowInterstitialScript::InterstitialAdOpenedEvent() { eng::Log::info("inter
 
 void ShowInterstitialScript::InterstitialAdClosedEvent() {
     eng::Log::info("interstitial: closed");
+    Sylvark::TimeFreeze::release(&kOnScreen);
     if (auto cb = IntersCloseCallback) cb();
 }

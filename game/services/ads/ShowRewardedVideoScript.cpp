@@ -1,12 +1,23 @@
 #include "game/services/ads/ShowRewardedVideoScript.h"
 
-#include "engine/core/FindOrCreate.h"
-
+#include "game/core/TimeFreeze.h"
 #include "game/services/analytics/TdScenes.h"
+
+#include "engine/core/FindOrCreate.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
+
+namespace {
+// The world stands still while the video covers it.
+constexpr char kOnScreen = 0;
+
+void showFrozen() {
+    Sylvark::TimeFreeze::hold(&kOnScreen);
+    AdNetwork::current().showRewardedVideo();
+}
+} // namespace
 
 ShowRewardedVideoScript::CallBackHandler ShowRewardedVideoScript::callback;
 eng::Handle<ShowRewardedVideoScript> ShowRewardedVideoScript::instance;
@@ -37,7 +48,7 @@ void ShowRewardedVideoScript::showVideo(CallBackHandler _callback) {
 void ShowRewardedVideoScript::ShowRewardedVideoButtonClicked() {
     if (AdNetwork::current().isRewardedVideoAvailable()) {
         TdScenes::event_custom("视频", "展示", "1");
-        AdNetwork::current().showRewardedVideo();
+        showFrozen();
         return;
     }
     eng::Log::info("rewarded video: not available, trying again in 6 seconds");
@@ -48,14 +59,17 @@ eng::Routine ShowRewardedVideoScript::SleepShow() {
     co_await eng::seconds(6);
     if (AdNetwork::current().isRewardedVideoAvailable()) {
         eng::Log::info("rewarded video: available after waiting, showing");
-        AdNetwork::current().showRewardedVideo();
+        showFrozen();
     } else {
         eng::Log::info("rewarded video: still not available after waiting, dropped");
     }
 }
 
 void ShowRewardedVideoScript::RewardedVideoAdOpenedEvent() { eng::Log::info("rewarded video: opened"); }
-void ShowRewardedVideoScript::RewardedVideoAdClosedEvent() { eng::Log::info("rewarded video: closed"); }
+void ShowRewardedVideoScript::RewardedVideoAdClosedEvent() {
+    eng::Log::info("rewarded video: closed");
+    Sylvark::TimeFreeze::release(&kOnScreen);
+}
 void ShowRewardedVideoScript::RewardedVideoAvailabilityChangedEvent(bool canShowAd) {
     eng::Log::info("rewarded video: available {}", canShowAd);
 }
@@ -72,6 +86,7 @@ void ShowRewardedVideoScript::RewardedVideoAdRewardedEvent(const AdPlacement& ss
 
 void ShowRewardedVideoScript::RewardedVideoAdShowFailedEvent(const AdError& error) {
     eng::Log::info("rewarded video: show failed, code {}: {}", error.code, error.description);
+    Sylvark::TimeFreeze::release(&kOnScreen);
 }
 
 void ShowRewardedVideoScript::RewardedVideoAdClickedEvent(const AdPlacement& ssp) {
