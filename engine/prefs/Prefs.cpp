@@ -63,6 +63,13 @@ bool damaged(int rc) {
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
+// The disk (or the user's quota) has no room for the write. The log then often holds most of
+// the store's bytes: copied into the file and cut to nothing, it gives the room back.
+bool noRoom(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
+}
+
 // A "file:" address for a path, so read-only and immutable can be asked for.
 std::string fileUri(const fs::path& p, bool immutable) {
     std::string uri = "file:";
@@ -420,6 +427,9 @@ Prefs::OpenResult Prefs::openConnection(std::string& reason, bool load, bool rea
         return transient(rc) ? OpenResult::Busy : damaged(rc) ? OpenResult::Unusable : OpenResult::Unwritable;
     }
     if (mode == "wal") {
+        // Start with everything in the file itself, so a log that later fills the disk can be
+        // folded into pages the file already holds: that needs no room of its own.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_wal_autocheckpoint(db_, 0);
         sqlite3_wal_hook(db_, &Prefs::onWalCommit, this);
         checkpointer_ = std::make_unique<Checkpointer>(path_);
@@ -638,6 +648,7 @@ bool Prefs::writePending(std::string& error) {
         sqlite3_reset(stmt);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
         error = describe(db_, rc);
+        lastWriteCode_ = sqlite3_extended_errcode(db_);
         return false;
     };
     auto abandon = [&] {
@@ -714,12 +725,12 @@ void Prefs::commit() {
     if (fileLost_ && !reopenAfterLoss()) return;
 
     std::string error;
-    bool written = false;
-    if (checkpointer_) {
-        std::lock_guard turn(checkpointer_->writeTurn());
-        written = writePending(error);
-    } else {
-        written = writePending(error);
+    bool written = writeInTurn(error);
+    if (!written && noRoom(lastWriteCode_)) {
+        // The commit did not fit: fold the log into the file, cutting it to nothing, and try
+        // again at once. Every later commit does the same while the disk stays full, so what
+        // is kept in memory is saved the first time there is room for it.
+        if (makeRoom()) written = writeInTurn(error);
     }
     if (!written) {
         reportFailure(error);
@@ -737,6 +748,27 @@ void Prefs::commit() {
     clearPending();
 }
 
+bool Prefs::writeInTurn(std::string& error) {
+    lastWriteCode_ = SQLITE_OK;
+    if (!checkpointer_) return writePending(error);
+    std::lock_guard turn(checkpointer_->writeTurn());
+    return writePending(error);
+}
+
+bool Prefs::makeRoom() {
+    int rc = SQLITE_BUSY;
+    // The helper may be in the middle of a copy; its turn ends within a few disk syncs.
+    for (int attempt = 0; attempt < 50 && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
+        rc = copyLogHere(SQLITE_CHECKPOINT_TRUNCATE);
+        if ((rc & 0xff) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (rc != SQLITE_OK && rc != lastRoomCode_)
+        Log::warn("prefs: no room for a commit to {}, and folding the log into the file failed too ({} [SQLite code {}])",
+                  path_.string(), sqlite3_errstr(rc), rc);
+    lastRoomCode_ = rc;
+    return rc == SQLITE_OK;
+}
+
 int Prefs::copyLogHere(int mode) {
     // This connection never syncs on a frame; a copy it makes must, or a power loss right after
     // the log starts over could lose what was copied.
@@ -748,6 +780,7 @@ int Prefs::copyLogHere(int mode) {
 
 void Prefs::sync() {
     commit();
+    // A commit that failed has already copied the log if room was what it lacked.
     if (!db_ || dirty()) return;
     // The helper thread may be copying the log at this moment; a full checkpoint that waits for
     // it is the only way to return with everything in the file itself.

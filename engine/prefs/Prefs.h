@@ -97,6 +97,8 @@ private:
     void closeConnection();
     void reportFailure(const std::string& error);
     int copyLogHere(int mode);  // a checkpoint on this thread, syncing
+    bool writeInTurn(std::string& error);  // writePending, in turn with the helper's copy
+    bool makeRoom();            // folds the log into the file and cuts it to nothing
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -120,6 +122,8 @@ private:
     std::vector<Map::value_type*> pending_;
     bool clearAll_ = false;
     long failures_ = 0;
+    int lastWriteCode_ = 0;  // extended SQLite code of the last failed write
+    int lastRoomCode_ = 0;
     std::string lastError_;
 };
 
