@@ -362,7 +362,8 @@ std::string Replay::startReplayFromText(const std::string& text) {
             // 0: recorded without a fixed frame time; otherwise the frames it gives obey the
             // same limits as a "dt" line.
             if (w.size() != 2 || !toFloat(w[1], header.fps) || (header.fps != 0.0f && !soundFrameTime(1.0f / header.fps)))
-                return fail("bad fps '" + w[1] + "' (0, or at least " + num(1.0f / kMaxFrameSeconds) + ")");
+                return fail("bad fps '" + (w.size() > 1 ? w[1] : std::string()) + "' (0, or at least " +
+                            num(1.0f / kMaxFrameSeconds) + ")");
             continue;
         }
         if (w[0] == "screen" && w.size() == 3) {

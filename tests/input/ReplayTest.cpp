@@ -87,6 +87,7 @@ TEST(ReplayFormat, BadFilesAreRefusedWithTheLine) {
         {"SYLVARK-REPLAY 1\nfps 0.09\n", "bad fps"},
         {"SYLVARK-REPLAY 1\nfps -60\n", "bad fps"},
         {"SYLVARK-REPLAY 1\nfps inf\n", "bad fps"},
+        {"SYLVARK-REPLAY 1\nfps\n", "line 2: bad fps"},
         {"SYLVARK-REPLAY 1\n1 screen 0 10\n", "bad screen size"},
         {"SYLVARK-REPLAY 1\n3 quit\nend 2\n", "bad end frame"},
         {"SYLVARK-REPLAY 1\nend 2\n3 quit\n", "text after the end line"},
