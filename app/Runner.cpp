@@ -5,6 +5,7 @@
 #include "app/autoplay/Autoplay.h"
 #include "tools/icon/IconArt.h"
 
+#include "engine/core/FrameLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
@@ -24,8 +25,8 @@
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <optional>
 #include <random>
-#include <thread>
 
 namespace app {
 namespace {
@@ -44,6 +45,15 @@ void onSignal(int sig) {
     std::raise(sig);
 }
 
+// The player left the game (or came back): on leaving, progress reaches the disk for good.
+void pauseGame(bool pause) {
+    if (pause) {
+        eng::Prefs::instance().commit();
+        eng::Prefs::instance().sync();
+    }
+    notifyPause(pause);
+}
+
 bool parseInt(const std::string& s, int& out) {
     if (s.empty()) return false;
     size_t i = (s[0] == '-' || s[0] == '+') ? 1 : 0;
@@ -59,6 +69,76 @@ bool parseInt(const std::string& s, int& out) {
     out = static_cast<int>(v);
     return true;
 }
+
+void printStatus(const eng::Scene& scene, double wallSeconds) {
+    const auto& t = scene.time();
+    double fps = wallSeconds > 0 ? static_cast<double>(t.frameCount) / wallSeconds : 0.0;
+    std::string line = fmt::format("frame {} | game time {:.1f} s | {:.0f} fps", t.frameCount, t.time, fps);
+    for (auto& f : statusFields()) line += " | " + f();
+    std::cout << line << std::endl;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// The game being played: what each frame and the end of the run need.
+struct Playing {
+    Options opt;
+    std::unique_ptr<eng::Window> window;
+    std::unique_ptr<eng::Scene> scene;
+    eng::Renderer* renderer = nullptr;
+    bool headless = false;
+    bool fixedStep = false;
+    float frameSeconds = 1.0f / 60.0f;
+    int pauseListener = 0;
+    Clock::time_point begin, last;
+    double nextStatus = 10.0;
+
+    // The game time stepped, or nothing when the run is over.
+    std::optional<float> frame() {
+        auto& replay = eng::Replay::instance();
+        if (g_stop || (opt.frames >= 0 && scene->time().frameCount >= opt.frames)) return std::nullopt;
+        float dt = frameSeconds;
+        if (!fixedStep) {
+            auto now = Clock::now();
+            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
+            last = now;
+        }
+        if (auto recorded = replay.nextFrameSeconds()) dt = *recorded;
+        scene->step(dt);
+        for (const auto& [kind, frame] : opt.showAds)
+            if (scene->time().frameCount == frame) showAd(kind);
+        if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) return std::nullopt;
+        if (replay.isReplaying() && replay.finished() && opt.frames < 0) return std::nullopt;
+        if (headless && scene->time().time + 1e-9 >= nextStatus) {
+            printStatus(*scene, std::chrono::duration<double>(Clock::now() - begin).count());
+            nextStatus += 10.0;
+        }
+        return dt;
+    }
+
+    // The exit code.
+    int finish() {
+        g_looping = false;
+        eng::Input::instance().removeRawEventListener(pauseListener);
+        int code = 0;
+        if (!opt.screenshot.empty()) {
+            std::string err;
+            if (renderer->headless()) {
+                std::cerr << "sylvark: --screenshot needs a window (this run is headless)\n";
+                code = 1;
+            } else if (!renderer->screenshot(opt.screenshot, &err)) {
+                std::cerr << "sylvark: screenshot failed: " << err << "\n";
+                code = 1;
+            }
+        }
+        eng::Replay::instance().stop();
+        if (window) saveWindowSettings(*window);
+        eng::Prefs::instance().commit();
+        eng::Prefs::instance().close();
+        eng::Log::info("sylvark stopped after {} frames", scene->time().frameCount);
+        return code;
+    }
+};
 
 } // namespace
 
@@ -98,14 +178,6 @@ bool Runner::applySetPrefs() {
     return true;
 }
 
-void Runner::printStatus(const eng::Scene& scene, double wallSeconds) const {
-    const auto& t = scene.time();
-    double fps = wallSeconds > 0 ? static_cast<double>(t.frameCount) / wallSeconds : 0.0;
-    std::string line = fmt::format("frame {} | game time {:.1f} s | {:.0f} fps", t.frameCount, t.time, fps);
-    for (auto& f : statusFields()) line += " | " + f();
-    std::cout << line << std::endl;
-}
-
 int Runner::run() {
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
@@ -136,11 +208,17 @@ int Runner::run() {
         return 1;
     }
 
-    bool headless = opt_.headless;
-    std::unique_ptr<eng::Window> window;
+    // What the frames use lives on the heap: in the browser they run after run() has handed
+    // its stack back to the page.
+    auto p = std::make_shared<Playing>();
+    p->opt = opt_;
+    const Options& opt = p->opt;
+    bool& headless = p->headless;
+    headless = opt.headless;
+    std::unique_ptr<eng::Window>& window = p->window;
     if (!headless) {
         std::string reason;
-        const WindowSettings ws = windowSettings(opt_);
+        const WindowSettings ws = windowSettings(opt);
         eng::Window::setWindowClass(SYLVARK_APP_ID);
         window = eng::Window::open("Sylvark", ws.width, ws.height, &reason);
         if (!window) {
@@ -155,23 +233,24 @@ int Runner::run() {
     }
     // Headless runs and replays step a fixed frame time; a window measures real frames unless
     // --fps fixes them.
-    bool fixedStep = headless || opt_.fps.has_value() || replay.isReplaying();
-    double fps = opt_.fps.value_or(replay.isReplaying() && replay.header().fps > 0 ? replay.header().fps : 60.0);
-    float frameSeconds = static_cast<float>(1.0 / fps);
+    p->fixedStep = headless || opt.fps.has_value() || replay.isReplaying();
+    double fps = opt.fps.value_or(replay.isReplaying() && replay.header().fps > 0 ? replay.header().fps : 60.0);
+    p->frameSeconds = static_cast<float>(1.0 / fps);
 
-    eng::Scene scene;
-    eng::Renderer* renderer = &installGameSystems(scene, window.get());
+    p->scene = std::make_unique<eng::Scene>();
+    eng::Scene& scene = *p->scene;
+    p->renderer = &installGameSystems(scene, window.get());
 
-    if (!opt_.record.empty()) {
+    if (!opt.record.empty()) {
         eng::ReplayHeader header;
         header.seed = eng::Random::currentSeed();
-        header.fps = fixedStep ? static_cast<float>(fps) : 0.0f;
+        header.fps = p->fixedStep ? static_cast<float>(fps) : 0.0f;
         auto size = eng::Input::instance().screenSize();
         header.screenWidth = size.x;
         header.screenHeight = size.y;
-        std::string err = replay.startRecording(opt_.record, header);
+        std::string err = replay.startRecording(opt.record, header);
         if (!err.empty()) {
-            std::cerr << "sylvark: cannot record to " << opt_.record << ": " << err << "\n";
+            std::cerr << "sylvark: cannot record to " << opt.record << ": " << err << "\n";
             return 1;
         }
     }
@@ -179,78 +258,35 @@ int Runner::run() {
     // Losing the window (minimised, focus gone) is the desktop's "pause": progress reaches
     // the disk for good, and the game hears about it.
     eng::Window* win = window.get();
-    int pauseListener = eng::Input::instance().addRawEventListener([win](const SDL_Event& e) {
+    p->pauseListener = eng::Input::instance().addRawEventListener([win](const SDL_Event& e) {
         if (e.type != SDL_WINDOWEVENT) return;
         bool pause = e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED;
         bool resume = e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED;
-        if (pause) {
-            if (win) saveWindowSettings(*win);
-            eng::Prefs::instance().commit();
-            eng::Prefs::instance().sync();
-        }
-        if (pause || resume) notifyPause(pause);
+        if (pause && win) saveWindowSettings(*win);
+        if (pause || resume) pauseGame(pause);
     });
 
     if (!buildGame(scene, error)) {
         std::cerr << "sylvark: " << error << "\n";
         return 1;
     }
-    if (opt_.autoplay) {
-        autoplay::install(scene, opt_.frames >= 0, opt_.novice ? autoplay::Style::Novice : autoplay::Style::Careful);
+    if (opt.autoplay) {
+        autoplay::install(scene, opt.frames >= 0, opt.novice ? autoplay::Style::Novice : autoplay::Style::Careful);
         addStatusField([&scene] { return autoplay::status(scene); });
     }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());
 
-    using Clock = std::chrono::steady_clock;
-    auto begin = Clock::now();
-    auto last = begin;
-    auto nextFrame = begin;
-    double nextStatus = 10.0;
-    bool pace = !opt_.fast && headless;  // a window is paced by its vsync swap
+    p->begin = p->last = Clock::now();
+    eng::FrameLoop loop;
+    loop.pacing = opt.fast ? eng::FramePacing::Unpaced
+                  : headless ? eng::FramePacing::RealTime  // a window is paced by its vsync swap
+                             : eng::FramePacing::Display;
+    loop.frame = [p]() { return p->frame(); };
+    loop.pause = [](bool pause) { pauseGame(pause); };
+    loop.save = [] { pauseGame(true); };
+    loop.finish = [p] { return p->finish(); };
     g_looping = true;
-    while (!g_stop && (opt_.frames < 0 || scene.time().frameCount < opt_.frames)) {
-        float dt = frameSeconds;
-        if (!fixedStep) {
-            auto now = Clock::now();
-            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0005f, 0.1f);
-            last = now;
-        }
-        if (auto recorded = replay.nextFrameSeconds()) dt = *recorded;
-        scene.step(dt);
-        for (const auto& [kind, frame] : opt_.showAds)
-            if (scene.time().frameCount == frame) showAd(kind);
-        if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) break;
-        if (replay.isReplaying() && replay.finished() && opt_.frames < 0) break;
-        if (headless && scene.time().time + 1e-9 >= nextStatus) {
-            printStatus(scene, std::chrono::duration<double>(Clock::now() - begin).count());
-            nextStatus += 10.0;
-        }
-        if (pace) {
-            nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(dt));
-            auto now = Clock::now();
-            if (nextFrame > now) std::this_thread::sleep_until(nextFrame);
-            else if (now - nextFrame > std::chrono::milliseconds(250)) nextFrame = now;  // don't sprint to catch up
-        }
-    }
-    g_looping = false;
-    eng::Input::instance().removeRawEventListener(pauseListener);
-    int code = 0;
-    if (!opt_.screenshot.empty()) {
-        std::string err;
-        if (renderer->headless()) {
-            std::cerr << "sylvark: --screenshot needs a window (this run is headless)\n";
-            code = 1;
-        } else if (!renderer->screenshot(opt_.screenshot, &err)) {
-            std::cerr << "sylvark: screenshot failed: " << err << "\n";
-            code = 1;
-        }
-    }
-    replay.stop();
-    if (window) saveWindowSettings(*window);
-    eng::Prefs::instance().commit();
-    eng::Prefs::instance().close();
-    eng::Log::info("sylvark stopped after {} frames", scene.time().frameCount);
-    return code;
+    return eng::runFrameLoop(std::move(loop));
 }
 
 } // namespace app

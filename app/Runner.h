@@ -21,7 +21,6 @@ private:
     bool prepareDataDir();
     bool openStore();
     bool applySetPrefs();
-    void printStatus(const eng::Scene& scene, double wallSeconds) const;
 
     Options opt_;
     bool inMemory_ = false;  // no data directory: nothing is written

@@ -9,7 +9,10 @@ checks the store after every kill:
     round was given (chopping may only add);
   * a finished keep left no paid progress behind.
 
-A finished keep starts a fresh store. Prints the figures; exits 1 on any fault.
+A finished keep starts a fresh store. The kills are spread over the whole of a round: an unkilled
+round is timed first, and each kill falls at a uniform moment of that time. After each kill the
+log is read before anything opens the store: frames written past its last commit mean the kill
+landed inside a commit. Prints the figures; exits 1 on any fault.
     scripts/kill_storm.py [--kills N] [--game build/dev/app/sylvark] [--seed S]
 """
 import argparse
@@ -17,13 +20,15 @@ import os
 import random
 import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 
 import json
+import struct
+
+from storm_store import read_store
 
 # What the keep's site asks for, from the build-cost asset the game reads.
 with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content", "Sylvark", "DataAssets",
@@ -52,19 +57,27 @@ end 4000
 """
 
 
-def read_store(path):
-    # Read-write, as the game's next launch opens it: after a kill the log's index may need
-    # rebuilding, which a read-only connection cannot do. The values are not changed.
-    uri = "file:" + path + "?mode=rw"
-    db = sqlite3.connect(uri, uri=True, timeout=5)
+
+
+def torn_commit(store):
+    """True when the log holds frames of the current generation after its last commit frame."""
     try:
-        rows = db.execute("SELECT key, coalesce(int_value, text_value) FROM prefs").fetchall()
-        check = db.execute("PRAGMA quick_check").fetchone()[0]
-    finally:
-        db.close()
-    if check != "ok":
-        raise RuntimeError("quick_check: " + str(check))
-    return {k: v for k, v in rows}
+        with open(store + "-wal", "rb") as f:
+            data = f.read()
+    except OSError:
+        return False
+    if len(data) < 32:
+        return False
+    page_size = struct.unpack(">I", data[8:12])[0]
+    salts = data[16:24]
+    at, after_commit = 32, 0
+    while at + 24 + page_size <= len(data):
+        header = data[at:at + 24]
+        if header[8:16] != salts:
+            break
+        after_commit = 0 if struct.unpack(">I", header[4:8])[0] else after_commit + 1
+        at += 24 + page_size
+    return after_commit > 0 or (at < len(data) and data[at + 8:at + 16] == salts)
 
 
 def keep_paid(keys):
@@ -85,7 +98,8 @@ def main():
     ap.add_argument("--kills", type=int, default=1000)
     ap.add_argument("--game", default=os.path.join(os.path.dirname(__file__), "..", "build", "dev", "app", "sylvark"))
     ap.add_argument("--seed", type=int, default=20261224)
-    ap.add_argument("--max-delay", type=float, default=0.9, help="latest kill, in seconds after the start")
+    ap.add_argument("--max-delay", type=float, default=0.0,
+                    help="latest kill, in seconds after the start (default: the time of an unkilled round)")
     args = ap.parse_args()
     rng = random.Random(args.seed)
     work = tempfile.mkdtemp(prefix="sylvark-kill-storm-")
@@ -95,6 +109,17 @@ def main():
     data = os.path.join(work, "data")
     store = os.path.join(data, "prefs.sqlite")
 
+    if args.max_delay <= 0:
+        # One unkilled round from a fresh store, timed: the kills then cover all of what a round does.
+        probe = os.path.join(work, "probe")
+        t0 = time.time()
+        subprocess.run([args.game, "--headless", "--fast", "--data-dir", probe, "--replay", replay, "--set-pref",
+                        "Sylvark_FirstLanding=1", "--set-pref", f"Sylvark_Tree={REFILL}"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        args.max_delay = time.time() - t0
+        shutil.rmtree(probe, ignore_errors=True)
+    print(f"kill storm: kills spread over 0-{args.max_delay:.2f} s of each round")
+    torn = 0
     kills = rounds = finished_early = unreadable = lost = stale_progress = keeps = moved = 0
     paid_seen = exact = gained = 0
     expected = None  # the least the store must account for after the next round
@@ -137,6 +162,7 @@ def main():
             print(f"round {rounds}: the store is gone", file=sys.stderr)
             expected = None
             continue
+        torn += torn_commit(store)
         if any(".corrupt-" in n for n in os.listdir(data)):
             moved += 1
             print(f"round {rounds}: a store was moved aside", file=sys.stderr)
@@ -176,6 +202,7 @@ def main():
     print(f"kill storm: {kills} SIGKILLs in {rounds} rounds ({finished_early} ended before the kill), {elapsed:.0f} s")
     print(f"  stores read after a kill with keep progress saved: {paid_seen}; keeps finished: {keeps}")
     print(f"  logs accounted exactly: {exact} rounds, more (chopped) : {gained} rounds")
+    print(f"  kills that landed inside a commit (log frames past its last commit): {torn}")
     print(f"  lost logs or paid progress: {lost}; unreadable stores: {unreadable}; moved aside: {moved}; "
           f"stale progress after the keep: {stale_progress}")
     return 1 if lost or unreadable or moved or stale_progress else 0

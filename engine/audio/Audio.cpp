@@ -3,6 +3,7 @@
 #include "engine/audio/AudioBackendLog.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_mixer.h>
@@ -10,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -67,9 +67,11 @@ struct State {
     bool warnedBusy = false;
     std::vector<AudioClip*> clips;  // with a device copy
     // A device being opened on its own thread (the open can stall for a tenth of a second
-    // when there is no sound card); the main thread takes it over when it is done.
+    // when there is no sound card); the main thread takes it over when it is done. In the
+    // browser the open is at once (and the page lets sound play after the first click).
     enum : int { kOpening, kOpened, kFailed };
-    std::thread opener;
+    Worker opener;
+    bool opening = false;  // the opener was started and not taken over yet
     std::atomic<int> openState{kOpening};
     std::string openError;
 };
@@ -132,9 +134,10 @@ void useDevice() {
 // Takes over a device opened in the background once it is ready (or waits for it).
 void adoptOpened(bool wait) {
     auto& s = st();
-    if (!s.opener.joinable()) return;
+    if (!s.opening) return;
     if (!wait && s.openState.load(std::memory_order_acquire) == State::kOpening) return;
     s.opener.join();
+    s.opening = false;
     // No sound device is an ordinary machine (a server, a container): the log says so, the
     // terminal stays quiet.
     if (s.openState.load(std::memory_order_acquire) == State::kOpened) useDevice();
@@ -157,9 +160,10 @@ bool Audio::openDevice() {
 
 void Audio::openDeviceInBackground() {
     auto& s = st();
-    if (s.device || s.opener.joinable()) return;
+    if (s.device || s.opening) return;
+    s.opening = true;
     s.openState.store(State::kOpening, std::memory_order_relaxed);
-    s.opener = std::thread([&s] {
+    s.opener = Worker([&s] {
         const bool ok = openMixer(s.openError);
         s.openState.store(ok ? State::kOpened : State::kFailed, std::memory_order_release);
     });

@@ -28,6 +28,11 @@ bool toFloat(const std::string& s, float& out) {
     return r.ec == std::errc() && r.ptr == e && std::isfinite(out);
 }
 
+// The longest frame a replay may ask for: beyond it the fixed steps of one frame would run
+// for minutes.
+constexpr float kMaxFrameSeconds = 10.0f;
+bool soundFrameTime(float seconds) { return seconds > 0.0f && seconds <= kMaxFrameSeconds; }
+
 template <class T> bool toInt(const std::string& s, T& out) {
     const char* b = s.data();
     const char* e = b + s.size();
@@ -170,7 +175,7 @@ bool Replay::parseLine(const std::string& line, ReplayLine& out, std::string& er
     if (kind == "dt") {
         if (!want(3)) return false;
         float dt = 0;
-        if (!toFloat(w[2], dt) || dt <= 0.0f || dt > 10.0f) {
+        if (!toFloat(w[2], dt) || !soundFrameTime(dt)) {
             error = "bad frame time '" + w[2] + "'";
             return false;
         }
@@ -355,7 +360,10 @@ std::string Replay::startReplayFromText(const std::string& text) {
             continue;
         }
         if (w[0] == "fps") {
-            if (w.size() != 2 || !toFloat(w[1], header.fps) || header.fps < 0) return fail("bad fps");
+            // 0: recorded without a fixed frame time; otherwise the frames it gives obey the
+            // same limits as a "dt" line.
+            if (w.size() != 2 || !toFloat(w[1], header.fps) || (header.fps != 0.0f && !soundFrameTime(1.0f / header.fps)))
+                return fail("bad fps '" + w[1] + "' (0, or at least " + num(1.0f / kMaxFrameSeconds) + ")");
             continue;
         }
         if (w[0] == "screen" && w.size() == 3) {

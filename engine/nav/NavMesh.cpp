@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshObstacle.h"
 #include "engine/physics/Collider.h"
@@ -382,7 +383,7 @@ bool NavMesh::rebuild(Scene& scene, const NavMeshSettings& s) {
             nextTile.store(tiles);
         }
     };
-    const int threads = std::min({tiles, kMaxBuildThreads, std::max(1, static_cast<int>(std::thread::hardware_concurrency()))});
+    const int threads = std::min({tiles, kMaxBuildThreads, 1 + helperThreads()});
     std::vector<std::thread> helpers;
     for (int i = 1; i < threads; ++i) helpers.emplace_back(work);
     work();

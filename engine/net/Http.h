@@ -1,6 +1,7 @@
 #pragma once
-// HTTP GET for the game: requests run inside libcurl's multi interface and advance only when
-// the frame loop calls Http::poll(), which never blocks. Everything, completion callbacks
+// HTTP GET for the game: requests run inside the platform's transfers (libcurl's multi
+// interface on the desktop, the browser's fetch on the web) and advance only when the frame
+// loop calls Http::poll(), which never blocks. Everything, completion callbacks
 // included, happens on the main thread. Supports http://, https:// and file:// addresses;
 // redirects are followed to http(s) only, so a server can never point the game at a local file.
 #include <cstddef>
@@ -56,6 +57,8 @@ public:
 private:
     friend class Http;
     friend struct HttpDetail;
+    friend struct HttpTransport;
+    friend struct HttpBodyWriter;
 
     std::string url_;
     HttpOptions opts_;
@@ -67,8 +70,7 @@ private:
     std::string error_;
     std::string contentType_;
     bool tooBig_ = false;
-    void* easy_ = nullptr; // CURL*, owned while in flight
-    char curlError_[256] = {};
+    void* transfer_ = nullptr; // the platform's transfer, owned by it while in flight
     struct Pending {
         CallbackId id;
         std::function<void()> fn;

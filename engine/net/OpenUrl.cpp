@@ -1,31 +1,17 @@
 #include "engine/net/OpenUrl.h"
 
 #include "engine/core/Log.h"
-
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "engine/net/UrlLauncher.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <vector>
-
-extern char** environ;
 
 namespace eng {
 namespace {
 
-struct OpenerState {
-    UrlOpener testOpener;
-    std::vector<pid_t> children;
-};
-
-OpenerState& state() {
-    static OpenerState s;
-    return s;
+UrlOpener& testOpener() {
+    static UrlOpener opener;
+    return opener;
 }
 
 bool startsWithNoCase(std::string_view s, std::string_view prefix) {
@@ -53,24 +39,6 @@ std::string printable(std::string_view s) {
     return out;
 }
 
-bool spawnXdgOpen(const std::string& url) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    // The opener must not read the game's input.
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::string prog = "xdg-open";
-    std::vector<char*> argv{prog.data(), const_cast<char*>(url.c_str()), nullptr};
-    pid_t pid = 0;
-    const int rc = posix_spawnp(&pid, prog.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) {
-        Log::error("could not start xdg-open: {}", std::strerror(rc));
-        return false;
-    }
-    state().children.push_back(pid);
-    return true;
-}
-
 } // namespace
 
 bool isOpenableUrl(std::string_view url) {
@@ -96,24 +64,10 @@ bool openUrl(const std::string& url) {
         Log::warn("refused to open \"{}\": only http and https addresses are opened", printable(url));
         return false;
     }
-    auto& s = state();
-    if (s.testOpener) return s.testOpener(url);
-    return spawnXdgOpen(url);
+    if (testOpener()) return testOpener()(url);
+    return launchUrl(url);
 }
 
-void setUrlOpenerForTest(UrlOpener opener) { state().testOpener = std::move(opener); }
-
-void reapUrlOpeners() {
-    auto& children = state().children;
-    children.erase(std::remove_if(children.begin(), children.end(),
-                                  [](pid_t pid) {
-                                      int status = 0;
-                                      const pid_t r = waitpid(pid, &status, WNOHANG);
-                                      return r == pid || (r < 0 && errno == ECHILD);
-                                  }),
-                   children.end());
-}
-
-std::size_t runningUrlOpeners() { return state().children.size(); }
+void setUrlOpenerForTest(UrlOpener opener) { testOpener() = std::move(opener); }
 
 } // namespace eng

@@ -1,6 +1,8 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
+#include "engine/prefs/StoreMedium.h"
 
 #include <sqlite3.h>
 
@@ -60,6 +62,13 @@ bool transient(int rc) {
 bool damaged(int rc) {
     int primary = rc & 0xff;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// The disk (or the user's quota) has no room for the write. The log then often holds most of
+// the store's bytes: copied into the file and cut to nothing, it gives the room back.
+bool noRoom(int rc) {
+    int primary = rc & 0xff;
+    return primary == SQLITE_FULL || rc == SQLITE_IOERR_WRITE;
 }
 
 // A "file:" address for a path, so read-only and immutable can be asked for.
@@ -229,6 +238,10 @@ int Prefs::onWalCommit(void* self, sqlite3* db, const char* name, int frames) {
     auto* prefs = static_cast<Prefs*>(self);
     int& next = prefs->nextCheckpointAt_;
     if (frames < kCheckpointFrames) next = kCheckpointFrames;  // the log started over
+    if (store::smallLog()) {
+        prefs->copyDue_ = true;
+        return SQLITE_OK;
+    }
     if (frames < next) return SQLITE_OK;
     // Once per step of growth: while a reader keeps the log from starting over, copying it
     // again at every commit would only spin on the disk.
@@ -422,10 +435,13 @@ Prefs::OpenResult Prefs::openConnection(std::string& reason, bool load, bool rea
         return transient(rc) ? OpenResult::Busy : damaged(rc) ? OpenResult::Unusable : OpenResult::Unwritable;
     }
     if (mode == "wal") {
+        // Start with everything in the file itself, so a log that later fills the disk can be
+        // folded into pages the file already holds: that needs no room of its own.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
         sqlite3_wal_autocheckpoint(db_, 0);
         sqlite3_wal_hook(db_, &Prefs::onWalCommit, this);
-        checkpointer_ = std::make_unique<Checkpointer>(path_);
-        if (!checkpointer_->running()) checkpointer_.reset();
+        if (helperThreads() > 0 && !store::smallLog()) checkpointer_ = std::make_unique<Checkpointer>(path_);
+        if (checkpointer_ && !checkpointer_->running()) checkpointer_.reset();
         // With a helper to copy and sync the log, no commit on this thread waits for the disk.
         else if ((rc = run(db_, "PRAGMA synchronous=OFF")) != SQLITE_OK) return fail(rc);
     }
@@ -538,6 +554,7 @@ void Prefs::close() {
     fileLost_ = false;
     failures_ = 0;
     lastError_.clear();
+    unpersisted_ = false;
     path_.clear();
 }
 
@@ -640,6 +657,7 @@ bool Prefs::writePending(std::string& error) {
         sqlite3_reset(stmt);
         if (rc == SQLITE_DONE || rc == SQLITE_ROW) return true;
         error = describe(db_, rc);
+        lastWriteCode_ = sqlite3_extended_errcode(db_);
         return false;
     };
     auto abandon = [&] {
@@ -716,12 +734,12 @@ void Prefs::commit() {
     if (fileLost_ && !reopenAfterLoss()) return;
 
     std::string error;
-    bool written = false;
-    if (checkpointer_) {
-        std::lock_guard turn(checkpointer_->writeTurn());
-        written = writePending(error);
-    } else {
-        written = writePending(error);
+    bool written = writeInTurn(error);
+    if (!written && noRoom(lastWriteCode_)) {
+        // The commit did not fit: fold the log into the file, cutting it to nothing, and try
+        // again at once. Every later commit does the same while the disk stays full, so what
+        // is kept in memory is saved the first time there is room for it.
+        if (makeRoom()) written = writeInTurn(error);
     }
     if (!written) {
         reportFailure(error);
@@ -730,13 +748,36 @@ void Prefs::commit() {
     if (failures_ > 0) Log::info("prefs: saved to {} again after {} failed attempt(s)", path_.string(), failures_);
     if (copyDue_) {
         copyDue_ = false;
-        // Reached only when the helper is missing or far behind: wait briefly for its read to
-        // end so the log surely starts over at the next commit instead of growing on.
-        copyLogHere(SQLITE_CHECKPOINT_RESTART);
+        // Reached only when the helper is missing or far behind (or the log is kept small):
+        // wait briefly for its read to end so the log surely starts over at the next commit
+        // instead of growing on.
+        copyLogHere(store::smallLog() ? SQLITE_CHECKPOINT_TRUNCATE : SQLITE_CHECKPOINT_RESTART);
     }
+    store::committed(path_);
     failures_ = 0;
     lastError_.clear();
     clearPending();
+}
+
+bool Prefs::writeInTurn(std::string& error) {
+    lastWriteCode_ = SQLITE_OK;
+    if (!checkpointer_) return writePending(error);
+    std::lock_guard turn(checkpointer_->writeTurn());
+    return writePending(error);
+}
+
+bool Prefs::makeRoom() {
+    int rc = SQLITE_BUSY;
+    // The helper may be in the middle of a copy; its turn ends within a few disk syncs.
+    for (int attempt = 0; attempt < 50 && (rc & 0xff) == SQLITE_BUSY; ++attempt) {
+        rc = copyLogHere(SQLITE_CHECKPOINT_TRUNCATE);
+        if ((rc & 0xff) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    if (rc != SQLITE_OK && rc != lastRoomCode_)
+        Log::warn("prefs: no room for a commit to {}, and folding the log into the file failed too ({} [SQLite code {}])",
+                  path_.string(), sqlite3_errstr(rc), rc);
+    lastRoomCode_ = rc;
+    return rc == SQLITE_OK;
 }
 
 int Prefs::copyLogHere(int mode) {
@@ -750,6 +791,7 @@ int Prefs::copyLogHere(int mode) {
 
 void Prefs::sync() {
     commit();
+    // A commit that failed has already copied the log if room was what it lacked.
     if (!db_ || dirty()) return;
     // The helper thread may be copying the log at this moment; a full checkpoint that waits for
     // it is the only way to return with everything in the file itself.
@@ -759,6 +801,17 @@ void Prefs::sync() {
         if ((rc & 0xff) == SQLITE_BUSY) std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     if (rc != SQLITE_OK) Log::warn("prefs: syncing {} failed ({})", path_.string(), describe(db_, rc));
+    else store::committed(path_);
+}
+
+void Prefs::persisted(bool ok, const std::string& error) {
+    if (ok == !unpersisted_) return;
+    unpersisted_ = !ok;
+    if (ok) Log::info("prefs: {} is saved again", path_.string());
+    else
+        Log::error("prefs: store {} cannot be written ({}); the saved progress is loaded but this session will not be "
+                   "saved",
+                   path_.string(), error);
 }
 
 } // namespace eng

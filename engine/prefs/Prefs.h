@@ -64,6 +64,11 @@ public:
     // disk sync, so not for every frame.
     void sync();
 
+    // Where the platform keeps a copy beyond the file (the browser's IndexedDB), the outcome of
+    // each copy. A failed one (quota, storage refused) is reported like a store that cannot be
+    // written: this session will not be saved, until a later copy succeeds.
+    void persisted(bool ok, const std::string& error);
+
     // Every key with its value as text, sorted by key.
     std::vector<std::pair<std::string, std::string>> all() const;
 
@@ -97,6 +102,8 @@ private:
     void closeConnection();
     void reportFailure(const std::string& error);
     int copyLogHere(int mode);  // a checkpoint on this thread, syncing
+    bool writeInTurn(std::string& error);  // writePending, in turn with the helper's copy
+    bool makeRoom();            // folds the log into the file and cuts it to nothing
 
     sqlite3* db_ = nullptr;
     sqlite3_stmt* begin_ = nullptr;
@@ -120,7 +127,10 @@ private:
     std::vector<Map::value_type*> pending_;
     bool clearAll_ = false;
     long failures_ = 0;
+    int lastWriteCode_ = 0;  // extended SQLite code of the last failed write
+    int lastRoomCode_ = 0;
     std::string lastError_;
+    bool unpersisted_ = false;  // the platform's last copy failed
 };
 
 } // namespace eng

@@ -11,8 +11,9 @@
 #include "engine/render/TextMesh.h"
 #include "engine/render/Window.h"
 
+#include "GlApi.h"
+
 #include <SDL2/SDL_video.h>
-#include <epoxy/gl.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -45,8 +46,7 @@ namespace {
 
 // Flat shading without per-face vertices: the face normal comes from the screen-space
 // derivatives of the world position, so corners shared by faces are transformed once.
-const char* kMeshVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kMeshVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
@@ -67,8 +67,7 @@ void main() {
 }
 )";
 
-const char* kMeshFs = R"(#version 330 core
-in vec4 vColor;
+const char* kMeshFs = R"(in vec4 vColor;
 in vec3 vWorld;
 flat in float vUnlit;
 uniform vec3 uLightDir;
@@ -97,8 +96,7 @@ void main() {
 }
 )";
 
-const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+const char* kSkyVs = R"(out vec2 vNdc;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
     vNdc = p;
@@ -106,8 +104,7 @@ void main() {
 }
 )";
 
-const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
+const char* kSkyFs = R"(in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -123,8 +120,7 @@ void main() {
 )";
 
 // Textured, vertex-coloured triangles: UI (orthographic), 3D text, particles, lines.
-const char* kSpriteVs = R"(#version 330 core
-layout(location = 0) in vec3 aPos;
+const char* kSpriteVs = R"(layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uMvp;
@@ -137,8 +133,7 @@ void main() {
 }
 )";
 
-const char* kSpriteFs = R"(#version 330 core
-in vec2 vUv;
+const char* kSpriteFs = R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
 uniform int uMode;  // 0 texture, 1 soft round dot
@@ -157,7 +152,8 @@ void main() {
 
 GLuint compile(GLenum type, const char* src) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* parts[] = {gl::kShaderHeader, src};
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);

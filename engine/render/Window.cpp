@@ -3,8 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 
+#include "GlApi.h"
+
 #include <SDL2/SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 
@@ -53,9 +54,7 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail("no display available (only the " + driverName + " video driver)");
     }
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    gl::requestContext();
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
@@ -72,14 +71,14 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {
-        std::string why = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
+        std::string why = std::string("cannot create ") + gl::kContextName + ": " + SDL_GetError();
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return fail(why);
     }
-    if (epoxy_gl_version() < 33) {
-        std::string why = "OpenGL 3.3 is not available";
+    if (!gl::contextUsable()) {
+        std::string why = std::string(gl::kContextName) + " is not available";
         SDL_GL_DeleteContext(w->context_);
         SDL_DestroyWindow(w->window_);
         w->window_ = nullptr;

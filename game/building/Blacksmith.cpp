@@ -2,6 +2,7 @@
 
 #include "game/building/BlacksmithPanel.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/UIManger.h"
 #include "game/player/EquipmentModel.h"
 #include "game/services/ads/IronManager.h"
@@ -71,7 +72,7 @@ eng::GameObject* Blacksmith::forge(const char* folder, int (*getLoop)(), void (*
         if (parent) model->transform().setParent(parent, true);
         if (auto* piece = model->getComponent<EquipmentModel>()) piece->OutendPos = OutendPos;
     }
-    if ((PlayeData::GetArmsLoop() + PlayeData::GetShieldLoop()) % 3 == 0) {
+    if ((saved::ArmsLoop() + saved::ShieldLoop()) % 3 == 0) {
         eng::Log::info(adLine);
         if (IronManager* iron = IronManager::Instance()) iron->showChaping();
     }
@@ -80,13 +81,13 @@ eng::GameObject* Blacksmith::forge(const char* folder, int (*getLoop)(), void (*
 
 void Blacksmith::LoadArms() {
     GameManger* gm = alive(GameManger::_instance);
-    ArmsObj = forge("Sylvark/Arms/", &PlayeData::GetArmsLoop, &PlayeData::SetArmsLoop, gm ? gm->ArmsParent : nullptr,
+    ArmsObj = forge("Sylvark/Arms/", &saved::ArmsLoop, &PlayeData::SetArmsLoop, gm ? gm->ArmsParent : nullptr,
                     kArmsScale, "武器插屏");
 }
 
 void Blacksmith::LoadShield() {
     GameManger* gm = alive(GameManger::_instance);
-    ShieldObj = forge("Sylvark/Shield/", &PlayeData::GetShieldLoop, &PlayeData::SetShieldLoop,
+    ShieldObj = forge("Sylvark/Shield/", &saved::ShieldLoop, &PlayeData::SetShieldLoop,
                       gm ? gm->ShieldParent : nullptr, kShieldScale, "盾牌插屏");
 }
 

@@ -1,4 +1,5 @@
 #include "game/building/BlacksmithPanel.h"
+#include "game/core/SavedValue.h"
 
 #include "game/building/PriceRow.h"
 #include "game/core/PlayeData.h"
@@ -20,7 +21,7 @@ void BlacksmithPanel::awake() {
 }
 
 void BlacksmithPanel::update() {
-    const int arms = PlayeData::GetArms(), shield = PlayeData::GetShield();
+    const int arms = saved::Arms(), shield = saved::Shield();
     ArmsGold = Price(arms);
     ShieldGold = Price(shield);
     ShowPriceRow(arms, ArmsGold, ArmsLevelTxt, ArmsTxt, ArmsYes, ArmsBut);
@@ -28,13 +29,13 @@ void BlacksmithPanel::update() {
 }
 
 void BlacksmithPanel::OnArms() {
-    if (!purse::payGold(Price(PlayeData::GetArms()))) return;
+    if (!purse::payGold(Price(saved::Arms()))) return;
     IsArmsUp = true;
     ++ArmsOrders;
 }
 
 void BlacksmithPanel::OnShield() {
-    if (!purse::payGold(Price(PlayeData::GetShield()))) return;
+    if (!purse::payGold(Price(saved::Shield()))) return;
     IsShieldUp = true;
     ++ShieldOrders;
 }

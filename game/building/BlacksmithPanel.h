@@ -1,6 +1,8 @@
 #pragma once
 // The blacksmith's purchase panel: a weapon or a shield upgrade for gold. Paying only places
 // the order; the smith forges it at his next hammer strike.
+#include "game/core/Saturated.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -27,7 +29,7 @@ public:
     eng::Handle<eng::ui::Text> ArmsTxt, ShieldTxt, ArmsLevelTxt, ShieldLevelTxt;
 
     // Price of the next upgrade at a weapon or shield level.
-    static int Price(int level) { return 20 * level + 20; }
+    static int Price(int level) { return sat::affine(20, 20, level); }
 
     void awake() override;
     void update() override;

@@ -5,6 +5,8 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/core/PoolControl.h"
 #include "game/core/Shown.h"
 #include "game/core/UserData.h"
@@ -97,7 +99,7 @@ void BuildController::onTriggerExit(eng::Collider& other) {
 void BuildController::touchedByHero() {
     GameManger* gm = alive(GameManger::_instance);
     if (gm) gm->FoundationObj = &gameObject();
-    const bool hasLogs = gm && gm->IsCopy ? gm->CopyTreeNum > 0 : PlayeData::GetTree() > 0;
+    const bool hasLogs = gm && gm->IsCopy ? gm->CopyTreeNum > 0 : saved::Tree() > 0;
     if (!hasLogs) {
         heroGone();
         return;
@@ -139,7 +141,7 @@ bool BuildController::takeLog() {
         Loadtower(gm->CopyTreeNum);
         return true;
     }
-    const int logs = PlayeData::GetTree();
+    const int logs = saved::Tree();
     if (logs <= 0) return false;
     const std::string site = IsBuild ? std::string() : siteName();
     // A second site on the same pad, once the first finished the building: what it took would
@@ -151,8 +153,8 @@ bool BuildController::takeLog() {
     if (!site.empty()) {
         PlayeData::SiteProgress progress;
         if (!PlayeData::GetSiteProgress(site, progress)) progress.remaining = Num;
-        ++progress.paid;
-        --progress.remaining;
+        progress.paid = sat::add(progress.paid, 1);
+        progress.remaining = sat::sub(progress.remaining, 1);
         PlayeData::SetSiteProgress(site, progress);
         savedSite_ = site;
     }
@@ -177,7 +179,8 @@ void BuildController::showRemaining() {
 void BuildController::ResumePaid(int paid, int remaining) {
     if (IsBuild) return;
     Number = std::max(paid, 0);
-    Num = remaining;
+    // More still to pay than the site costs is no progress a game could have saved.
+    Num = saved::checked(PlayeData::SiteProgressData, remaining, INT_MIN, Num);
     showRemaining();
     if (Num <= 0) complete();
 }
@@ -237,7 +240,7 @@ void BuildController::receiveLog(eng::Collider& log) {
 
     if (isTower(Type) && Displayobj)
         if (Health* hp = Displayobj->getComponent<Health>())
-            if (hp->Hp < hp->MaxHp) hp->Hp += static_cast<float>(PlayeData::GetLevel() * 5);
+            if (hp->Hp < hp->MaxHp) hp->Hp += static_cast<float>(saved::Level() * 5);
 
     if (IsBuild) return;
     --Num;
@@ -284,7 +287,7 @@ void BuildController::BuildStage(int type) {
     TdScenes::event_dic(row->eventId, AnalyticsParams{{row->key, std::string("完成")}});
     // A second site left on a pad that was entered twice may finish after the base has moved
     // on; it must not take the saved stage back.
-    if (row->stage > PlayeData::GetBuildStage()) PlayeData::SetBuildStage(row->stage);
+    if (row->stage > saved::BuildStage()) PlayeData::SetBuildStage(row->stage);
     GameManger* gm = alive(GameManger::_instance);
     if (gm && row->pad >= 0 && row->pad < static_cast<int>(gm->Foundation.size()))
         setShown(gm->Foundation[row->pad], true);

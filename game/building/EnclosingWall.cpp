@@ -1,6 +1,7 @@
 #include "game/building/EnclosingWall.h"
 
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/wood/Purse.h"
 #include "game/core/Alive.h"
 #include "game/flow/GameManger.h"
@@ -38,9 +39,9 @@ void EnclosingWall::onTriggerEnter(eng::Collider& other) {
         if (gm->CopyTreeNum <= 0) return;
         left = --gm->CopyTreeNum;
     } else {
-        if (PlayeData::GetTree() <= 0) return;
+        if (saved::Tree() <= 0) return;
         purse::addLogs(-1);
-        left = PlayeData::GetTree();
+        left = saved::Tree();
     }
     Loadtower(left);
 }

@@ -3,6 +3,7 @@
 #include "game/building/BuildController.h"
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/core/Shown.h"
 #include "game/flow/GameManger.h"
 #include "game/presentation/AudioManager.h"
@@ -24,7 +25,7 @@ void FoundationPanel::onEnable() {
 
 void FoundationPanel::update() {
     if (!Isbattle) return;
-    const int level = PlayeData::GetLevel();
+    const int level = saved::Level();
     if (level == 1) {
         setShown(Levelturret, true);
     } else if (level == 2) {

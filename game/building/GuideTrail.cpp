@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
 #include "game/wood/Tree.h"
@@ -26,7 +27,7 @@ void GuideTrail::start() {
 eng::GameObject* GuideTrail::openPad() const {
     GameManger* gm = alive(GameManger::_instance);
     if (!gm || gm->IsCopy) return nullptr;
-    const int stage = PlayeData::GetBuildStage();
+    const int stage = saved::BuildStage();
     if (stage < 0 || stage >= kPadStages || stage >= static_cast<int>(gm->Foundation.size())) return nullptr;
     eng::GameObject* pad = gm->Foundation[static_cast<size_t>(stage)].get();
     return pad && pad->activeInHierarchy() ? pad : nullptr;
@@ -71,7 +72,7 @@ void GuideTrail::lateUpdate() {
         return;
     }
     const eng::Vec3 at = hero->transform().position();
-    if (PlayeData::GetTree() > 0) {
+    if (saved::Tree() > 0) {
         goal_ = pad->transform().position();
         hasGoal_ = true;
     } else {

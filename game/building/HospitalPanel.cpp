@@ -1,4 +1,5 @@
 #include "game/building/HospitalPanel.h"
+#include "game/core/SavedValue.h"
 
 #include "game/core/PlayeData.h"
 #include "game/player/Health.h"
@@ -20,13 +21,13 @@ bool HospitalPanel::IsBuy = false;
 void HospitalPanel::update() {
     if (PlayerController* h = alive(PlayerController::_instance))
         if (auto* hp = h->getComponent<Health>()) IsBuy = !(hp->MaxHp > hp->Hp);
-    const int price = Price(PlayeData::GetShield());
+    const int price = Price(saved::Shield());
     if (Gold) Gold->text = std::to_string(price);
-    if (BuyHp) BuyHp->interactable = PlayeData::GetGold() >= price && !IsBuy;
+    if (BuyHp) BuyHp->interactable = saved::Gold() >= price && !IsBuy;
 }
 
 void HospitalPanel::OnBuyHp() {
-    BuyGold = Price(PlayeData::GetShield());
+    BuyGold = Price(saved::Shield());
     if (purse::payGold(BuyGold)) IsAddHp = true;
 }
 

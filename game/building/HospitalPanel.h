@@ -1,6 +1,8 @@
 #pragma once
 // The hospital's panel: health for gold, priced by the shield level; not sold while the hero
 // is at full health.
+#include "game/core/Saturated.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -19,7 +21,7 @@ public:
     static bool IsAddHp;
     static bool IsBuy;
 
-    static int Price(int shieldLevel) { return 20 * shieldLevel + 20; }
+    static int Price(int shieldLevel) { return sat::affine(20, 20, shieldLevel); }
 
     void update() override;
     void OnBuyHp();

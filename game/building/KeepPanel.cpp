@@ -1,6 +1,7 @@
 #include "game/building/KeepPanel.h"
 
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/services/ads/IronManager.h"
 #include "game/wood/Purse.h"
@@ -33,7 +34,7 @@ int KeepPanel::Price(int level) { return level == 0 ? 2000 : level == 1 ? 5000 :
 int KeepPanel::AdsPrice(int level) { return level == 0 ? 1600 : level == 1 ? 4000 : 0; }
 
 void KeepPanel::update() {
-    const int level = PlayeData::GetMainBasel();
+    const int level = saved::MainBasel();
     if (level < kMaxLevel) {
         TreeNum = Price(level);
         AdsTreeNum = AdsPrice(level);
@@ -57,38 +58,38 @@ void KeepPanel::update() {
 }
 
 void KeepPanel::AdsButSwitch() {
-    const bool can = PlayeData::GetTree() >= AdsTreeNum && PlayeData::GetMainBasel() <= 1;
+    const bool can = saved::Tree() >= AdsTreeNum && saved::MainBasel() <= 1;
     setShown(AdsUpobj, can);
     setShown(NoUpobj, !can);
     setButton(AdsBut, can && IronManager::VideoAvailable());
 }
 
 void KeepPanel::ButSwitch() {
-    const bool can = PlayeData::GetTree() >= TreeNum && PlayeData::GetMainBasel() <= 1;
+    const bool can = saved::Tree() >= TreeNum && saved::MainBasel() <= 1;
     setShown(Upobj, can);
     setShown(NoUpobj, !can);
     setButton(But, can);
 }
 
 void KeepPanel::OnUpgrade() {
-    const int level = PlayeData::GetMainBasel();
+    const int level = saved::MainBasel();
     if (level >= kMaxLevel) return;
     const int price = Price(level);
-    if (PlayeData::GetTree() < price) return;
+    if (saved::Tree() < price) return;
     purse::addLogs(-price);
     UpLevel();
 }
 
 void KeepPanel::OnAds() {
-    const int level = PlayeData::GetMainBasel();
-    if (level >= kMaxLevel || PlayeData::GetTree() < AdsPrice(level)) return;
+    const int level = saved::MainBasel();
+    if (level >= kMaxLevel || saved::Tree() < AdsPrice(level)) return;
     IronManager* iron = IronManager::Instance();
     if (!iron) return;
     eng::Handle<KeepPanel> self(this);
     iron->showVideo([self, level] {
         KeepPanel* p = self.get();
         // A late reward after the keep has moved on, or without the logs any more, buys nothing.
-        if (!p || PlayeData::GetMainBasel() != level || PlayeData::GetTree() < AdsPrice(level)) return;
+        if (!p || saved::MainBasel() != level || saved::Tree() < AdsPrice(level)) return;
         purse::addLogs(-AdsPrice(level));
         p->UpLevel();
     });
@@ -97,7 +98,7 @@ void KeepPanel::OnAds() {
 void KeepPanel::OnClose() { gameObject().setActive(false); }
 
 void KeepPanel::UpLevel() {
-    const int level = PlayeData::GetMainBasel();
+    const int level = saved::MainBasel();
     if (level <= 0) PlayeData::SetBuildStage(8);
     setShown(Foundation, true);
     if (auto* audio = alive(AudioManager::_instance)) audio->PlaylButtonClick();

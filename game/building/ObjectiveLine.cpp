@@ -3,6 +3,7 @@
 #include "game/building/Foundation.h"
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 
 #include "engine/core/GameObject.h"
@@ -72,8 +73,8 @@ void ObjectiveLine::update() {
         if (Panel && at.y != top) Panel->transform().setLocalPosition(eng::Vec3(at.x, top, at.z));
     }
     if (!Label) return;
-    const int stage = PlayeData::GetBuildStage();
-    const int have = PlayeData::GetTree(), need = stage < kStages ? Need(*gm, stage) : 0, level = PlayeData::GetLevel();
+    const int stage = saved::BuildStage();
+    const int have = saved::Tree(), need = stage < kStages ? Need(*gm, stage) : 0, level = saved::Level();
     if (stage == shownStage_ && have == shownHave_ && need == shownNeed_ && level == shownLevel_) return;
     shownStage_ = stage;
     shownHave_ = have;

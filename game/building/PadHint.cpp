@@ -4,6 +4,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
 
@@ -19,7 +20,7 @@ void PadHint::lateUpdate() {
         near = d.x * d.x + d.z * d.z < Reach * Reach;
     }
     GameManger* gm = alive(GameManger::_instance);
-    const bool carrying = gm && gm->IsCopy ? gm->CopyTreeNum > 0 : PlayeData::GetTree() > 0;
+    const bool carrying = gm && gm->IsCopy ? gm->CopyTreeNum > 0 : saved::Tree() > 0;
     // Tower pads in a level open the tower panel instead of taking logs.
     const Foundation* pad = Pad.get();
     const bool takesLogs = pad && (pad->IsBartizanBase || pad->Type > 1);

@@ -2,6 +2,7 @@
 // One priced row of an upgrade panel: the level and price labels, the affordable marker and
 // the buy button, which stays greyed out while the saved gold is short of the price.
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -17,7 +18,7 @@ inline void ShowPriceRow(int levelShown, int price, const eng::Handle<eng::ui::T
                          const eng::Handle<eng::ui::Button>& button) {
     if (levelTxt) levelTxt->text = std::to_string(levelShown);
     if (priceTxt) priceTxt->text = std::to_string(price);
-    const bool can = PlayeData::GetGold() >= price;
+    const bool can = saved::Gold() >= price;
     if (marker) marker->setActive(can);
     if (button) button->interactable = can;
 }

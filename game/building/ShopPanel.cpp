@@ -2,6 +2,7 @@
 
 #include "game/building/Shop.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/services/ads/IronManager.h"
 #include "game/wood/Purse.h"
 #include "game/core/Alive.h"
@@ -81,7 +82,7 @@ void ShopPanel::RangeProportion() {
 void ShopPanel::computeOffers() {
     // Counts come from the saved logs at this moment, so an offer never holds more logs than
     // the hero has; a rate below 1 buys nothing.
-    const int logs = std::max(0, PlayeData::GetTree());
+    const int logs = std::max(0, saved::Tree());
     const int rate = Proportion;
     if (rate >= 1) {
         const int half = logs / 2;

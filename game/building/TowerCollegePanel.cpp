@@ -1,4 +1,5 @@
 #include "game/building/TowerCollegePanel.h"
+#include "game/core/SavedValue.h"
 
 #include "game/building/PriceRow.h"
 #include "game/core/PlayeData.h"
@@ -19,24 +20,24 @@ namespace {
 // Only the saved gold is tested, as the live gold follows it in play.
 bool buy(int level, void (*save)(int)) {
     const int price = TowerCollegePanel::Price(level);
-    if (PlayeData::GetGold() < price) return false;
+    if (saved::Gold() < price) return false;
     TowerCollegePanel::IsUpTowerCollege = true;
     purse::addGold(-price);
-    save(level + 1);
+    save(sat::add(level, 1));
     return true;
 }
 } // namespace
 
 void TowerCollegePanel::update() {
-    const int attack = PlayeData::GetDefenseTowerAttack(), hp = PlayeData::GetDefenseTowerHP();
+    const int attack = saved::DefenseTowerAttack(), hp = saved::DefenseTowerHP();
     AttackGoldNum = Price(attack);
     HpGoldNum = Price(hp);
-    ShowPriceRow(attack + 1, AttackGoldNum, AttackTxt, AttackGoldTxt, AttackUpgread, AttackBut);
-    ShowPriceRow(hp + 1, HpGoldNum, HpTxt, HpGoldTxt, HpUpgread, HpBut);
+    ShowPriceRow(sat::add(attack, 1), AttackGoldNum, AttackTxt, AttackGoldTxt, AttackUpgread, AttackBut);
+    ShowPriceRow(sat::add(hp, 1), HpGoldNum, HpTxt, HpGoldTxt, HpUpgread, HpBut);
 }
 
-void TowerCollegePanel::OnAttack() { buy(PlayeData::GetDefenseTowerAttack(), &PlayeData::SetDefenseTowerAttack); }
-void TowerCollegePanel::OnHp() { buy(PlayeData::GetDefenseTowerHP(), &PlayeData::SetDefenseTowerHP); }
+void TowerCollegePanel::OnAttack() { buy(saved::DefenseTowerAttack(), &PlayeData::SetDefenseTowerAttack); }
+void TowerCollegePanel::OnHp() { buy(saved::DefenseTowerHP(), &PlayeData::SetDefenseTowerHP); }
 void TowerCollegePanel::OnClose() { gameObject().setActive(false); }
 
 } // namespace Sylvark

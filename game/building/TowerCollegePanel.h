@@ -2,6 +2,8 @@
 // The tower college's panel: attack and health levels for all watchtowers, for gold. The
 // towers read the saved levels (+6 damage a shot per attack level, +700 health per health
 // level for towers built afterwards).
+#include "game/core/Saturated.h"
+
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -23,7 +25,7 @@ public:
     int AttackGoldNum = 20, HpGoldNum = 20;
     static bool IsUpTowerCollege;
 
-    static int Price(int level) { return 20 * level + 20; }
+    static int Price(int level) { return sat::affine(20, 20, level); }
 
     void update() override;
     void OnAttack();

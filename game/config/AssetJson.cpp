@@ -20,6 +20,13 @@ std::string Write(std::string_view type, const std::vector<eng::Json>& records) 
 bool ReadArray(std::string_view text, const std::string& file, std::string_view type, eng::Json& doc,
                const eng::Json*& array, DataError& error) {
     eng::JsonParseResult parsed = eng::parseJson(text);
+    if (!parsed.ok && !parsed.duplicateAt.empty()) {
+        // A field named twice in a row: the row and the field, as for any other bad value.
+        const std::vector<std::string>& at = parsed.duplicateAt;
+        const bool inRow = at.size() == 3 && at[0] == "dataArray";
+        error = {file, inRow ? std::stoi(at[1]) + 1 : 0, at.back(), "appears twice: " + parsed.error};
+        return false;
+    }
     if (!parsed.ok) {
         error = {file, 0, "", "not valid JSON: " + parsed.error};
         return false;

@@ -10,7 +10,10 @@ namespace {
 
 constexpr const char* kType = "ItemManager";
 // Whole numbers above this are no longer exact in a float.
-constexpr float kMaxTime = 16777216.0f;
+// An hour: far above any wave a level has waited for (under a minute), and well inside what a
+// countdown of frame times can count down. From 2^24 s on, subtracting a frame leaves a float
+// unchanged and the group would never come.
+constexpr float kMaxTime = 3600.0f;
 
 struct Field {
     const char* name;
@@ -109,6 +112,18 @@ bool ItemManager::Validate(const std::string& file, DataError& error) const {
                          eng::Json(t).dump() + " is not a whole number of seconds from 0 to " + std::to_string(static_cast<long>(kMaxTime))};
                 return false;
             }
+        }
+        // The run wins after both waves have spawned and been beaten; a wave with no group never
+        // spawns, and wave 2 is loaded only through its first seat's first group.
+        bool firstWave = false;
+        for (const SpawnGroup& g : SpawnGroups()) firstWave = firstWave || (g.wave == 1 && item.*g.time > 0.0f);
+        if (!firstWave) {
+            error = {file, row, "Time_1_1", "every spawn time of wave 1 is 0: the level could never be won"};
+            return false;
+        }
+        if (!(item.Time_2_1_1 > 0.0f)) {
+            error = {file, row, "Time_2_1_1", "is 0, so wave 2 would never come and the level could never be won"};
+            return false;
         }
     }
     return true;

@@ -1,4 +1,6 @@
 #include "game/defence/Tower.h"
+#include "game/core/SavedValue.h"
+#include "game/core/Saturated.h"
 
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
@@ -20,11 +22,18 @@
 
 namespace Sylvark {
 
+namespace {
+// What the stored level and the college's attack level add to a shot.
+float shotBonus(int level, int attackLevel) {
+    return static_cast<float>(sat::add(sat::mul(4, level), sat::mul(6, attackLevel)));
+}
+} // namespace
+
 float Tower::ShotDamage(int type, int level, int attackLevel) {
-    return (type == 1 ? 20.0f : 10.0f) + static_cast<float>(4 * level + 6 * attackLevel);
+    return (type == 1 ? 20.0f : 10.0f) + shotBonus(level, attackLevel);
 }
 
-float Tower::FullHealth(float base, int level, int hpLevel) { return base + static_cast<float>(800 * level + 700 * hpLevel); }
+float Tower::FullHealth(float base, int level, int hpLevel) { return base + static_cast<float>(sat::add(sat::mul(800, level), sat::mul(700, hpLevel))); }
 
 void Tower::start() {
     if (Type == 1) {
@@ -35,7 +44,7 @@ void Tower::start() {
         AttackNumber = 10.0f;
         if (gongshou) animator = gongshou->gameObject().getComponent<eng::Animator>();
     }
-    HpNumber = FullHealth(HpNumber, PlayeData::GetLevel(), PlayeData::GetDefenseTowerHP());
+    HpNumber = FullHealth(HpNumber, saved::Level(), saved::DefenseTowerHP());
     if (Health* h = getComponent<Health>()) h->Hp = h->total_power = h->MaxHp = HpNumber;
 }
 
@@ -104,7 +113,7 @@ void Tower::OnAttack(eng::GameObject& tag) {
         reportMissing(reportedLaunch_, *this, "LaunchPoint", "the shot");
         return;
     }
-    AttackNumber += static_cast<float>(4 * PlayeData::GetLevel() + 6 * PlayeData::GetDefenseTowerAttack());
+    AttackNumber += shotBonus(saved::Level(), saved::DefenseTowerAttack());
     eng::Transform* from = LaunchPoint;
     AudioManager* audio = alive(AudioManager::_instance);
     if (Type == 1) {

@@ -3,6 +3,8 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UiMain.h"
 #include "game/links/FollowCameraLink.h"
@@ -40,17 +42,17 @@ void DeathPanel::ShowFor(bool inLevel) {
 }
 
 std::string DeathPanel::AdviceFor(int arms, int shield) {
-    if (shield + kGearGap <= arms)
-        return "Your shield is " + std::to_string(arms - shield) + " levels behind your axe: raise the shield at the blacksmith.";
-    if (arms + kGearGap <= shield)
-        return "Your axe is " + std::to_string(shield - arms) + " levels behind your shield: raise the axe at the blacksmith.";
+    if (sat::add(shield, kGearGap) <= arms)
+        return "Your shield is " + std::to_string(sat::sub(arms, shield)) + " levels behind your axe: raise the shield at the blacksmith.";
+    if (sat::add(arms, kGearGap) <= shield)
+        return "Your axe is " + std::to_string(sat::sub(shield, arms)) + " levels behind your shield: raise the axe at the blacksmith.";
     return "";
 }
 
 void DeathPanel::onEnable() {
     if (!Advice) return;
     GameManger* gm = alive(GameManger::_instance);
-    const std::string advice = gm && gm->IsCopy ? AdviceFor(PlayeData::GetArms(), PlayeData::GetShield()) : "";
+    const std::string advice = gm && gm->IsCopy ? AdviceFor(saved::Arms(), saved::Shield()) : "";
     Advice->text = advice;
     Advice->gameObject().setActive(!advice.empty());
 }
@@ -92,7 +94,7 @@ void DeathPanel::OnResurrection() {
     }
     // The new hero's skill charging starts stopped.
 
-    if (inLevel_) TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(PlayeData::GetLevel()), "");
+    if (inLevel_) TdScenes::event_lv(TdScenes::LV_FAILED, "关卡" + std::to_string(saved::Level()), "");
     inLevel_ = true;
 }
 

@@ -3,6 +3,8 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/core/Shown.h"
 #include "game/core/UserData.h"
 #include "game/links/HeroLink.h"
@@ -26,7 +28,7 @@ void setShownAt(const std::vector<GameManger::ObjectRef>& list, int index, bool 
     if (index >= 0 && index < static_cast<int>(list.size())) setShown(list[index], shown);
 }
 
-bool noTower(const char* slot) { return PlayeData::GetBartizanBase(slot) == 0; }
+bool noTower(const char* slot) { return saved::BartizanBase(slot) == 0; }
 
 } // namespace
 
@@ -34,6 +36,7 @@ void GameManger::awake() {
     // The services come before anything else of the game runs.
     if (IronManager* iron = IronManager::Instance()) iron->Init();
     if (!_instance || _instance->destroyed()) _instance = this;
+    saved::forgetReports();
     if (PlayeData::GetLevel() == 0) PlayeData::SetLevel(1);
 }
 
@@ -53,7 +56,7 @@ void GameManger::start() {
     InitializationData();
     if (UIManger* ui = alive(UIManger::_instance)) setShown(ui->LoginPanel, true);
     if (IronManager* iron = IronManager::Instance()) iron->showBanner(IronManager::Banner_BOTTOM);
-    if (PlayeData::GetBuildStage() >= 1) setShown(TreeVideoAdsObj, true);
+    if (saved::BuildStage() >= 1) setShown(TreeVideoAdsObj, true);
 }
 
 eng::Transform* GameManger::SlotAnchor(std::string_view dir) const {
@@ -68,10 +71,10 @@ eng::Transform* GameManger::SlotAnchor(std::string_view dir) const {
 
 void GameManger::InitializationData() {
     for (const char* slot : {TopLeft, LowerLeft, TopRight, lowerRight, MiddleLeft, MiddleRight})
-        LoadBartizan(PlayeData::GetBartizanBase(slot), slot);
+        LoadBartizan(saved::BartizanBase(slot), slot);
 
-    const int stage = PlayeData::GetBuildStage();
-    const int keep = PlayeData::GetMainBasel();
+    const int stage = saved::BuildStage();
+    const int keep = saved::MainBasel();
     if (stage == 0) setShownAt(Foundation, 0, true);
 
     // Area barriers.
@@ -96,7 +99,7 @@ void GameManger::InitializationData() {
         if (keep >= 1) {
             if (noTower(MiddleLeft)) setShownAt(Foundation, 12, true);
             if (noTower(MiddleRight)) setShownAt(Foundation, 13, true);
-            if (PlayeData::GetLoggingYardData() == 0) setShownAt(Foundation, 11, true);
+            if (saved::LoggingYardData() == 0) setShownAt(Foundation, 11, true);
         }
         if (keep >= 2) {
             if (noTower(TopLeft)) setShownAt(Foundation, 7, true);
@@ -107,7 +110,7 @@ void GameManger::InitializationData() {
     }
 
     // Buildings.
-    if (PlayeData::GetLoggingYardData() == 1) setShownAt(Architecture, 7, true);
+    if (saved::LoggingYardData() == 1) setShownAt(Architecture, 7, true);
     const int last = static_cast<int>(Architecture.size()) - 1;
     for (int i = 0; i < stage && i < last; ++i) setShownAt(Architecture, i, true);
 
@@ -150,14 +153,13 @@ void GameManger::ClearBackTree() {
 }
 
 void GameManger::GetCopyTree() {
-    const long long sum = static_cast<long long>(PlayeData::GetTree()) + PlayeData::GetDropTree();
-    PlayeData::SetTree(static_cast<int>(sum > INT_MAX ? INT_MAX : sum < INT_MIN ? INT_MIN : sum));
+    PlayeData::SetTree(sat::add(saved::Tree(), saved::DropTree()));
     PlayeData::SetDropTree(0);
     if (HeroLink* hero = alive(HeroLink::current)) hero->BackTreeData();
 }
 
 void GameManger::GetTree3() {
-    if (PlayeData::GetDropTree() <= 0) return;
+    if (saved::DropTree() <= 0) return;
     // The pile still lying there shows the new total; a second one would offer the same logs.
     if (eng::GameObject* lying = DropPile.get(); lying && !lying->destroyed()) return;
     eng::Prefab prefab = eng::Resources::load("Sylvark/Tree/GetTree3");

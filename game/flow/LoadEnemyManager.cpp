@@ -5,6 +5,7 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/CircleProcess.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
@@ -62,7 +63,7 @@ void LoadEnemyManager::start() {
 
     GameManger* gm = alive(GameManger::_instance);
     if (gm) gm->WinExportlDor = WinExportl;
-    level_ = PlayeData::GetLevel();
+    level_ = saved::Level();
     // The title is on screen, so English; the mission id keeps the name analytics reports.
     if (LevelTxt) LevelTxt->setText(LevelTitle(level_));
     else reportMissing(missingTitle_, *this, "LevelTxt", "the level title");

@@ -3,6 +3,8 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
@@ -60,7 +62,7 @@ void Portal::update() {
         reportMissing(missingLabel_, *this, "leveltxt", "showing the stored level");
         return;
     }
-    const int level = PlayeData::GetLevel();
+    const int level = saved::Level();
     std::string shown = level >= VictoryPanel::kCampaignWon ? std::string("Campaign won")
                                                               : std::to_string(level == 0 ? 1 : level);
     if (leveltxt->text() != shown) leveltxt->setText(std::move(shown));
@@ -94,10 +96,10 @@ void Portal::heroArrives() {
         }
         if (eng::Transform* parent = transform().parent()) scene().destroy(&parent->gameObject());
     } else if (Type == kNextLevel) {
-        if (PlayeData::GetLevel() > kLastLevel) return;
+        if (saved::Level() > kLastLevel) return;
         showInterstitial();
         if (eng::Transform* parent = transform().parent()) scene().destroy(&parent->gameObject());
-        LoadLeveScene(PlayeData::GetLevel());
+        LoadLeveScene(saved::Level());
         placeHero(1);
         playBattleMusic();
         if (gm) {
@@ -109,7 +111,7 @@ void Portal::heroArrives() {
 
 void Portal::heroStays() {
     GameManger* gm = alive(GameManger::_instance);
-    if (PlayeData::GetLevel() > kLastLevel) {
+    if (saved::Level() > kLastLevel) {
         if (gm) gm->IsLevelMove = false;
         return;
     }
@@ -124,15 +126,12 @@ void Portal::enterLevel() {
     GameManger* gm = alive(GameManger::_instance);
     showInterstitial();
     if (PlayeData::GetLevel() == 0) PlayeData::SetLevel(1);
-    LoadLeveScene(PlayeData::GetLevel());
+    LoadLeveScene(saved::Level());
     placeHero(1);
     playBattleMusic();
     if (gm) gm->IsCopy = true;
     // Logs carried in join any pile still lying at home: nothing vanishes.
-    if (const int logs = PlayeData::GetTree(); logs > 0) {
-        const long long pile = static_cast<long long>(PlayeData::GetDropTree()) + logs;
-        PlayeData::SetDropTree(static_cast<int>(std::min<long long>(pile, INT_MAX)));
-    }
+    if (const int logs = saved::Tree(); logs > 0) PlayeData::SetDropTree(sat::add(saved::DropTree(), logs));
     PlayeData::SetTree(0);
     if (gm) {
         gm->ClearBackTree();
@@ -160,9 +159,9 @@ void Portal::LoadLeveScene(int level) {
     const std::string n = std::to_string(level);
     TdScenes::event_lv(TdScenes::LV_BEGIN, "关卡" + n, "");
     CampaignRecord::AddTry();
-    TdScenes::event_dic("玩家关卡" + n + "状态", {{"盾牌", "等级" + std::to_string(PlayeData::GetShield())},
-                                                  {"武器", "等级" + std::to_string(PlayeData::GetArms())},
-                                                  {"伐木场", "等级" + std::to_string(PlayeData::GetLoggingField())}});
+    TdScenes::event_dic("玩家关卡" + n + "状态", {{"盾牌", "等级" + std::to_string(saved::Shield())},
+                                                  {"武器", "等级" + std::to_string(saved::Arms())},
+                                                  {"伐木场", "等级" + std::to_string(saved::LoggingField())}});
     if (!gm) return;
     if (gm->LevelObj) scene().destroy(gm->LevelObj.get());
     gm->LevelObj.reset();

@@ -4,6 +4,7 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageName.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
 
@@ -29,8 +30,8 @@ void UiMain::onDestroy() {
 
 void UiMain::start() {
     if (UserData* user = alive(UserData::_instance)) {
-        user->GoldNum = PlayeData::GetGold();
-        user->TreeNum = PlayeData::GetTree();
+        user->GoldNum = saved::Gold();
+        user->TreeNum = saved::Tree();
     }
 }
 
@@ -46,11 +47,11 @@ void UiMain::update() {
         logs = std::to_string(gm->CopyTreeNum);
     } else {
         // Logs brought back from a level replace the (then empty) home count.
-        if (const int back = PlayeData::GetCopyTree(); back != 0) {
+        if (const int back = saved::CopyTree(); back != 0) {
             PlayeData::SetTree(back);
             PlayeData::SetCopyTree(0);
         }
-        logs = std::to_string(PlayeData::GetTree());
+        logs = std::to_string(saved::Tree());
     }
     if (textTreeCount) textTreeCount->text = logs;
 }
@@ -77,7 +78,7 @@ void UiMain::LevelBar() {
         isPlay = false;
         Enemydeath = 0.0f;
     }
-    if (leveltxt) leveltxt->text = "Level " + std::to_string(PlayeData::GetLevel());
+    if (leveltxt) leveltxt->text = "Level " + std::to_string(saved::Level());
 }
 
 } // namespace Sylvark

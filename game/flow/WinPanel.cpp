@@ -3,6 +3,8 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/core/UserData.h"
 #include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
@@ -17,11 +19,11 @@
 namespace Sylvark {
 
 void WinPanel::onEnable() {
-    Reward = RewardFor(PlayeData::GetLevel());
+    Reward = RewardFor(saved::Level());
     if (Gold) Gold->text = std::to_string(Reward);
     else reportMissing(missingGold_, *this, "Gold", "showing the reward");
     UserData* user = alive(UserData::_instance);
-    const int gold = (user ? user->GoldNum : PlayeData::GetGold()) + Reward;
+    const int gold = sat::add(user ? user->GoldNum : saved::Gold(), Reward);
     if (user) user->GoldNum = gold;
     PlayeData::SetGold(gold);
     CampaignRecord::AddGoldEarned(Reward);
@@ -42,7 +44,7 @@ void WinPanel::OpenExits() {
     GameManger* gm = alive(GameManger::_instance);
     if (!gm) return;
     const auto& portals = gm->WinExportlDor;
-    if (PlayeData::GetLevel() >= VictoryPanel::kCampaignWon) {
+    if (saved::Level() >= VictoryPanel::kCampaignWon) {
         if (portals.size() > 1 && portals[1]) portals[1]->setActive(true);
         return;
     }

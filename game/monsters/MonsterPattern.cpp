@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/presentation/AudioManager.h"
 #include "game/player/Health.h"
 
@@ -15,7 +16,11 @@
 
 namespace Sylvark::monster {
 
-float LevelScaled(float base, float perLevel) { return base + perLevel * static_cast<float>(PlayeData::GetLevel()); }
+float LevelScaled(float base, float perLevel) {
+    // A stored 0 (before the wake-up stores 1) scales as 0.
+    const int level = saved::checked(PlayeData::Level, PlayeData::GetLevel(), 0, saved::kLastLevel);
+    return base + perLevel * static_cast<float>(level);
+}
 
 void SetHitPoints(Health* health, float hp) {
     if (health) health->Hp = health->total_power = health->MaxHp = hp;

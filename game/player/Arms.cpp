@@ -2,6 +2,8 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/player/PlayerController.h"
 #include "game/player/WeaponDamage.h"
 
@@ -17,13 +19,13 @@ eng::BoxCollider* Arms::hitVolume() const {
 }
 
 void Arms::writeDamage() {
-    AttackNumber = DamageForLevel(PlayeData::GetArms());
+    AttackNumber = DamageForLevel(saved::Arms());
     if (eng::Transform* first = transform().child(0))
         if (auto* wd = first->gameObject().getComponent<WeaponDamage>()) wd->AttackNum = AttackNumber;
 }
 
 void Arms::forged() {
-    PlayeData::SetArms(PlayeData::GetArms() + 1);
+    PlayeData::SetArms(sat::add(saved::Arms(), 1));
     writeDamage();
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/core/PoolControl.h"
 #include "game/flow/CampaignRecord.h"
 #include "game/flow/DeathPanel.h"
@@ -124,7 +125,7 @@ void Health::heroDeath() {
         }
         if (ui->FoundationPanel) ui->FoundationPanel->setActive(false);
     }
-    if (inLevel) PlayeData::SetLevelFail(PlayeData::GetLevel());
+    if (inLevel) PlayeData::SetLevelFail(saved::Level());
     eng::Time::setTimeScale(0.0f);
 }
 

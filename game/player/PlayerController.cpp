@@ -2,6 +2,7 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
 #include "game/player/Arms.h"
@@ -333,8 +334,8 @@ void PlayerController::SkillEnd() {
 // --- hit points and damage ----------------------------------------------------------------
 
 void PlayerController::UpHpAttack() {
-    HpNumber = HitPointsForShield(PlayeData::GetShield());
-    AttackNumber = DamageForArms(PlayeData::GetArms());
+    HpNumber = HitPointsForShield(saved::Shield());
+    AttackNumber = DamageForArms(saved::Arms());
     if (Health* hp = gameObject().getComponent<Health>()) {
         hp->Hp = HpNumber;
         hp->MaxHp = HpNumber;
@@ -348,7 +349,7 @@ void PlayerController::UpHpAttack() {
 void PlayerController::StartLocation(int type) {
     GameManger* gm = alive(GameManger::_instance);
     eng::Vec3 location = UpdataPos;
-    if (type == 3 && PlayeData::GetBuildStage() <= 5) type = 2;
+    if (type == 3 && saved::BuildStage() <= 5) type = 2;
     switch (type) {
     case 1:
         eng::Log::info("移动");
@@ -376,7 +377,7 @@ void PlayerController::StartLocation(int type) {
 // --- back logs ----------------------------------------------------------------------------
 
 void PlayerController::BackTreeData() {
-    const int count = PlayeData::GetTree();
+    const int count = saved::Tree();
     if (count <= 0) return;
     const int n = static_cast<int>(BackTree.size());
     const int shown = count >= kFullStack ? n : std::min(count, n);
@@ -386,7 +387,7 @@ void PlayerController::BackTreeData() {
 
 void PlayerController::UpBackTree() {
     const int n = static_cast<int>(BackTree.size());
-    const int count = PlayeData::GetTree();
+    const int count = saved::Tree();
     eng::Log::info("当前树木{}背部树木{}", count, n);
     if (count >= n) return;
     for (int i = n - 1; i >= 0 && i >= count; --i)
@@ -401,11 +402,11 @@ void PlayerController::OnBackTree() {
 // --- saved weapon and shield --------------------------------------------------------------
 
 void PlayerController::LoadArms() {
-    if (PlayeData::GetArms() == 0) return;  // the built-in weapon stays
+    if (saved::Arms() == 0) return;  // the built-in weapon stays
     if (GameManger* gm = alive(GameManger::_instance); gm && gm->ArmsParent && gm->ArmsParent->childCount() > 0)
         scene().destroy(&gm->ArmsParent->child(0)->gameObject());
-    if (PlayeData::GetArmsLoop() == 0) PlayeData::SetArmsLoop(1);
-    const int model = PlayeData::GetArmsLoop();
+    if (saved::ArmsLoop() == 0) PlayeData::SetArmsLoop(1);
+    const int model = saved::ArmsLoop();
     eng::Log::info("{}", model);
     eng::Prefab prefab = eng::Resources::load("Sylvark/Arms/" + std::to_string(model));
     if (!prefab) return;
@@ -419,9 +420,9 @@ void PlayerController::LoadArms() {
 }
 
 void PlayerController::LoadShield() {
-    if (PlayeData::GetShield() == 0) return;
-    if (PlayeData::GetShieldLoop() == 0) PlayeData::SetShieldLoop(1);
-    eng::Prefab prefab = eng::Resources::load("Sylvark/Shield/" + std::to_string(PlayeData::GetShieldLoop()));
+    if (saved::Shield() == 0) return;
+    if (saved::ShieldLoop() == 0) PlayeData::SetShieldLoop(1);
+    eng::Prefab prefab = eng::Resources::load("Sylvark/Shield/" + std::to_string(saved::ShieldLoop()));
     if (!prefab) return;
     eng::GameObject* g = scene().instantiate(prefab);
     if (!g) return;

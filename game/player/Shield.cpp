@@ -2,6 +2,8 @@
 
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
 
@@ -12,7 +14,7 @@
 namespace Sylvark {
 
 void Shield::computeHp() {
-    HpNumber = HitPointsForLevel(PlayeData::GetShield());
+    HpNumber = HitPointsForLevel(saved::Shield());
     eng::Log::info("{}生命===", HpNumber);
 }
 
@@ -25,7 +27,7 @@ void Shield::healHero(PlayerController& hero) {
 }
 
 void Shield::forged() {
-    PlayeData::SetShield(PlayeData::GetShield() + 1);
+    PlayeData::SetShield(sat::add(saved::Shield(), 1));
     computeHp();
 }
 

@@ -3,6 +3,8 @@
 #include "game/core/Alive.h"
 #include "game/core/MissingLink.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/core/PoolControl.h"
 #include "game/core/UserData.h"
 #include "game/flow/GameManger.h"
@@ -87,7 +89,7 @@ void GetTree::update() {
         throwPending_ = false;
         throwOut();
     }
-    if (Type == 1 && NumTxt) NumTxt->setText(std::to_string(PlayeData::GetDropTree()));
+    if (Type == 1 && NumTxt) NumTxt->setText(std::to_string(saved::DropTree()));
 }
 
 void GetTree::lateUpdate() {
@@ -136,9 +138,9 @@ void GetTree::onTriggerStay(eng::Collider& other) {
     if (gm && gm->IsCopy) {
         gm->CopyTreeNum += Number;
     } else {
-        if (Type == 2) Number = PlayeData::GetMainBasel() * 5 + 5;
+        if (Type == 2) Number = saved::MainBasel() * 5 + 5;
         if (UserData* user = alive(UserData::_instance)) user->TreeNum += Number;
-        PlayeData::SetTree(PlayeData::GetTree() + Number);
+        PlayeData::SetTree(sat::add(saved::Tree(), Number));
     }
 
     if (PlayerController* h = alive(PlayerController::_instance)) {

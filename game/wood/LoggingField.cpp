@@ -3,6 +3,7 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageName.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/core/UserData.h"
 #include "game/flow/UIManger.h"
 #include "game/presentation/CountingNumber.h"
@@ -38,7 +39,7 @@ int LoggingField::Capacity(int type, int level) {
 
 int LoggingField::UpgradePrice(int level) { return purse::saturated(20 * (static_cast<long long>(level) + 1)); }
 
-int LoggingField::SavedLevel(int type) { return type == 1 ? PlayeData::GetMinLoggingField() : PlayeData::GetLoggingField(); }
+int LoggingField::SavedLevel(int type) { return type == 1 ? saved::MinLoggingField() : saved::LoggingField(); }
 
 const char* LoggingField::CapacitySuffix(int type) {
     return type == 1 ? "  <color=#5FE729>(+600)</color>" : "  <color=#5FE729>(+120)</color>";
@@ -67,21 +68,21 @@ void LoggingField::start() {
     // full. A clock set back, or a saved time that cannot be read, produces nothing offline:
     // the interval is not knowable, and the fill is capped at the capacity in any case.
     today = now();
-    const std::string saved = PlayeData::GetTimeNowData();
-    if (auto parsed = DateTimeText::Parse(saved)) {
+    const std::string savedTime = PlayeData::GetTimeNowData();
+    if (auto parsed = DateTimeText::Parse(savedTime)) {
         lastDay = *parsed;
         if (DateTimeText::SecondsBetween(lastDay, today) > 0) {
             IntervalTime = GetSubSeconds(lastDay, today);
             IsOffLine = true;
             eng::Log::info("间隔时间{}", IntervalTime);
         } else if (lastDay != today) {
-            eng::Log::warn("logging yard: the clock reads earlier than the last saved time ({}); no offline logs", saved);
+            eng::Log::warn("logging yard: the clock reads earlier than the last saved time ({}); no offline logs", savedTime);
         }
     } else {
-        eng::Log::warn("logging yard: saved time \"{}\" cannot be read; no offline logs", saved);
+        eng::Log::warn("logging yard: saved time \"{}\" cannot be read; no offline logs", savedTime);
     }
-    if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = PlayeData::GetLoggingField();
-    Level = PlayeData::GetLoggingField();
+    if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = saved::LoggingField();
+    Level = saved::LoggingField();
     refreshCapacity();
     if (eng::TextMesh* t = leveltxt.get())
         if (IsInt(t->text())) startNum = CountingNumber::LabelNumber(t->text(), startNum);

@@ -3,10 +3,12 @@
 #include "game/core/MessageCenter.h"
 #include "game/core/MessageName.h"
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/core/UserData.h"
 #include "game/services/ads/IronManager.h"
 #include "game/wood/LoggingField.h"
 #include "game/wood/Purse.h"
+#include "game/core/Saturated.h"
 #include "game/core/Alive.h"
 #include "game/presentation/AudioManager.h"
 
@@ -33,7 +35,7 @@ void LoggingFieldPanel::OnLevelChange(const MessageData&) { refresh(); }
 void LoggingFieldPanel::onEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
-    if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = PlayeData::GetLoggingField();
+    if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = saved::LoggingField();
 }
 
 void LoggingFieldPanel::update() { refresh(); }
@@ -42,9 +44,9 @@ void LoggingFieldPanel::refresh() {
     const int level = LoggingField::SavedLevel(Type);
     RateNum = LoggingField::Capacity(Type, level);
     LoggingFieldGold = LoggingField::UpgradePrice(level);
-    LoggingFieldLevel = LoggingFieldLevel_1 = level + 1;
+    LoggingFieldLevel = LoggingFieldLevel_1 = sat::add(level, 1);
     if (auto* t = RateText.get()) t->text = std::to_string(RateNum) + LoggingField::CapacitySuffix(Type);
-    if (auto* b = UpBut.get()) b->interactable = PlayeData::GetGold() >= LoggingFieldGold;
+    if (auto* b = UpBut.get()) b->interactable = saved::Gold() >= LoggingFieldGold;
     if (auto* b = AdsBut.get()) b->interactable = IronManager::VideoAvailable();
     if (auto* t = LoggingFieldTxt.get()) t->text = std::to_string(LoggingFieldGold);
     if (auto* t = textHeart_1.get()) t->text = std::to_string(LoggingFieldLevel);
@@ -53,7 +55,7 @@ void LoggingFieldPanel::refresh() {
 
 void LoggingFieldPanel::OnLevel() {
     const int price = LoggingField::UpgradePrice(LoggingField::SavedLevel(Type));
-    if (PlayeData::GetGold() >= price && purse::liveGold() >= price) UpLevel(0);
+    if (saved::Gold() >= price && purse::liveGold() >= price) UpLevel(0);
 }
 
 void LoggingFieldPanel::OnAds() {
@@ -70,12 +72,12 @@ void LoggingFieldPanel::OnClose() { gameObject().setActive(false); }
 void LoggingFieldPanel::UpLevel(int index) {
     const int level = LoggingField::SavedLevel(Type);
     const int price = LoggingField::UpgradePrice(level);
-    if (Type == 1) PlayeData::SetMinLoggingField(level + 1);
-    else PlayeData::SetLoggingField(level + 1);
+    if (Type == 1) PlayeData::SetMinLoggingField(sat::add(level, 1));
+    else PlayeData::SetLoggingField(sat::add(level, 1));
     if (index == 0) purse::addGold(-price);
-    if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = u->LoggingLevel + 1;
+    if (UserData* u = alive(UserData::_instance)) u->LoggingLevel = sat::add(u->LoggingLevel, 1);
     if (auto* audio = alive(AudioManager::_instance)) audio->PlaylButtonClick();
-    if (PlayeData::GetLoggingField() % 3 == 0) {
+    if (saved::LoggingField() % 3 == 0) {
         eng::Log::info("铁匠铺插屏");
         if (IronManager* iron = IronManager::Instance()) iron->showChaping();
     }

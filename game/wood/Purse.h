@@ -3,35 +3,35 @@
 // saved value. Sums saturate at the 32-bit range, so a huge stock can never wrap negative.
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
+#include "game/core/Saturated.h"
+#include "game/core/SavedValue.h"
 #include "game/core/UserData.h"
 #include "game/flow/CampaignRecord.h"
 
-#include <climits>
-
 namespace Sylvark::purse {
 
-inline int saturated(long long v) { return static_cast<int>(v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : v); }
+inline int saturated(long long v) { return sat::clampWide(v); }
 
 inline void addLogs(int n) {
     if (UserData* u = alive(UserData::_instance)) u->TreeNum = saturated(static_cast<long long>(u->TreeNum) + n);
-    PlayeData::SetTree(saturated(static_cast<long long>(PlayeData::GetTree()) + n));
+    PlayeData::SetTree(saturated(static_cast<long long>(saved::Tree()) + n));
 }
 
 inline void addGold(int n) {
     CampaignRecord::AddGoldEarned(n);
     if (UserData* u = alive(UserData::_instance)) u->GoldNum = saturated(static_cast<long long>(u->GoldNum) + n);
-    PlayeData::SetGold(saturated(static_cast<long long>(PlayeData::GetGold()) + n));
+    PlayeData::SetGold(saturated(static_cast<long long>(saved::Gold()) + n));
 }
 
 // Live gold, or the saved gold when no counter is in the scene.
 inline int liveGold() {
     if (UserData* u = alive(UserData::_instance)) return u->GoldNum;
-    return PlayeData::GetGold();
+    return saved::Gold();
 }
 
 // Takes `price` gold when both the saved and the live gold cover it.
 inline bool payGold(int price) {
-    if (PlayeData::GetGold() < price || liveGold() < price) return false;
+    if (saved::Gold() < price || liveGold() < price) return false;
     addGold(-price);
     return true;
 }

@@ -1,6 +1,7 @@
 #include "game/wood/WallTree.h"
 
 #include "game/core/PlayeData.h"
+#include "game/core/SavedValue.h"
 #include "game/player/Health.h"
 
 #include "engine/core/GameObject.h"
@@ -13,7 +14,7 @@
 namespace Sylvark {
 
 void WallTree::start() {
-    const int level = PlayeData::GetLevel();
+    const int level = saved::Level();
     Number = 1.0f + 0.1f * static_cast<float>(level);
     HpNumber = Number * (HpNumber * static_cast<float>(level) * 2.0f);
     if (Health* hp = getComponent<Health>()) {

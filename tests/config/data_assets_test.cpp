@@ -124,8 +124,48 @@ INSTANTIATE_TEST_SUITE_P(
         BadAsset{"NoArray", true, [](eng::Json& d) { d["dataArray"] = eng::Json::object(); }, 0, "dataArray", "not an array"},
         BadAsset{"RowNotObject", true, [](eng::Json& d) { d["dataArray"][5] = 5; }, 6, "", "not a JSON object"},
         BadAsset{"NegativeCount", false, [](eng::Json& d) { d["dataArray"][1]["BackStroke_3"] = -2; }, 2, "BackStroke_3", "negative"},
-        BadAsset{"EnemyMissingField", false, [](eng::Json& d) { d["dataArray"][0].erase("Leve"); }, 1, "Leve", "missing"}),
+        BadAsset{"EnemyMissingField", false, [](eng::Json& d) { d["dataArray"][0].erase("Leve"); }, 1, "Leve", "missing"},
+        BadAsset{"EverySpawnTimeZero", true,
+                 [](eng::Json& d) {
+                     for (auto& [key, value] : d["dataArray"][7].items())
+                         if (key.rfind("Time_", 0) == 0) value = 0.0;
+                 },
+                 8, "Time_1_1", "never be won"},
+        BadAsset{"SecondWaveNeverComes", true, [](eng::Json& d) { d["dataArray"][2]["Time_2_1_1"] = 0.0; }, 3, "Time_2_1_1", "never be won"},
+        BadAsset{"TimerNoCountdownEnds", true, [](eng::Json& d) { d["dataArray"][11]["Time_1_1"] = 16777216.0; }, 12, "Time_1_1", "from 0 to 3600"},
+        BadAsset{"TimerOverAnHour", true, [](eng::Json& d) { d["dataArray"][0]["Time_2_3_2"] = 3601.0; }, 1, "Time_2_3_2", "from 0 to 3600"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A field named twice in one row: the JSON reader would keep one value silently.
+TEST(DataAssetFiles, FieldNamedTwiceIsRefusedNamingRowAndField) {
+    ItemManager levels;
+    EnemyManager enemies;
+    smallTables(levels, enemies);
+    struct Twice {
+        bool levelAsset;
+        int row;
+        const char* field;
+    };
+    for (const Twice& c : {Twice{true, 4, "EnemyNum"}, Twice{false, 2, "Melee_1"}, Twice{true, 1, "Time_1_1"}}) {
+        std::string text = c.levelAsset ? levels.ToJson() : enemies.ToJson();
+        // One record per line: the row's line is the row number plus the three header lines.
+        size_t at = 0;
+        for (int line = 0; line < c.row + 2; ++line) at = text.find('\n', at) + 1;
+        const std::string key = std::string("\"") + c.field + "\":";
+        at = text.find(key, at);
+        ASSERT_NE(at, std::string::npos);
+        text.insert(at, key + "300,");
+        DataError error;
+        ItemManager levelsOut;
+        EnemyManager enemiesOut;
+        const bool ok = c.levelAsset ? ItemManager::FromJson(text, "LevelDispose.json", levelsOut, error)
+                                     : EnemyManager::FromJson(text, "EnemyDispose.json", enemiesOut, error);
+        EXPECT_FALSE(ok) << c.field;
+        EXPECT_EQ(error.row, c.row) << error.ToString();
+        EXPECT_EQ(error.field, c.field) << error.ToString();
+        EXPECT_NE(error.message.find("twice"), std::string::npos) << error.ToString();
+    }
+}
 
 TEST(DataAssetFiles, TextThatIsNotJsonIsRefused) {
     ItemManager out;

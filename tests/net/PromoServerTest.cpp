@@ -7,7 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <memory>
 #include <random>
 
 namespace {
@@ -226,5 +232,100 @@ TEST(PromoServerSample, ShippedRecordAndAnimationsWork) {
         EXPECT_EQ(entry.at("Url").get<std::string>().rfind("https://", 0), 0u) << img;
     }
 }
+
+// ---- misbehaving clients ---------------------------------------------------------------
+
+// A raw loopback connection, for requests no well-behaved client would send.
+struct RawClient {
+    int fd = -1;
+    explicit RawClient(int port) {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_port = htons(static_cast<uint16_t>(port));
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    ~RawClient() {
+        if (fd >= 0) ::close(fd);
+    }
+    bool send(const std::string& bytes) {
+        return fd >= 0 && ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    // Everything until the server closes (or 10 s of silence).
+    std::string readAll() {
+        timeval tv{10, 0};
+        setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+        std::string out;
+        char buf[4096];
+        for (ssize_t n; (n = ::recv(fd, buf, sizeof buf, 0)) > 0;) out.append(buf, static_cast<size_t>(n));
+        return out;
+    }
+};
+
+TEST_F(PromoServerTest, ARequestBodyIsRefusedBeforeItIsRead) {
+    RawClient c(server_->port());
+    ASSERT_GE(c.fd, 0);
+    ASSERT_TRUE(c.send("POST /googleAd/IronGame/blob.gif HTTP/1.1\r\nHost: x\r\nContent-Length: 1073741824\r\n"
+                       "Connection: close\r\n\r\n" + std::string(4096, 'a')));
+    const std::string reply = c.readAll();
+    EXPECT_EQ(reply.rfind("HTTP/1.1 413", 0), 0u) << reply.substr(0, 80);
+}
+
+TEST_F(PromoServerTest, NormalRequestsAreServedWhileSlowClientsHang) {
+    // More half-sent requests than the server has workers, each stalled mid-header.
+    std::vector<std::unique_ptr<RawClient>> slow;
+    for (int i = 0; i < 100; ++i) {
+        slow.push_back(std::make_unique<RawClient>(server_->port()));
+        slow.back()->send("GET /googleAd/IronGame/blob.gif HTTP/1.1\r\nHost: x\r\nX-Slow: ");
+    }
+    eng::HttpOptions opts;
+    opts.timeoutSeconds = 30;
+    auto rec = fetch(server_->base() + "IronGame.php?gamename=tovi", opts);
+    EXPECT_TRUE(rec->ok()) << rec->error();
+    EXPECT_EQ(rec->body(), kRecord);
+    auto gif = fetch(server_->base() + "blob.gif", opts);
+    EXPECT_TRUE(gif->ok()) << gif->error();
+    EXPECT_EQ(gif->body().size(), 300000u);
+}
+
+// Links inside the served folders are followed only while they stay inside them.
+struct LinkCase {
+    const char* name;
+    const char* link;    // under the served root
+    const char* target;  // relative to the served root
+    const char* url;     // after the base
+    bool served;
+};
+
+class PromoServerLinks : public testing::TestWithParam<LinkCase> {};
+
+TEST_P(PromoServerLinks, AreServedOnlyInsideTheirFolder) {
+    const LinkCase& c = GetParam();
+    TempDir dir("promo-links");
+    const std::filesystem::path root = dir.path / "served";
+    nettest::writeFile(root / "gifs" / "real.gif", "GIF-INSIDE");
+    nettest::writeFile(root / "records" / "real.json", R"({"Moreurl":""})");
+    nettest::writeFile(dir.path / "outside.txt", "SECRET-OUTSIDE");
+    nettest::writeFile(root / "secret.txt", "SECRET-ROOT");
+    std::filesystem::create_symlink(root / c.target, root / c.link);
+    PromoServer server(root);
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    auto got = fetch(server.base() + c.url);
+    EXPECT_EQ(got->ok(), c.served) << got->error();
+    EXPECT_EQ(got->body().find("SECRET"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PromoServerLinks,
+    testing::Values(LinkCase{"GifToGif", "gifs/alias.gif", "gifs/real.gif", "alias.gif", true},
+                    LinkCase{"GifToTheRoot", "gifs/root.gif", "secret.txt", "root.gif", false},
+                    LinkCase{"GifOutOfTheRoot", "gifs/out.gif", "../outside.txt", "out.gif", false},
+                    LinkCase{"RecordToRecord", "records/alias.json", "records/real.json", "IronGame.php?gamename=alias", true},
+                    LinkCase{"RecordToTheRoot", "records/leak.json", "secret.txt", "IronGame.php?gamename=leak", false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

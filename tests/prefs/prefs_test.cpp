@@ -1,4 +1,5 @@
 #include "engine/prefs/Prefs.h"
+#include "tests/prefs/QuotaVfs.h"
 
 #include "engine/core/Log.h"
 
@@ -722,6 +723,72 @@ TEST_F(PrefsTest, LogStartsOverDuringALongSession) {
     Prefs again;
     ASSERT_TRUE(again.open(file));
     EXPECT_EQ(again.getInt("Sylvark_Gold"), commits);
+}
+
+// ---- a small disk ------------------------------------------------------------------------------
+
+// A session on a disk with less room than the log grows to before the helper copies it: every
+// commit is saved when it is made, and what is on disk after a kill is the last commit.
+struct SmallDiskCase {
+    const char* name;
+    int64_t quota;  // bytes for the file and its log together
+    int commits;
+};
+const SmallDiskCase kSmallDisks[] = {
+    {"TwoHundredKilobytes", 200 * 1024, 3000},
+    {"FortyKilobytes", 40 * 1024, 1500},
+};
+
+class PrefsSmallDisk : public PrefsTest, public ::testing::WithParamInterface<SmallDiskCase> {};
+
+TEST_P(PrefsSmallDisk, EveryCommitIsSavedAlthoughTheLogDoesNotFit) {
+    const SmallDiskCase& c = GetParam();
+    QuotaVfs disk(c.quota);
+    Prefs p;
+    ASSERT_TRUE(p.open(file));
+    int unsaved = 0;
+    for (int i = 1; i <= c.commits; ++i) {
+        p.setInt("Sylvark_Gold", i);
+        p.setString("Sylvark_TimeNowData", "frame " + std::to_string(i));
+        p.commit();
+        unsaved += p.dirty();
+    }
+    EXPECT_GT(disk.refused(), 0) << "the disk did fill up";
+    EXPECT_EQ(unsaved, 0) << "commits left in memory";
+    // Read as a second program would, with this one still running.
+    RawDb raw(file);
+    EXPECT_EQ(raw.one("SELECT int_value FROM prefs WHERE key = 'Sylvark_Gold'"), std::to_string(c.commits));
+    p.close();
+    EXPECT_LE(disk.used(), c.quota);
+}
+
+INSTANTIATE_TEST_SUITE_P(Quotas, PrefsSmallDisk, ::testing::ValuesIn(kSmallDisks),
+                         [](const ::testing::TestParamInfo<SmallDiskCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PrefsTest, FullDiskKeepsChangesInMemoryAndSavesThemOnceThereIsRoom) {
+    QuotaVfs disk(1 << 30);
+    Prefs p;
+    ASSERT_TRUE(p.open(file));
+    p.setInt("Sylvark_Level", 3);
+    p.commit();
+    p.sync();
+    disk.setQuota(disk.used());  // not one byte more
+    const std::string big(64 * 1024, 'x');  // a change bigger than any room folding the log makes
+    p.setString("Sylvark_TimeNowData", big);
+    p.setInt("Sylvark_Level", 4);
+    for (int frame = 0; frame < 30; ++frame) p.commit();
+    EXPECT_TRUE(p.dirty()) << "nothing fits";
+    EXPECT_EQ(p.getInt("Sylvark_Level"), 4) << "the game plays on with its values";
+    EXPECT_EQ(Log::count("prefs: saving to"), 1) << "one line while it keeps failing";
+
+    disk.setQuota(1 << 30);  // room again: a file deleted, say
+    p.commit();
+    EXPECT_FALSE(p.dirty());
+    p.close();
+    Prefs again;
+    ASSERT_TRUE(again.open(file));
+    EXPECT_EQ(again.getInt("Sylvark_Level"), 4);
+    EXPECT_EQ(again.getString("Sylvark_TimeNowData"), big);
 }
 
 } // namespace

@@ -1,29 +1,52 @@
 #include "tools/promo-server/PromoServer.h"
 
+#include "tools/promo-server/BoundedQueue.h"
+
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <memory>
 #include <optional>
-#include <sstream>
 
 namespace promo {
 namespace {
 
 constexpr const char* kBase = "/googleAd/IronGame/";
+constexpr size_t kChunkBytes = 64 * 1024;
 
 bool isNameChar(char c) {
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
 }
 
-std::optional<std::string> readRegularFile(const std::filesystem::path& file) {
+namespace fs = std::filesystem;
+
+// FILE when it is a regular file whose real place (symlinks followed) is inside FOLDER.
+std::optional<fs::path> servedFile(const fs::path& folder, const fs::path& file) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream out;
-    out << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(out).str();
+    const fs::path real = fs::canonical(file, ec);
+    if (ec || !fs::is_regular_file(real, ec)) return std::nullopt;
+    const fs::path base = fs::canonical(folder, ec);
+    if (ec) return std::nullopt;
+    auto [b, r] = std::mismatch(base.begin(), base.end(), real.begin(), real.end());
+    if (b != base.end()) return std::nullopt;
+    return real;
+}
+
+// Streams FILE in chunks: a download costs one chunk of memory, whatever the file's size.
+bool sendFile(const fs::path& file, const char* type, httplib::Response& res) {
+    auto in = std::make_shared<std::ifstream>(file, std::ios::binary);
+    std::error_code ec;
+    const auto size = fs::file_size(file, ec);
+    if (!*in || ec) return false;
+    res.set_content_provider(static_cast<size_t>(size), type,
+                             [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                                 char buf[kChunkBytes];
+                                 in->seekg(static_cast<std::streamoff>(offset));
+                                 in->read(buf, static_cast<std::streamsize>(std::min(length, sizeof buf)));
+                                 const std::streamsize got = in->gcount();
+                                 return got > 0 && sink.write(buf, static_cast<size_t>(got));
+                             });
+    return true;
 }
 
 void notFound(httplib::Response& res) {
@@ -49,6 +72,18 @@ bool isPlainFileName(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [](char c) { return isNameChar(c) || c == '.'; });
 }
 
+void applyLimits(httplib::Server& server) {
+    // Only GETs are served: a request body is never needed, so any but a tiny one is refused
+    // before it is read.
+    server.set_payload_max_length(kMaxRequestBody);
+    // A client must keep its request coming: one that sends nothing for a second is dropped,
+    // so slow clients cannot hold the workers that normal requests need.
+    server.set_read_timeout(kReadTimeoutSeconds, 0);
+    server.set_write_timeout(kWriteTimeoutSeconds, 0);
+    server.set_keep_alive_max_count(kKeepAliveRequests);
+    server.new_task_queue = [] { return new BoundedQueue(kWorkers, kQueuedConnections); };
+}
+
 void addRoutes(httplib::Server& server, const std::filesystem::path& root) {
     const std::filesystem::path records = root / "records";
     const std::filesystem::path gifs = root / "gifs";
@@ -57,18 +92,17 @@ void addRoutes(httplib::Server& server, const std::filesystem::path& root) {
     server.Get(std::string(kBase) + R"(IronGame\.php)", [records](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.has_param("gamename") ? req.get_param_value("gamename") : std::string();
         if (!isPlainName(name)) return notFound(res);
-        auto body = readRegularFile(records / (name + ".json"));
-        if (!body) return notFound(res);
+        auto file = servedFile(records, records / (name + ".json"));
+        if (!file || !sendFile(*file, "application/json", res)) return notFound(res);
         res.set_header("Cache-Control", "no-cache");
-        res.set_content(std::move(*body), "application/json");
     });
 
     server.Get(std::string(kBase) + R"(([^/]+))", [gifs](const httplib::Request& req, httplib::Response& res) {
         const std::string name = req.matches[1];
         if (!isPlainFileName(name)) return notFound(res);
-        auto body = readRegularFile(gifs / name);
-        if (!body) return notFound(res);
-        res.set_content(std::move(*body), endsWithNoCase(name, ".gif") ? "image/gif" : "application/octet-stream");
+        auto file = servedFile(gifs, gifs / name);
+        if (!file || !sendFile(*file, endsWithNoCase(name, ".gif") ? "image/gif" : "application/octet-stream", res))
+            return notFound(res);
     });
 }
 

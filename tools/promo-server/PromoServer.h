@@ -13,6 +13,17 @@ bool isPlainName(std::string_view name);
 // A file name the animation route accepts: no folders, no leading dot, no "..".
 bool isPlainFileName(std::string_view name);
 
+// Limits that keep the server answering while clients misbehave.
+inline constexpr size_t kMaxRequestBody = 1024;    // bytes; the routes are GETs
+inline constexpr time_t kReadTimeoutSeconds = 1;   // longest silence while a request comes in
+inline constexpr time_t kWriteTimeoutSeconds = 10; // longest stall of a download
+inline constexpr size_t kKeepAliveRequests = 20;   // requests on one connection
+inline constexpr size_t kWorkers = 64;             // connections served at once
+inline constexpr size_t kQueuedConnections = 64;   // accepted and waiting; more wait in the backlog
+
+void applyLimits(httplib::Server& server);
+// Files are served only when they are regular files inside their folder once symlinks are
+// followed; they are streamed, never read whole.
 void addRoutes(httplib::Server& server, const std::filesystem::path& root);
 
 } // namespace promo

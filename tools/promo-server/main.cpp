@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
     httplib::Server server;
+    promo::applyLimits(server);
     promo::addRoutes(server, root);
     // Clients fetch once per launch; short keep-alive lets the server stop within a second.
     server.set_keep_alive_timeout(1);
