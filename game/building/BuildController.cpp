@@ -147,12 +147,16 @@ bool BuildController::takeLog() {
     // A second site on the same pad, once the first finished the building: what it took would
     // be paid into nothing.
     if (!IsBuild && site.empty() && !savedSite_.empty()) return false;
-    PlayeData::SetTree(logs - 1);
     // Paid the moment it leaves the hero's back, in the same commit as the count it came from,
-    // so a quit with logs in flight loses none of them.
+    // so a quit with logs in flight loses none of them. Every site raised on this pad pays into
+    // the same saved progress: once that holds the whole price, no site takes another log (one
+    // would fly into a building that is already paid for).
+    PlayeData::SiteProgress progress;
+    const bool resumed = !site.empty() && PlayeData::GetSiteProgress(site, progress);
+    if (resumed && progress.remaining <= 0) return false;
+    PlayeData::SetTree(logs - 1);
     if (!site.empty()) {
-        PlayeData::SiteProgress progress;
-        if (!PlayeData::GetSiteProgress(site, progress)) progress.remaining = Num;
+        if (!resumed) progress.remaining = Num;
         progress.paid = sat::add(progress.paid, 1);
         progress.remaining = sat::sub(progress.remaining, 1);
         PlayeData::SetSiteProgress(site, progress);

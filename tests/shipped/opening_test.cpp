@@ -3,6 +3,7 @@
 // him and a pad pays wherever he stands on it.
 #include "tests/shipped/ShippedGame.h"
 
+#include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/HomeScene.h"
 
 #include "game/building/BuildController.h"
@@ -379,6 +380,27 @@ TEST_P(PadPays, AnywhereOnTheGlowingPad) {
     auto* site = scene().findObjectOfType<Sylvark::BuildController>();
     ASSERT_NE(site, nullptr);
     EXPECT_LT(site->Num, site->IsNumber) << "the logs reached the site";
+}
+
+// Stepping off the pad and back raises a second site on it; both pay into the one saved price,
+// so the building takes exactly its cost, however many sites drew on the hero's back.
+TEST_F(Opening, AKeepPaidFromTwoVisitsTakesExactlyItsPrice) {
+    const int price = content::buildCost(2);  // the keep's
+    ASSERT_GT(price, 20);
+    PlayeData::SetTree(price + 1);
+    launch();
+    pressPlay();
+    const eng::Vec3 pad = content::home::kPadPositions[0];
+    const eng::Vec3 off = pad + eng::Vec3(-7.0f, 0.0f, 0.0f);
+    const eng::Vec3 on = pad + eng::Vec3(-3.1f, 0.0f, 0.0f);  // on the pad's edge, clear of the scaffold
+    for (int visit = 0; visit < 12 && PlayeData::GetBuildStage() < 1; ++visit) {
+        ASSERT_TRUE(walkTo(off, 0.8f));
+        ASSERT_TRUE(walkTo(on, 0.3f, 6.0));
+        run(visit == 0 ? 1.0 : 20.0);
+    }
+    run(2.0);
+    ASSERT_GE(PlayeData::GetBuildStage(), 1) << "the keep stands";
+    EXPECT_EQ(PlayeData::GetTree(), 1) << "one log more than the price stays on his back";
 }
 
 const PadSpot kPadSpots[] = {
