@@ -1,5 +1,7 @@
 #include "app/GameSetup.h"
 
+#include "content/Content.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Resources.h"
@@ -40,14 +42,7 @@ public:
         if (prefs.dirty()) prefs.commit();
     }
 };
-std::vector<std::function<std::string()>>& fields() {
-    static std::vector<std::function<std::string()>> f;
-    return f;
-}
 } // namespace
-
-void addStatusField(std::function<std::string()> field) { fields().push_back(std::move(field)); }
-const std::vector<std::function<std::string()>>& statusFields() { return fields(); }
 
 eng::Renderer& installGameSystems(eng::Scene& scene, eng::Window* window) {
     eng::InputSystem::ensure(scene);
@@ -83,7 +78,8 @@ bool loadGameData(std::string& error) {
     return true;
 }
 
-bool buildGame(eng::Scene& scene, std::string& error) {
+bool buildGame(eng::Scene& scene, std::string& error, std::vector<StatusField>* status) {
+    content::registerAll(eng::Resources::registry());
     eng::Prefab home = eng::Resources::load(kHomeScene);
     if (!home) {
         error = fmt::format("the home scene {} is not part of this build", kHomeScene);
@@ -93,11 +89,12 @@ bool buildGame(eng::Scene& scene, std::string& error) {
         error = fmt::format("the home scene {} could not be built", kHomeScene);
         return false;
     }
-    addStatusField([] {
-        return fmt::format("gold {} | logs {} | level {} | stage {}", Sylvark::PlayeData::GetGold(),
-                           Sylvark::PlayeData::GetTree(), Sylvark::PlayeData::GetLevel(),
-                           Sylvark::PlayeData::GetBuildStage());
-    });
+    if (status)
+        status->push_back([] {
+            return fmt::format("gold {} | logs {} | level {} | stage {}", Sylvark::PlayeData::GetGold(),
+                               Sylvark::PlayeData::GetTree(), Sylvark::PlayeData::GetLevel(),
+                               Sylvark::PlayeData::GetBuildStage());
+        });
     return true;
 }
 

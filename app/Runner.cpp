@@ -3,6 +3,7 @@
 #include "app/GameSetup.h"
 #include "app/WindowSettings.h"
 #include "app/autoplay/Autoplay.h"
+#include "game/SharedState.h"
 #include "tools/icon/IconArt.h"
 
 #include "engine/core/FrameLoop.h"
@@ -70,11 +71,11 @@ bool parseInt(const std::string& s, int& out) {
     return true;
 }
 
-void printStatus(const eng::Scene& scene, double wallSeconds) {
+void printStatus(const eng::Scene& scene, const std::vector<StatusField>& fields, double wallSeconds) {
     const auto& t = scene.time();
     double fps = wallSeconds > 0 ? static_cast<double>(t.frameCount) / wallSeconds : 0.0;
     std::string line = fmt::format("frame {} | game time {:.1f} s | {:.0f} fps", t.frameCount, t.time, fps);
-    for (auto& f : statusFields()) line += " | " + f();
+    for (auto& f : fields) line += " | " + f();
     std::cout << line << std::endl;
 }
 
@@ -92,6 +93,7 @@ struct Playing {
     int pauseListener = 0;
     Clock::time_point begin, last;
     double nextStatus = 10.0;
+    std::vector<StatusField> status;  // the game's and the bot's fields of the status line
 
     // The game time stepped, or nothing when the run is over.
     std::optional<float> frame() {
@@ -110,7 +112,7 @@ struct Playing {
         if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) return std::nullopt;
         if (replay.isReplaying() && replay.finished() && opt.frames < 0) return std::nullopt;
         if (headless && scene->time().time + 1e-9 >= nextStatus) {
-            printStatus(*scene, std::chrono::duration<double>(Clock::now() - begin).count());
+            printStatus(*scene, status, std::chrono::duration<double>(Clock::now() - begin).count());
             nextStatus += 10.0;
         }
         return dt;
@@ -179,6 +181,7 @@ bool Runner::applySetPrefs() {
 }
 
 int Runner::run() {
+    Sylvark::resetSharedState();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
     if (!prepareDataDir()) return 1;
@@ -239,6 +242,7 @@ int Runner::run() {
 
     p->scene = std::make_unique<eng::Scene>();
     eng::Scene& scene = *p->scene;
+    scene.makeCurrent();  // the home scene's builders reach the shared instances through it
     p->renderer = &installGameSystems(scene, window.get());
 
     if (!opt.record.empty()) {
@@ -266,13 +270,13 @@ int Runner::run() {
         if (pause || resume) pauseGame(pause);
     });
 
-    if (!buildGame(scene, error)) {
+    if (!buildGame(scene, error, &p->status)) {
         std::cerr << "sylvark: " << error << "\n";
         return 1;
     }
     if (opt.autoplay) {
         autoplay::install(scene, opt.frames >= 0, opt.novice ? autoplay::Style::Novice : autoplay::Style::Careful);
-        addStatusField([&scene] { return autoplay::status(scene); });
+        p->status.push_back([&scene] { return autoplay::status(scene); });
     }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());
 

@@ -3,6 +3,9 @@
 // Everyone is made unkillable so the fight stays at its peak for as long as it is measured.
 // Reported per frame: the time, and the heap allocations once warm.
 #include "content/prefabs/arena/Arena.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
+#include "game/SharedState.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 
 #include "game/core/PlayeData.h"
@@ -47,6 +50,7 @@ constexpr int kTowers = 12;
 constexpr int kArrowsInFlight = 100;
 
 struct CombatRun {
+    eng::Runtime runtime;  // first: what the run shares outlives the scene
     fs::path dir;
     std::unique_ptr<eng::Scene> scene;
     content::arena::Arena arena;
@@ -57,6 +61,7 @@ struct CombatRun {
         dir = fs::temp_directory_path() / "sylvark-bench-combat";
         fs::remove_all(dir);
         fs::create_directories(dir);
+        content::registerAll(runtime.resources());
         eng::Prefs::instance().open(dir / "prefs.db");
         Sylvark::PlayeData::SetLevel(10);
         eng::Random::seed(5);
@@ -106,8 +111,7 @@ struct CombatRun {
     }
     ~CombatRun() {
         scene.reset();
-        eng::Prefs::instance().close();
-        Sylvark::GameManger::_instance.reset();
+        Sylvark::resetSharedState();
         fs::remove_all(dir);
     }
 

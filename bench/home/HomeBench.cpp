@@ -1,6 +1,9 @@
 // Frame cost of the home base: the full forest, 60 log pickups flying to the hero and a
 // construction site drawing a log every 0.1 s, stepped headless at 60 frames per second.
 #include "tests/home/HomePilot.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
+#include "game/SharedState.h"
 #include "tests/home/ViewerKit.h"
 
 #include "content/prefabs/home/HomeScene.h"
@@ -40,6 +43,7 @@ namespace fs = std::filesystem;
 using eng::Vec3;
 
 struct HomeRun {
+    eng::Runtime runtime;  // first: what the run shares outlives the scene
     fs::path dir;
     std::unique_ptr<eng::Scene> scene;
     eng::Prefab piece;
@@ -48,6 +52,7 @@ struct HomeRun {
     // `saved` writes saved progress before the home scene is built.
     explicit HomeRun(const std::function<void()>& saved = {}) {
         dir = fs::temp_directory_path() / "sylvark-bench-home";
+        content::registerAll(runtime.resources());
         hometest::openViewerWorld("sylvark-bench-home", 3);
         if (saved) saved();
         scene = std::make_unique<eng::Scene>();
@@ -67,9 +72,7 @@ struct HomeRun {
     }
     ~HomeRun() {
         scene.reset();
-        eng::Prefs::instance().close();
-        AdNetwork::uninstall();
-        AnalyticsBackend::uninstall();
+        Sylvark::resetSharedState();
         fs::remove_all(dir);
     }
     std::vector<eng::Handle<eng::GameObject>> pieces;

@@ -3,6 +3,9 @@
 // the hero fighting in the middle. The level is entered through the home portal of the full
 // home scene. Monsters and the hero are kept alive while measuring so the moment holds.
 #include "tests/home/ViewerKit.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
+#include "game/SharedState.h"
 
 #include "game/building/Foundation.h"
 #include "game/config/DataAssets.h"
@@ -40,6 +43,7 @@ using namespace Sylvark;
 constexpr float kFrame = 1.0f / 60.0f;
 
 struct LevelPeak {
+    eng::Runtime runtime;  // first: what the run shares outlives the scene
     fs::path dir;
     std::unique_ptr<eng::Scene> scene;
     GameManger* gm = nullptr;
@@ -49,6 +53,7 @@ struct LevelPeak {
 
     LevelPeak() {
         dir = fs::temp_directory_path() / "sylvark-bench-level";
+        content::registerAll(runtime.resources());
         hometest::openViewerWorld("sylvark-bench-level", 7);
         DataError error;
         if (!DataAssets::Load(error)) {
@@ -79,9 +84,7 @@ struct LevelPeak {
     }
     ~LevelPeak() {
         scene.reset();
-        eng::Prefs::instance().close();
-        AdNetwork::uninstall();
-        AnalyticsBackend::uninstall();
+        Sylvark::resetSharedState();
         fs::remove_all(dir);
     }
 

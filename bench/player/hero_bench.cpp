@@ -2,6 +2,9 @@
 // target fan finding nothing (its worst case: every ray cast), the animation choice and the
 // animator, and the physics step.
 #include "game/flow/GameManger.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
+#include "game/SharedState.h"
 #include "game/player/PlayerController.h"
 
 #include "engine/anim/Animator.h"
@@ -25,9 +28,11 @@ using namespace Sylvark;
 using eng::Vec3;
 
 struct HeroScene {
+    eng::Runtime runtime;  // first: what the run shares outlives the scene
     eng::Scene scene;
     PlayerController* hero = nullptr;
     explicit HeroScene(int colliders) {
+        content::registerPlayer(runtime.resources());
         scene.makeCurrent();
         eng::Random::seed(7);
         eng::PhysicsWorld::of(scene);
@@ -48,10 +53,7 @@ struct HeroScene {
         hero = scene.instantiate(eng::Resources::load("Player"))->getComponent<PlayerController>();
         scene.runFrames(3, 1.0f / 60.0f);
     }
-    ~HeroScene() {
-        GameManger::_instance.reset();
-        PlayerController::_instance.reset();
-    }
+    ~HeroScene() { Sylvark::resetSharedState(); }
 };
 
 void BM_HeroFrame(benchmark::State& state) {

@@ -192,6 +192,15 @@ void Audio::close() {
     s.silent.clear();
 }
 
+void Audio::endRun() {
+    auto& s = st();
+    if (s.device) Mix_HaltChannel(-1);
+    for (auto& ch : s.channels) ch = {};
+    s.voiceChannel.clear();
+    s.silent.clear();
+    s.kindVolume[0] = s.kindVolume[1] = 1.0f;
+}
+
 bool Audio::hasDevice() { return st().device; }
 const char* Audio::backendName() { return st().device ? "SDL2_mixer" : "silent"; }
 

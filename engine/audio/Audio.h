@@ -20,6 +20,9 @@ public:
     // frames that follow take it over (sounds started before then stay silent).
     static void openDeviceInBackground();
     static void close();
+    // Stops every voice and puts both volumes back to full, keeping the device: what one run
+    // leaves behind for the next (the Runtime calls it when a run ends).
+    static void endRun();
     static bool hasDevice();
     static const char* backendName();
 

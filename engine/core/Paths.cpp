@@ -53,4 +53,9 @@ std::filesystem::path contentDir() {
 }
 void setContentDir(const std::filesystem::path& dir) { g_content = dir; }
 
+void clearOverrides() {
+    g_data.reset();
+    g_content.reset();
+}
+
 } // namespace eng::Paths

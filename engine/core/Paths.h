@@ -17,4 +17,7 @@ bool ensureDataDir(std::string* reason = nullptr);
 std::filesystem::path contentDir();
 void setContentDir(const std::filesystem::path& dir);
 
+// Forgets both overrides (a run ends).
+void clearOverrides();
+
 } // namespace eng::Paths

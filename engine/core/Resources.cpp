@@ -1,19 +1,17 @@
 #include "engine/core/Resources.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RunLocal.h"
 #include "engine/core/Scene.h"
 
 #include <map>
-#include <memory>
 
 namespace eng {
-namespace {
+
 // Node-based map: builder addresses stay valid while prefabs hold them.
-std::map<std::string, std::unique_ptr<PrefabBuilder>, std::less<>>& registry() {
-    static std::map<std::string, std::unique_ptr<PrefabBuilder>, std::less<>> r;
-    return r;
-}
-} // namespace
+struct ResourceRegistry::Entries {
+    std::map<std::string, std::unique_ptr<PrefabBuilder>, std::less<>> byPath;
+};
 
 GameObject* Prefab::build(Scene& scene) const { return builder_ ? (*builder_)(scene) : nullptr; }
 
@@ -22,15 +20,18 @@ const std::string& Prefab::path() const {
     return path_ ? *path_ : none;
 }
 
-void Resources::registerPrefab(std::string path, PrefabBuilder builder) {
-    auto& r = registry();
+ResourceRegistry::ResourceRegistry() : entries_(std::make_unique<Entries>()) {}
+ResourceRegistry::~ResourceRegistry() = default;
+
+void ResourceRegistry::registerPrefab(std::string path, PrefabBuilder builder) {
+    auto& r = entries_->byPath;
     auto it = r.find(path);
     if (it != r.end()) *it->second = std::move(builder);
     else r.emplace(std::move(path), std::make_unique<PrefabBuilder>(std::move(builder)));
 }
 
-Prefab Resources::load(std::string_view path) {
-    auto& r = registry();
+Prefab ResourceRegistry::load(std::string_view path) const {
+    auto& r = entries_->byPath;
     auto it = r.find(path);
     if (it == r.end()) {
         Log::warn("resource not found: {}", path);
@@ -39,14 +40,14 @@ Prefab Resources::load(std::string_view path) {
     return Prefab(&it->first, it->second.get());
 }
 
-bool Resources::exists(std::string_view path) { return registry().find(path) != registry().end(); }
+bool ResourceRegistry::exists(std::string_view path) const { return entries_->byPath.find(path) != entries_->byPath.end(); }
 
-std::vector<std::string> Resources::paths() {
+std::vector<std::string> ResourceRegistry::paths() const {
     std::vector<std::string> out;
-    for (auto& [k, v] : registry()) out.push_back(k);
+    for (auto& [k, v] : entries_->byPath) out.push_back(k);
     return out;
 }
 
-void Resources::clear() { registry().clear(); }
+ResourceRegistry& Resources::registry() { return RunLocal<ResourceRegistry>::get(); }
 
 } // namespace eng

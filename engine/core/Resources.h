@@ -2,6 +2,7 @@
 // Resources registered by path ("Sylvark/Enemy/kulou1"). A prefab is a builder that creates a
 // fresh object tree each time it is instantiated.
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,14 +31,34 @@ private:
     const PrefabBuilder* builder_ = nullptr;
 };
 
+// The prefabs of one run, by path. The run's Runtime owns it; content fills it through its
+// register functions, and a test that needs a different prefab registers it here itself.
+class ResourceRegistry {
+public:
+    ResourceRegistry();
+    ~ResourceRegistry();
+    ResourceRegistry(const ResourceRegistry&) = delete;
+    ResourceRegistry& operator=(const ResourceRegistry&) = delete;
+
+    // Registering a path again replaces its builder (prefabs loaded before see the new one).
+    void registerPrefab(std::string path, PrefabBuilder builder);
+    // An invalid prefab (with a log line) when nothing is registered under the path.
+    Prefab load(std::string_view path) const;
+    bool exists(std::string_view path) const;
+    std::vector<std::string> paths() const;
+
+private:
+    struct Entries;
+    std::unique_ptr<Entries> entries_;
+};
+
+// What game code calls: the current run's registry.
 class Resources {
 public:
-    static void registerPrefab(std::string path, PrefabBuilder builder);
-    // An invalid prefab (with a log line) when nothing is registered under the path.
-    static Prefab load(std::string_view path);
-    static bool exists(std::string_view path);
-    static std::vector<std::string> paths();
-    static void clear();
+    static ResourceRegistry& registry();
+    static Prefab load(std::string_view path) { return registry().load(path); }
+    static bool exists(std::string_view path) { return registry().exists(path); }
+    static std::vector<std::string> paths() { return registry().paths(); }
 };
 
 } // namespace eng

@@ -16,7 +16,7 @@ constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2;
 Scene* Scene::current() { return g_current; }
 void Scene::makeCurrent() { g_current = this; }
 
-Scene::Scene() { g_current = this; }
+Scene::Scene() = default;
 
 Scene::~Scene() {
     // Tear down without running game steps: routines first (they reference components).

@@ -59,7 +59,9 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    // The scene game code talks to through Time, Random-free statics and routines.
+    // The scene the game's static fronts (Time, Physics, Camera::main, tweens, shared
+    // instances) talk to: the one stepping, or the one made current to be built. A new scene is
+    // not current until it steps or is made so.
     static Scene* current();
     void makeCurrent();
 
@@ -139,6 +141,15 @@ public:
         T& ref = *s;
         addSystem(std::move(s));
         return ref;
+    }
+
+    // One T per scene, made on first use: what an engine module keeps for each scene (its lists
+    // of live renderers, canvases, buttons), gone with the scene after its objects.
+    template <class T> T& perScene() const {
+        const std::size_t id = detail::typeSlot<T>();
+        if (id >= perScene_.size()) perScene_.resize(id + 1);
+        if (!perScene_[id]) perScene_[id] = std::make_shared<T>();
+        return *static_cast<T*>(perScene_[id].get());
     }
 
     // --- routines and delayed calls (used through Component) ------------------------------
@@ -277,6 +288,7 @@ private:
     void resumeDue(detail::WaitKind kind);
     void resume(Routine::Handle h, RoutineId root);
 
+    mutable std::vector<std::shared_ptr<void>> perScene_;  // by detail::typeSlot
     TimeState time_;
     double fixedAccumulator_ = 0.0;
     mutable std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; null: freed

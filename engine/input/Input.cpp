@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/RunLocal.h"
+
 #include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_scancode.h>
 
@@ -64,10 +66,7 @@ InputEvent InputEvent::quitEvent() {
 
 Input::Input() = default;
 
-Input& Input::instance() {
-    static Input input;
-    return input;
-}
+Input& Input::instance() { return RunLocal<Input>::get(); }
 
 // Held pointers are kept per pointer and button: id * 8 + button.
 bool Input::pointerHeld(int pointerId) const {

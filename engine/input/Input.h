@@ -67,7 +67,11 @@ struct InputEvent {
 
 class Input {
 public:
+    // The current run's (see eng::Runtime).
     static Input& instance();
+    Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
 
     // --- pointers ------------------------------------------------------------------------
     // This frame's pointer events in arrival order; the UI system sets consumedByUi.
@@ -158,7 +162,6 @@ public:
     void forwardRaw(const SDL_Event& e);
 
 private:
-    Input();
     static int index(Key k) {
         int i = static_cast<int>(k);
         return i > 0 && i < kKeyCount ? i : -1;

@@ -1,5 +1,7 @@
 #include "engine/input/Replay.h"
 
+#include "engine/core/RunLocal.h"
+
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -61,10 +63,7 @@ const NamedKey kKeyNames[] = {
 
 } // namespace
 
-Replay& Replay::instance() {
-    static Replay r;
-    return r;
-}
+Replay& Replay::instance() { return RunLocal<Replay>::get(); }
 
 Replay::~Replay() { stopRecording(); }
 

@@ -49,7 +49,12 @@ struct ReplayLine {
 
 class Replay {
 public:
+    // The current run's (see eng::Runtime).
     static Replay& instance();
+    Replay() = default;
+    ~Replay();
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
 
     // Starts writing from the next input step on. Returns an empty text on success, else the
     // reason (the file could not be created).
@@ -94,8 +99,6 @@ public:
     static std::optional<PadButton> padFromName(const std::string& name);
 
 private:
-    Replay() = default;
-    ~Replay();
     void writeLine(const std::string& line);
 
     std::ofstream out_;

@@ -72,8 +72,6 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(bt::v(gravity_));
     impl_->world.setDebugDrawer(&impl_->lines);
-    recipientStack_.resize(4);
-    contactScratch_.resize(4);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -613,7 +611,15 @@ void PhysicsWorld::onPhysicsStep(Scene& scene, float dt) {
     collectContacts();
     writeBackBodies();
     syncStale_ = true;
+    dispatchContacts();
+}
 
+// Every contact event of the step, from one place: the pairs touching before (active_) and
+// after (current_) the step give the enters, stays and exits, delivered in pair order after
+// the exits of colliders disabled since the last step. Callbacks may disable or destroy
+// colliders; their exits follow, round after round. A pair ends once and only a step makes new
+// ones, so the rounds stop.
+void PhysicsWorld::dispatchContacts() {
     events_.clear();
     size_t i = 0, j = 0;
     while (i < active_.size() || j < current_.size()) {
@@ -645,7 +651,7 @@ void PhysicsWorld::onPhysicsStep(Scene& scene, float dt) {
         }
         deliver(e);
     }
-    for (int guard = 0; guard < 8 && !pendingExits_.empty(); ++guard) deliverPendingExits();
+    while (!pendingExits_.empty()) deliverPendingExits();
 }
 
 void PhysicsWorld::collectContacts() {
@@ -746,18 +752,16 @@ void PhysicsWorld::deliver(const Event& e) {
 
 void PhysicsWorld::deliverTo(GameObject& target, Collider& self, Collider& other, const Event& e, bool selfIsA) {
     if (target.destroyed() || !target.activeInHierarchy()) return;
-    if (depth_ >= static_cast<int>(recipientStack_.size())) {
-        recipientStack_.resize(static_cast<size_t>(depth_) + 1);
-        contactScratch_.resize(static_cast<size_t>(depth_) + 1);
-    }
-    std::vector<Component*>& list = recipientStack_[static_cast<size_t>(depth_)];
-    list.clear();
+    // A callback may end or destroy other contacts, which are delivered inside this one: each
+    // delivery borrows its own lists.
+    ScratchStack<Component*>::Lease recipients(recipientWalks_);
+    std::vector<Component*>& list = *recipients;
     for (auto& c : target.components()) list.push_back(c.get());
-    ++depth_;
 
+    ScratchStack<ContactPoint>::Lease points(contactWalks_);
     Collision col;
     if (!e.pair.trigger) {
-        std::array<ContactPoint, 8>& pts = contactScratch_[static_cast<size_t>(depth_ - 1)];
+        std::vector<ContactPoint>& pts = *points;
         col.collider = &other;
         col.thisCollider = &self;
         col.rigidbody = other.attached_;
@@ -767,7 +771,9 @@ void PhysicsWorld::deliverTo(GameObject& target, Collider& self, Collider& other
         Vec3 vo = other.attached_ ? other.attached_->velocity() : Vec3(0.0f);
         col.relativeVelocity = vo - vs;
         if (e.kind != EventKind::Exit) {
-            int n = std::min(e.pair.contactCount, static_cast<int>(pts.size()));
+            int n = std::min(e.pair.contactCount, kMaxContactPoints);
+            pts.reserve(kMaxContactPoints);  // once: steady frames allocate nothing
+            pts.resize(static_cast<size_t>(n));
             for (int k = 0; k < n; ++k) {
                 pts[static_cast<size_t>(k)] = contactStore_[static_cast<size_t>(e.pair.contactFirst + k)];
                 if (!selfIsA) pts[static_cast<size_t>(k)].normal = -pts[static_cast<size_t>(k)].normal;
@@ -791,7 +797,6 @@ void PhysicsWorld::deliverTo(GameObject& target, Collider& self, Collider& other
             }
         }
     }
-    --depth_;
 }
 
 // --- moves --------------------------------------------------------------------------------

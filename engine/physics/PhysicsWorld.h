@@ -111,6 +111,7 @@ private:
     void removeBulletObject(Collider& c);
     void endContactsOf(Collider& c);         // move its touching pairs to the pending exits
     void collectContacts();
+    void dispatchContacts();
     void deliver(const Event& e);
     void deliverTo(GameObject& target, Collider& self, Collider& other, const Event& e, bool selfIsA);
     void deliverPendingExits();
@@ -135,8 +136,9 @@ private:
     std::vector<Event> events_;
     std::vector<Pair> pendingExits_;
     std::vector<ContactPoint> contactStore_;
-    std::vector<std::vector<Component*>> recipientStack_;  // one per nesting level of delivery
-    std::vector<std::array<ContactPoint, 8>> contactScratch_;
+    static constexpr int kMaxContactPoints = 8;  // of one pair, handed to a collision callback
+    ScratchStack<Component*> recipientWalks_;
+    ScratchStack<ContactPoint> contactWalks_;
     ScratchStack<Pair> exitWalks_;
     std::vector<Collider*> subtreeScratch_;
     std::vector<Transform*> changedScratch_;  // of syncTransforms
@@ -144,7 +146,6 @@ private:
     std::vector<std::pair<int, Rigidbody*>> movedBodies_;
     static constexpr int kWatchingCollider = 1, kWatchingBody = 2;
     std::vector<Rigidbody*> touchedScratch_;
-    int depth_ = 0;
     unsigned long long nextId_ = 1;
     bool syncStale_ = true;
     long long syncedFrame_ = -1;

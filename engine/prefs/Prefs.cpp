@@ -1,6 +1,7 @@
 #include "engine/prefs/Prefs.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RunLocal.h"
 #include "engine/core/Worker.h"
 #include "engine/prefs/StoreMedium.h"
 
@@ -251,10 +252,7 @@ int Prefs::onWalCommit(void* self, sqlite3* db, const char* name, int frames) {
     return SQLITE_OK;
 }
 
-Prefs& Prefs::instance() {
-    static Prefs store;
-    return store;
-}
+Prefs& Prefs::instance() { return RunLocal<Prefs>::get(); }
 
 Prefs::Prefs() {
     // The log must outlive the process-wide store, whose destructor may still report a failed save.

@@ -25,7 +25,7 @@ namespace eng {
 
 class Prefs {
 public:
-    // The process-wide store the game uses.
+    // The current run's store (see eng::Runtime).
     static Prefs& instance();
 
     Prefs();

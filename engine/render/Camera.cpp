@@ -10,7 +10,7 @@
 namespace eng {
 
 Camera::~Camera() { Registry<Camera>::remove(this); }
-void Camera::onEnable() { Registry<Camera>::add(this); }
+void Camera::onEnable() { Registry<Camera>::of(scene()).add(this); }
 void Camera::onDisable() { Registry<Camera>::remove(this); }
 
 Camera* Camera::main() {
@@ -20,8 +20,8 @@ Camera* Camera::main() {
 
 Camera* Camera::mainOf(const Scene& scene) {
     Camera* best = nullptr;
-    for (Camera* c : Registry<Camera>::items()) {
-        if (&c->scene() != &scene || !c->isActiveAndEnabled()) continue;
+    for (Camera* c : Registry<Camera>::of(scene).items()) {
+        if (!c->isActiveAndEnabled()) continue;
         if (!best || c->depth > best->depth) best = c;
     }
     return best;

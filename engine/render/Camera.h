@@ -2,6 +2,7 @@
 // A perspective camera placed by its object's transform. Screen points are pixels with the
 // origin at the bottom-left and y up; z is the distance in front of the camera along its
 // forward axis (negative behind it).
+#include "engine/render/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 
@@ -54,6 +55,10 @@ public:
 private:
     int pixelWidthOverride_ = 0;
     int pixelHeightOverride_ = 0;
+
+private:
+    friend class Registry<Camera>;
+    RegistrySlot registrySlot_;  // its place in the scene's live list
 };
 
 } // namespace eng

@@ -11,7 +11,7 @@ MeshRenderer::MeshRenderer(std::shared_ptr<const Mesh> mesh, const Color& color)
     material_.color = color;
 }
 MeshRenderer::~MeshRenderer() { Registry<MeshRenderer>::remove(this); }
-void MeshRenderer::onEnable() { Registry<MeshRenderer>::add(this); }
+void MeshRenderer::onEnable() { Registry<MeshRenderer>::of(scene()).add(this); }
 void MeshRenderer::onDisable() { Registry<MeshRenderer>::remove(this); }
 
 } // namespace eng

@@ -2,6 +2,7 @@
 // Draws a mesh at its object's transform with one material. Many renderers of the same mesh are
 // drawn in one instanced call; a material whose alpha is below 1 is drawn after the opaque ones,
 // sorted back to front and blended.
+#include "engine/render/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Mesh.h"
@@ -44,6 +45,10 @@ public:
 private:
     std::shared_ptr<const Mesh> mesh_;
     Material material_;
+
+private:
+    friend class Registry<MeshRenderer>;
+    RegistrySlot registrySlot_;  // its place in the scene's live list
 };
 
 } // namespace eng

@@ -10,7 +10,7 @@
 namespace eng {
 
 ParticleSystem::~ParticleSystem() { Registry<ParticleSystem>::remove(this); }
-void ParticleSystem::onEnable() { Registry<ParticleSystem>::add(this); }
+void ParticleSystem::onEnable() { Registry<ParticleSystem>::of(scene()).add(this); }
 void ParticleSystem::onDisable() { Registry<ParticleSystem>::remove(this); }
 
 void ParticleSystem::awake() {

@@ -1,6 +1,7 @@
 #pragma once
 // Simple billboard particles: bursts and steady emission from the object's position, simulated in
 // world space in scaled game time (also headless), drawn as soft camera-facing dots.
+#include "engine/render/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 
@@ -72,6 +73,10 @@ private:
     float cycleTime_ = 0.0f;
     float rateCarry_ = 0.0f;
     std::minstd_rand rng_{12345u};
+
+private:
+    friend class Registry<ParticleSystem>;
+    RegistrySlot registrySlot_;  // its place in the scene's live list
 };
 
 } // namespace eng

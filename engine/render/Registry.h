@@ -1,23 +1,64 @@
 #pragma once
-// Live (enabled and active) instances of a component type, kept by the components themselves
-// so the renderer never scans every component of the scene.
-#include <algorithm>
+// Live (enabled and active) instances of a component type in one scene, kept by the components
+// themselves so the renderer and the UI never scan every component. Each scene has its own
+// list (Scene::perScene); adding and removing cost O(1) on average: a removed entry is left
+// empty and the list closes up before it is next read (or once a quarter of it is empty), so it
+// keeps the order the components were added in.
+//
+// A listed type holds a `RegistrySlot registrySlot_` and befriends Registry<itself>.
+#include "engine/core/Scene.h"
+
+#include <cstddef>
 #include <vector>
 
 namespace eng {
 
+struct RegistrySlot {
+    void* list = nullptr;  // the Registry it is in, or null
+    std::size_t index = 0;
+};
+
 template <class T>
 class Registry {
 public:
-    static std::vector<T*>& items() {
-        static std::vector<T*> list;
-        return list;
+    static Registry& of(const Scene& scene) { return scene.perScene<Registry<T>>(); }
+
+    // In the order they were added.
+    const std::vector<T*>& items() {
+        if (holes_ > 0) squeeze();
+        return items_;
     }
-    static void add(T* t) {
-        auto& l = items();
-        if (std::find(l.begin(), l.end(), t) == l.end()) l.push_back(t);
+    void add(T* t) {
+        RegistrySlot& slot = t->registrySlot_;
+        if (slot.list) return;
+        // Headless runs never read the lists: close them up here too, once a quarter is empty.
+        if (holes_ > 0 && holes_ * 4 >= items_.size()) squeeze();
+        slot = {this, items_.size()};
+        items_.push_back(t);
     }
-    static void remove(T* t) { std::erase(items(), t); }
+    // From whichever scene's list holds it; nothing when none does.
+    static void remove(T* t) {
+        RegistrySlot& slot = t->registrySlot_;
+        auto* list = static_cast<Registry*>(slot.list);
+        if (!list) return;
+        list->items_[slot.index] = nullptr;
+        ++list->holes_;
+        slot.list = nullptr;
+    }
+
+private:
+    void squeeze() {
+        std::size_t kept = 0;
+        for (T* t : items_)
+            if (t) {
+                t->registrySlot_.index = kept;
+                items_[kept++] = t;
+            }
+        items_.resize(kept);
+        holes_ = 0;
+    }
+    std::vector<T*> items_;
+    std::size_t holes_ = 0;
 };
 
 } // namespace eng

@@ -248,6 +248,7 @@ struct Renderer::Gpu final : ScreenPainter {
     std::unordered_map<std::uint64_t, GpuMesh> meshes;  // by mesh id
     std::unordered_map<std::pair<const Mesh*, bool>, size_t, PairHash> batchIndex;
     std::vector<Batch> batches;
+    std::vector<Batch*> batchOrder;  // the batches with instances, nearest first
     std::vector<TransparentItem> transparent;
     std::vector<Instance> upload;
     std::vector<SpriteVertex> sprites;
@@ -506,48 +507,63 @@ void Renderer::render(Scene& scene) {
     stats_.renderMilliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
+// What the camera sees this frame, shared by the passes.
+struct Renderer::View {
+    Mat4 viewProj;
+    Vec3 position, forward, right, up;
+    std::array<Vec4, 6> planes;  // frustum planes (Gribb-Hartmann) for sphere culling
+
+    bool sees(const Vec3& center, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), center) + p.w < -radius) return false;
+        return true;
+    }
+    float depthOf(const Vec3& point) const { return glm::dot(point - position, forward); }
+};
+
+// The 3D view in named passes: gather what is visible into batches, sort them, submit the
+// meshes (opaque, sky, transparent), then billboards and the overlay's lines.
 void Renderer::drawScene(Scene& scene, Camera* camera) {
-    Gpu& g = *gpu_;
     // The camera sees the drawable, which may differ from the reported screen for one frame.
     int w = window_->width(), h = window_->height();
     float aspect = h > 0 ? static_cast<float>(w) / static_cast<float>(h) : 1.0f;
-    Mat4 view = camera->viewMatrix();
+    View v;
     Mat4 proj = glm::perspectiveLH_NO(camera->fieldOfView * kDeg2Rad, aspect, camera->nearClipPlane, camera->farClipPlane);
-    Mat4 viewProj = proj * view;
-    Vec3 camPos = camera->transform().position();
-    Quat camRot = camera->transform().rotation();
-    Vec3 camForward = camRot * Vec3(0, 0, 1);
+    v.viewProj = proj * camera->viewMatrix();
+    v.position = camera->transform().position();
+    Quat rot = camera->transform().rotation();
+    v.forward = rot * Vec3(0, 0, 1);
+    v.right = rot * Vec3(1, 0, 0);
+    v.up = rot * Vec3(0, 1, 0);
+    const Mat4& m = v.viewProj;
+    Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+    Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+    v.planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
+    for (Vec4& p : v.planes) p /= glm::length(Vec3(p));
 
-    // Frustum planes (Gribb-Hartmann) for sphere culling.
-    std::array<Vec4, 6> planes;
-    {
-        Vec4 r0(viewProj[0][0], viewProj[1][0], viewProj[2][0], viewProj[3][0]);
-        Vec4 r1(viewProj[0][1], viewProj[1][1], viewProj[2][1], viewProj[3][1]);
-        Vec4 r2(viewProj[0][2], viewProj[1][2], viewProj[2][2], viewProj[3][2]);
-        Vec4 r3(viewProj[0][3], viewProj[1][3], viewProj[2][3], viewProj[3][3]);
-        planes = {r3 + r0, r3 - r0, r3 + r1, r3 - r1, r3 + r2, r3 - r2};
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
-    }
+    gatherMeshes(scene, v);
+    sortMeshes();
+    submitMeshes(v);
+    drawBillboards(scene, v);
+    if (debugOverlay_) drawDebugLines();
+    glDepthMask(GL_TRUE);
+}
 
-    // Gather.
+// Visible renderers into per-mesh batches (opaque) and the transparent list.
+void Renderer::gatherMeshes(Scene& scene, const View& v) {
+    Gpu& g = *gpu_;
     for (Batch& b : g.batches) {
         b.instances.clear();
         b.order.clear();
     }
     g.transparent.clear();
-    for (MeshRenderer* r : Registry<MeshRenderer>::items()) {
-        if (&r->scene() != &scene || !r->mesh() || r->mesh()->indices.empty()) continue;
+    for (MeshRenderer* r : Registry<MeshRenderer>::of(scene).items()) {
+        if (!r->mesh() || r->mesh()->indices.empty()) continue;
         const Mat4& m = r->transform().localToWorld();
         Vec3 center(m[3]);
         float scale = std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
         float radius = r->mesh()->boundingRadius() * scale;
-        bool visible = true;
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), center) + p.w < -radius) {
-                visible = false;
-                break;
-            }
-        if (!visible) {
+        if (!v.sees(center, radius)) {
             ++stats_.meshesCulled;
             continue;
         }
@@ -558,7 +574,7 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
         g.gpuMesh(r->mesh());
         if (mat.transparent()) {
             if (mat.color.w <= 0.001f) continue;
-            g.transparent.push_back({glm::dot(center - camPos, camForward), mesh, mirrored, inst});
+            g.transparent.push_back({v.depthOf(center), mesh, mirrored, inst});
         } else {
             auto it = g.batchIndex.find({mesh, mirrored});
             if (it == g.batchIndex.end()) {
@@ -569,18 +585,23 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
                 g.batches.push_back(std::move(fresh));
             }
             Batch& b = g.batches[it->second];
-            b.order.push_back({glm::dot(center - camPos, camForward), static_cast<std::uint32_t>(b.instances.size())});
+            b.order.push_back({v.depthOf(center), static_cast<std::uint32_t>(b.instances.size())});
             b.instances.push_back(inst);
         }
         ++stats_.meshesDrawn;
     }
+}
+
+// Opaque front to back, so the depth test rejects hidden pixels before shading them: each
+// batch's instances by distance, the batches by their nearest instance. Transparent back to
+// front.
+void Renderer::sortMeshes() {
+    Gpu& g = *gpu_;
     std::sort(g.transparent.begin(), g.transparent.end(),
               [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
 
-    // Opaque front to back, so the depth test rejects hidden pixels before shading them: each
-    // batch's instances by distance, the batches by their nearest instance.
-    std::vector<Batch*> batchOrder;
-    batchOrder.reserve(g.batches.size());
+    auto& batchOrder = g.batchOrder;
+    batchOrder.clear();
     for (Batch& b : g.batches) {
         if (b.instances.empty()) continue;
         std::sort(b.order.begin(), b.order.end());
@@ -590,8 +611,14 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
         batchOrder.push_back(&b);
     }
     std::sort(batchOrder.begin(), batchOrder.end(), [](Batch* a, Batch* b) { return a->nearest < b->nearest; });
+}
 
-    // One upload for every instance of the frame: opaque batches, then sorted transparent ones.
+// One upload for every instance, then the opaque batches, the sky and the transparent items.
+void Renderer::submitMeshes(const View& v) {
+    Gpu& g = *gpu_;
+    const auto& batchOrder = g.batchOrder;
+    const Mat4& viewProj = v.viewProj;
+    const Vec3& camPos = v.position;
     g.upload.clear();
     for (Batch* b : batchOrder) g.upload.insert(g.upload.end(), b->sorted.begin(), b->sorted.end());
     for (TransparentItem& t : g.transparent) g.upload.push_back(t.instance);
@@ -676,11 +703,15 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
     }
     glFrontFace(GL_CW);
     glDisable(GL_CULL_FACE);
+}
 
-    // Billboards: particles (soft dots), then 3D text, both facing the camera.
-    Vec3 camRight = camRot * Vec3(1, 0, 0), camUp = camRot * Vec3(0, 1, 0);
+// Particles (soft dots), then 3D text, both facing the camera.
+void Renderer::drawBillboards(Scene& scene, const View& v) {
+    Gpu& g = *gpu_;
+    const Vec3& camRight = v.right;
+    const Vec3& camUp = v.up;
     glUseProgram(g.spriteProgram);
-    glUniformMatrix4fv(g.uMvp, 1, GL_FALSE, &viewProj[0][0]);
+    glUniformMatrix4fv(g.uMvp, 1, GL_FALSE, &v.viewProj[0][0]);
     glUniform1i(g.uTex, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(g.spriteVao);
@@ -690,8 +721,7 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
         g.sprites.insert(g.sprites.end(), {v0, v1, v2, v0, v2, v3});
     };
     g.sprites.clear();
-    for (ParticleSystem* ps : Registry<ParticleSystem>::items()) {
-        if (&ps->scene() != &scene) continue;
+    for (ParticleSystem* ps : Registry<ParticleSystem>::of(scene).items()) {
         for (const auto& p : ps->particles()) {
             float s = ps->sizeOf(p) * 0.5f;
             pushQuad(p.position, camRight * s, camUp * s, ps->colorOf(p));
@@ -710,9 +740,9 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
         TextMesh* text;
     };
     std::vector<TextItem> texts;
-    for (TextMesh* t : Registry<TextMesh>::items())
-        if (&t->scene() == &scene && !t->text().empty())
-            texts.push_back({glm::dot(t->transform().position() - camPos, camForward), t});
+    for (TextMesh* t : Registry<TextMesh>::of(scene).items())
+        if (!t->text().empty())
+            texts.push_back({v.depthOf(t->transform().position()), t});
     std::sort(texts.begin(), texts.end(), [](const TextItem& a, const TextItem& b) { return a.depth > b.depth; });
     glUniform1i(g.uMode, 0);
     for (const TextItem& item : texts) {
@@ -736,9 +766,12 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
         ++stats_.drawCalls;
         ++stats_.textMeshes;
     }
+}
 
-    // Debug lines, only while the overlay is on.
-    if (debugOverlay_ && !lineSources_.empty()) {
+// The overlay's lines (colliders, navigation), from its sources.
+void Renderer::drawDebugLines() {
+    Gpu& g = *gpu_;
+    if (!lineSources_.empty()) {
         lines_.clear();
         for (auto& s : lineSources_) s.fn(lines_);
         g.sprites.clear();
@@ -753,7 +786,6 @@ void Renderer::drawScene(Scene& scene, Camera* camera) {
             ++stats_.drawCalls;
         }
     }
-    glDepthMask(GL_TRUE);
 }
 
 void Renderer::drawScreen(Scene& scene) {

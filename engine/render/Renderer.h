@@ -117,7 +117,13 @@ public:
     struct Gpu;  // GL objects (defined in Renderer.cpp)
 
 private:
+    struct View;
     void drawScene(Scene& scene, Camera* camera);
+    void gatherMeshes(Scene& scene, const View& view);
+    void sortMeshes();
+    void submitMeshes(const View& view);
+    void drawBillboards(Scene& scene, const View& view);
+    void drawDebugLines();
     void drawScreen(Scene& scene);
     void drawOverlay(Scene& scene);
 

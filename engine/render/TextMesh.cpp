@@ -5,7 +5,7 @@
 namespace eng {
 
 TextMesh::~TextMesh() { Registry<TextMesh>::remove(this); }
-void TextMesh::onEnable() { Registry<TextMesh>::add(this); }
+void TextMesh::onEnable() { Registry<TextMesh>::of(scene()).add(this); }
 void TextMesh::onDisable() { Registry<TextMesh>::remove(this); }
 
 const std::shared_ptr<Texture>& TextMesh::texture() {

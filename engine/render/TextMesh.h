@@ -1,6 +1,7 @@
 #pragma once
 // Text in the world: a line (or lines) of text drawn at the object's position, turned to face the
 // camera so it always reads the right way round, scaled by the object's scale.
+#include "engine/render/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/render/Color.h"
 #include "engine/render/Font.h"
@@ -47,6 +48,10 @@ private:
     int cachedSize_ = -1;
     TextAnchor cachedAlignment_ = TextAnchor::MiddleCenter;
     bool cachedRich_ = true;
+
+private:
+    friend class Registry<TextMesh>;
+    RegistrySlot registrySlot_;  // its place in the scene's live list
 };
 
 } // namespace eng

@@ -45,7 +45,7 @@ Color Button::currentTint() const {
 }
 
 Button::~Button() { Registry<Button>::remove(this); }
-void Button::onEnable() { Registry<Button>::add(this); }
+void Button::onEnable() { Registry<Button>::of(scene()).add(this); }
 void Button::onDisable() {
     Registry<Button>::remove(this);
     hovered = false;

@@ -2,6 +2,7 @@
 // A clickable UI object. A press and release over it clicks; while not interactable it still
 // takes the pointer (the joystick does not see it) but does not click. Its look follows its
 // state by tinting its target graphic (the graphic on the same object unless set).
+#include "engine/render/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/render/Color.h"
@@ -67,6 +68,10 @@ public:
     ~Button() override;
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class Registry<Button>;
+    RegistrySlot registrySlot_;  // its place in the scene's live list
 };
 
 } // namespace eng::ui

@@ -15,7 +15,7 @@ unsigned long long g_canvasCount = 0;
 
 Canvas::Canvas() : creationIndex_(++g_canvasCount) {}
 Canvas::~Canvas() { Registry<Canvas>::remove(this); }
-void Canvas::onEnable() { Registry<Canvas>::add(this); }
+void Canvas::onEnable() { Registry<Canvas>::of(scene()).add(this); }
 void Canvas::onDisable() { Registry<Canvas>::remove(this); }
 
 Vec2 Canvas::screenSize() const {

@@ -2,6 +2,7 @@
 // A screen-space canvas: the root of a UI tree drawn over the 3D view. Its local origin is the
 // screen centre, y up, in canvas units; the UI scale turns those into pixels and follows the
 // window size (scale with screen size against a reference resolution) unless it is constant.
+#include "engine/render/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -46,6 +47,10 @@ public:
 
 private:
     unsigned long long creationIndex_;
+
+private:
+    friend class Registry<Canvas>;
+    RegistrySlot registrySlot_;  // its place in the scene's live list
 };
 
 } // namespace eng::ui

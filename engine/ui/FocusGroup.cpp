@@ -5,7 +5,7 @@
 namespace eng::ui {
 
 FocusGroup::~FocusGroup() { Registry<FocusGroup>::remove(this); }
-void FocusGroup::onEnable() { Registry<FocusGroup>::add(this); }
+void FocusGroup::onEnable() { Registry<FocusGroup>::of(scene()).add(this); }
 void FocusGroup::onDisable() { Registry<FocusGroup>::remove(this); }
 
 } // namespace eng::ui

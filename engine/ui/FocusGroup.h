@@ -5,6 +5,7 @@
 // way out). Nothing else is needed per panel: every live, interactable button under the group
 // (outside nested groups) takes part; a button with `focusFirst` set has the focus when the
 // group opens, otherwise the first in reading order that is not `cancel`.
+#include "engine/render/Registry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
@@ -24,6 +25,10 @@ public:
     ~FocusGroup() override;
     void onEnable() override;
     void onDisable() override;
+
+private:
+    friend class Registry<FocusGroup>;
+    RegistrySlot registrySlot_;  // its place in the scene's live list
 };
 
 } // namespace eng::ui

@@ -35,9 +35,8 @@ Vec2 stickDirection(Vec2 s, float threshold) {
 } // namespace
 
 FocusGroup* FocusNavigator::frontGroup(Scene& scene, UiSystem& ui) const {
-    const auto& groups = Registry<FocusGroup>::items();
-    bool any = std::any_of(groups.begin(), groups.end(),
-                           [&](FocusGroup* g) { return &g->scene() == &scene && g->isActiveAndEnabled(); });
+    const auto& groups = Registry<FocusGroup>::of(scene).items();
+    bool any = std::any_of(groups.begin(), groups.end(), [](FocusGroup* g) { return g->isActiveAndEnabled(); });
     if (!any) return nullptr;
     // The group drawn last is the one in front: walk the graphics from the front.
     const auto& nodes = ui.buildNodes(scene);

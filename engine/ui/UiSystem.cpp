@@ -86,8 +86,8 @@ Graphic* frontHit(GameObject& g, const UiFrame& frame, Vec2 screen) {
 // Enabled canvases of the scene, back to front: sorting layer, then order, then creation.
 void canvasesInOrder(Scene& scene, std::vector<Canvas*>& list) {
     list.clear();
-    for (Canvas* c : Registry<Canvas>::items())
-        if (&c->scene() == &scene && c->isActiveAndEnabled()) list.push_back(c);
+    for (Canvas* c : Registry<Canvas>::of(scene).items())
+        if (c->isActiveAndEnabled()) list.push_back(c);
     std::sort(list.begin(), list.end(), [](Canvas* a, Canvas* b) {
         if (a->sortingLayer != b->sortingLayer) return a->sortingLayer < b->sortingLayer;
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -237,8 +237,7 @@ void UiSystem::drawScreen(Scene& scene, ScreenPainter& painter) {
         painter.rect(o - Vec2(r), o + Vec2(r), joystickBaseColor, disc_.get());
         painter.rect(k - Vec2(r * 0.45f), k + Vec2(r * 0.45f), joystickKnobColor, disc_.get());
     }
-    for (Button* b : Registry<Button>::items())
-        if (&b->scene() == &scene) b->refreshLook();
+    for (Button* b : Registry<Button>::of(scene).items()) b->refreshLook();
     for (const Node& n : buildNodes(scene)) n.graphic->draw(n.frame, painter);
     focus_.drawMark(painter);
 }

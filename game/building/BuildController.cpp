@@ -153,7 +153,7 @@ bool BuildController::takeLog() {
     // would fly into a building that is already paid for).
     PlayeData::SiteProgress progress;
     const bool resumed = !site.empty() && PlayeData::GetSiteProgress(site, progress);
-    if (resumed && progress.remaining <= 0) return false;
+    if (resumed && progress.paid >= IsNumber) return false;
     PlayeData::SetTree(logs - 1);
     if (!site.empty()) {
         if (!resumed) progress.remaining = Num;

@@ -68,6 +68,14 @@ void DataAssets::Set(ItemManager levels, EnemyManager enemies) {
 }
 
 bool DataAssets::IsLoaded() { return g_loaded; }
+
+void DataAssets::Unload() {
+    g_levels = {};
+    g_enemies = {};
+    g_loaded = false;
+    g_costs = {};
+    g_costsLoaded = false;
+}
 const ItemManager& DataAssets::LevelDispose() { return g_levels; }
 const EnemyManager& DataAssets::EnemyDispose() { return g_enemies; }
 

@@ -29,6 +29,8 @@ public:
     // Installs tables directly (tests, tools); they are not validated here.
     static void Set(ItemManager levels, EnemyManager enemies);
     static bool IsLoaded();
+    // Forgets every table, as before the first Load.
+    static void Unload();
 
     static const ItemManager& LevelDispose();
     static const EnemyManager& EnemyDispose();

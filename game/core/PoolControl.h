@@ -28,6 +28,8 @@ public:
     SubPool* Find(std::string_view name);
     // The sub-pool that made `obj`, or null.
     SubPool* Owner(const eng::GameObject* obj);
+    // Forgets every pool (a run ends; its objects went with its scene).
+    void Clear() { poolDic.clear(); }
 
 private:
     SubPool& RegisterSubPools(std::string_view name);

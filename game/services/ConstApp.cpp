@@ -17,6 +17,12 @@ void ConstApp::Load() {
     Iron_Android_appKey = s.adAppKey;
 }
 
+void ConstApp::Forget() {
+    g_loaded = false;
+    Td_appId.clear();
+    Iron_Android_appKey.clear();
+}
+
 void ConstApp::Reload() {
     g_loaded = false;
     Load();

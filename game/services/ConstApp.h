@@ -11,4 +11,5 @@ struct ConstApp {
     // Takes the ids from ServiceSettings::current(); later calls do nothing.
     static void Load();
     static void Reload();  // forget and load again (tests, a settings change)
+    static void Forget();  // as before the first Load
 };

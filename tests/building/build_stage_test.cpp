@@ -66,7 +66,7 @@ class BuildTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        eng::Resources::registerPrefab("Sylvark/Tree/treeg2", [](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab("Sylvark/Tree/treeg2", [](eng::Scene& s) {
             GameObject* g = s.createObject("treeg2");
             g->setTag("ConsumeTree");
             g->addComponent<eng::Rigidbody>()->setKinematic(true);
@@ -75,7 +75,7 @@ protected:
             return g;
         });
         for (int type = 0; type <= 9; ++type)
-            eng::Resources::registerPrefab(Foundation::SitePath(type), [type](eng::Scene& s) { return makeSite(s, type, 3, 3); });
+            eng::Resources::registry().registerPrefab(Foundation::SitePath(type), [type](eng::Scene& s) { return makeSite(s, type, 3, 3); });
         home.emplace(scene());
         step();
         home->moveHero(Vec3(0, 0, -30));
@@ -84,10 +84,8 @@ protected:
         eng::Log::clearCaptured();
     }
     void TearDown() override {
-        eng::Time::setTimeScale(1.0f);
         home.reset();
         StoreTest::TearDown();
-        eng::Resources::clear();
     }
     GameObject* site(int type, int num, int isNumber, Vec3 at = Vec3(10, 0, 10)) {
         eng::Scene::BuildScope b(scene());

@@ -33,7 +33,6 @@ protected:
         main->leveltxt = scene().createObject("Level", &bar->transform())->addComponent<eng::ui::Text>();
     }
     void TearDown() override {
-        eng::Time::setTimeScale(1.0f);
         home.reset();
         StoreTest::TearDown();
     }

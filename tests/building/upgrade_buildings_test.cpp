@@ -48,10 +48,6 @@ protected:
         home.emplace(scene());
         ui = home->ui;
     }
-    void TearDown() override {
-        eng::Resources::clear();
-        StoreTest::TearDown();
-    }
     void setGold(int n) {
         PlayeData::SetGold(n);
         home->user->GoldNum = n;
@@ -93,7 +89,7 @@ protected:
         UpgradeTest::SetUp();
         // Weapon models: a trigger root tagged "Arms" with the hit volume as its first child.
         for (int n = 1; n <= 5; ++n) {
-            eng::Resources::registerPrefab("Sylvark/Arms/" + std::to_string(n), [](eng::Scene& s) {
+            eng::Resources::registry().registerPrefab("Sylvark/Arms/" + std::to_string(n), [](eng::Scene& s) {
                 GameObject* g = s.createObject("ArmsModel");
                 g->setTag("Arms");
                 g->addComponent<eng::BoxCollider>(Vec3(0.5f))->setTrigger(true);
@@ -103,7 +99,7 @@ protected:
                 hit->addComponent<WeaponDamage>();
                 return g;
             });
-            eng::Resources::registerPrefab("Sylvark/Shield/" + std::to_string(n),
+            eng::Resources::registry().registerPrefab("Sylvark/Shield/" + std::to_string(n),
                                            [](eng::Scene& s) { return s.createObject("ShieldModel"); });
         }
         eng::Scene::BuildScope build(scene());
@@ -242,7 +238,7 @@ class HospitalTest : public UpgradeTest {
 protected:
     void SetUp() override {
         UpgradeTest::SetUp();
-        eng::Resources::registerPrefab("Sylvark/Prop/HospitalHp", [](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab("Sylvark/Prop/HospitalHp", [](eng::Scene& s) {
             GameObject* g = s.createObject("HospitalHp");
             g->addComponent<eng::SphereCollider>(0.6f)->setTrigger(true);
             g->addComponent<HospitalHp>();
@@ -410,7 +406,7 @@ class WallTest : public UpgradeTest {
 protected:
     void SetUp() override {
         UpgradeTest::SetUp();
-        eng::Resources::registerPrefab("Sylvark/Tree/treeg3", [](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab("Sylvark/Tree/treeg3", [](eng::Scene& s) {
             GameObject* g = s.createObject("treeg3");
             g->setTag("wallOne");
             g->addComponent<eng::BoxCollider>(Vec3(1.0f, 2.0f, 0.5f), Vec3(0, 1, 0))->setEnabled(false);

@@ -1,6 +1,7 @@
 #pragma once
 // A headless arena for combat tests: physics, navigation, animation, an open store at a chosen
 // level, the shared game manager and counters, and the real monster and projectile content.
+#include "content/Content.h"
 #include "content/prefabs/arena/Arena.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 
@@ -47,7 +48,7 @@ class CombatTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
-        eng::Input::instance().reset();
+        content::registerAll(eng::Resources::registry());
         world.emplace(1.0f / 60.0f);
         eng::Scene& s = world->scene();
         eng::PhysicsWorld::of(s);
@@ -61,12 +62,7 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        eng::Time::state();
-        eng::Input::instance().reset();
         eng::Prefs::instance().close();
-        GameManger::_instance.reset();
-        UserData::_instance.reset();
-        PlayerController::_instance.reset();
     }
     eng::Scene& scene() { return world->scene(); }
     void step(int frames = 1) { world->step(frames); }

@@ -2,6 +2,8 @@
 // folder: the twelve skeleton templates side by side, skeletons of every tier fighting the
 // hero, the towers shooting, the coins flying to the hero after a win, and a coin burst.
 #include "content/prefabs/arena/Arena.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 
 #include "game/core/Alive.h"
@@ -67,6 +69,8 @@ template <class T> int count(Scene& s) {
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     pendingTextureDeletes();
     const std::filesystem::path out = argc > 1 ? argv[1] : ".";
     std::filesystem::create_directories(out);

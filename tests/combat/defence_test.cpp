@@ -334,7 +334,7 @@ protected:
     void SetUp() override {
         DefenceTest::SetUp();
         arena();
-        eng::Resources::registerPrefab("Test/Shell", [](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab("Test/Shell", [](eng::Scene& s) {
             GameObject* g = s.createObject("Shell");
             g->addComponent<eng::Rigidbody>()->setKinematic(true);
             g->addComponent<eng::SphereCollider>(0.2f)->setTrigger(true);
@@ -343,7 +343,7 @@ protected:
             shell->ShellAttack = blast;
             return g;
         });
-        eng::Resources::registerPrefab("Test/BowAndArrow", [](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab("Test/BowAndArrow", [](eng::Scene& s) {
             GameObject* g = s.createObject("BowAndArrow");
             g->addComponent<eng::Rigidbody>()->setKinematic(true);
             g->addComponent<eng::SphereCollider>(0.2f)->setTrigger(true);

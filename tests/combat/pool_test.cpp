@@ -20,7 +20,7 @@ protected:
         CombatTest::SetUp();
         // A fresh key per test: the pool lives for the whole run.
         key = "Test/Pooled/" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name());
-        eng::Resources::registerPrefab(key, [](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab(key, [](eng::Scene& s) {
             GameObject* g = s.createObject("Pooled");
             g->addComponent<Counted>();
             return g;

@@ -21,6 +21,12 @@ struct Walker : Component {
     int n = 0;
     void update() override { ++n; }
 };
+// The heap is the process's: blocks freed before are reused first, newest first (a row made
+// again after its like was destroyed lies back to back the other way round). A size no other
+// component of this binary has comes from this test's own rows only.
+struct RowWalker : Walker {
+    char rare[424] = {};
+};
 struct Still : Component {
     int payload[4] = {};
 };
@@ -34,17 +40,17 @@ std::uintptr_t address(const void* p) { return reinterpret_cast<std::uintptr_t>(
 TEST(ObjectHeap, SteppingComponentsCreatedInARowLieSideBySide) {
     if (kPlainHeap) GTEST_SKIP() << "blocks come from the general heap in this build";
     test::TestWorld world;
-    std::vector<Walker*> walkers;
+    std::vector<RowWalker*> walkers;
     std::vector<Still*> stills;
     for (int i = 0; i < 200; ++i) {
         GameObject* g = world.create("o");
-        walkers.push_back(g->addComponent<Walker>());
+        walkers.push_back(g->addComponent<RowWalker>());
         stills.push_back(g->addComponent<Still>());
     }
     int adjacent = 0;
     for (size_t i = 1; i < walkers.size(); ++i) {
-        const std::uintptr_t gap = address(walkers[i]) - address(walkers[i - 1]);
-        if (address(walkers[i]) > address(walkers[i - 1]) && gap <= 2 * sizeof(Walker)) ++adjacent;
+        const std::uintptr_t a = address(walkers[i - 1]), b = address(walkers[i]);
+        if ((b > a ? b - a : a - b) <= 2 * sizeof(RowWalker)) ++adjacent;
     }
     // A span ends now and then; everything else is back to back.
     EXPECT_GE(adjacent, 195);
@@ -52,12 +58,12 @@ TEST(ObjectHeap, SteppingComponentsCreatedInARowLieSideBySide) {
         const std::uintptr_t lo = std::min(address(walkers[i - 1]), address(walkers[i]));
         const std::uintptr_t hi = std::max(address(walkers[i - 1]), address(walkers[i]));
         for (const void* other : {static_cast<const void*>(stills[i - 1]), static_cast<const void*>(&walkers[i]->gameObject())})
-            if (hi - lo <= 2 * sizeof(Walker)) {
+            if (hi - lo <= 2 * sizeof(RowWalker)) {
                 EXPECT_FALSE(address(other) > lo && address(other) < hi) << "at " << i;
             }
     }
     world.step(2);
-    for (Walker* w : walkers) EXPECT_EQ(w->n, 2);
+    for (RowWalker* w : walkers) EXPECT_EQ(w->n, 2);
 }
 
 // A handle keeps the block it points into until it lets go (it must read its reference

@@ -90,7 +90,7 @@ public:
 };
 
 TEST(ResourcesTest, InstantiateBuildsAFreshTreeAndWakesItAfterBuilding) {
-    Resources::registerPrefab("Test/Thing", [](Scene& s) {
+    Resources::registry().registerPrefab("Test/Thing", [](Scene& s) {
         auto* root = s.createObject("Thing");
         auto* c = root->addComponent<Counter>();
         c->value = 5;  // fields set by the builder are seen by wake-up

@@ -46,9 +46,9 @@ inline void registerTestPrefabs() {
             return g;
         };
     };
-    eng::Resources::registerPrefab("Sylvark/Architecture/Bartizan1", tower("Bartizan1", 30.0f));
-    eng::Resources::registerPrefab("Sylvark/Architecture/Bartizan3", tower("Bartizan3", 60.0f));
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree3", [](eng::Scene& s) { return s.createObject("GetTree3"); });
+    eng::Resources::registry().registerPrefab("Sylvark/Architecture/Bartizan1", tower("Bartizan1", 30.0f));
+    eng::Resources::registry().registerPrefab("Sylvark/Architecture/Bartizan3", tower("Bartizan3", 60.0f));
+    eng::Resources::registry().registerPrefab("Sylvark/Tree/GetTree3", [](eng::Scene& s) { return s.createObject("GetTree3"); });
 }
 
 struct Home {
@@ -132,7 +132,6 @@ struct Home {
 class FlowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
         ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
         installTestServices(net, analytics);
         registerTestPrefabs();
@@ -140,12 +139,6 @@ protected:
     void TearDown() override {
         world.reset();
         eng::Prefs::instance().close();
-        eng::Resources::clear();
-        resetStatics();
-    }
-    static void resetStatics() {
-        resetServiceStatics();
-        MessageCenter::Instance()->Clear();
     }
     // A new launch: a fresh scene over the same store, stepped through its start.
     Home& launch(bool barriersShown = false, bool withHero = true) {

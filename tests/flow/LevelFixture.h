@@ -66,12 +66,12 @@ inline Enemy mix(std::array<int, 4> t1, std::array<int, 4> t2 = {}, std::array<i
 
 inline void registerTestResources() {
     for (int i = 1; i <= 12; ++i)
-        eng::Resources::registerPrefab("Test/Enemy/kulou" + std::to_string(i), [i](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab("Test/Enemy/kulou" + std::to_string(i), [i](eng::Scene& s) {
             GameObject* g = s.createObject("kulou" + std::to_string(i));
             g->setTag("Enemy");
             return g;
         });
-    eng::Resources::registerPrefab("Test/UI/ProcessBut", [](eng::Scene& s) {
+    eng::Resources::registry().registerPrefab("Test/UI/ProcessBut", [](eng::Scene& s) {
         GameObject* g = s.createObject("ProcessBut");
         g->addComponent<eng::ui::RectTransform>(eng::Vec2(80.0f));
         auto* c = g->addComponent<CircleProcess>();
@@ -81,7 +81,7 @@ inline void registerTestResources() {
         c->ImgAngle = arrow;
         return g;
     });
-    eng::Resources::registerPrefab("Test/Player", [](eng::Scene& s) {
+    eng::Resources::registry().registerPrefab("Test/Player", [](eng::Scene& s) {
         GameObject* h = s.createObject("Player");
         h->setTag("Player");
         h->addComponent<PlayerController>();
@@ -89,7 +89,7 @@ inline void registerTestResources() {
     });
     // A level resource: the run object alone, seats and portals added by the fixture's builder.
     for (int level = 1; level <= 31; ++level)
-        eng::Resources::registerPrefab("Test/Level/Level" + std::to_string(level), [level](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab("Test/Level/Level" + std::to_string(level), [level](eng::Scene& s) {
             GameObject* g = s.createObject("Level" + std::to_string(level));
             return g;
         });
@@ -197,7 +197,6 @@ struct LevelObject {
 class LevelTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
         ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
         installTestServices(net, analytics);
         registerTestResources();
@@ -209,16 +208,6 @@ protected:
     void TearDown() override {
         world.reset();
         eng::Prefs::instance().close();
-        resetStatics();
-        eng::Time::setTimeScale(1.0f);
-    }
-    static void resetStatics() {
-        resetServiceStatics();
-        MessageCenter::Instance()->Clear();
-        LoadEnemyManager::WaveNumber = 0;
-        LoadEnemyManager::IsLoadEnemy = false;
-        AdvanceTips::IsAdvance_1 = false;
-        AdvanceTips::IsAdvance_2 = false;
     }
 
     // Installs a level table where every level is `level` and the given mixes (row 1 first).

@@ -30,11 +30,7 @@ public:
 
 class Messages : public ::testing::Test {
 protected:
-    void SetUp() override {
-        MessageCenter::Instance()->Clear();
-        g_calls.clear();
-    }
-    void TearDown() override { MessageCenter::Instance()->Clear(); }
+    void SetUp() override { g_calls.clear(); }
     MessageCenter& mc = *MessageCenter::Instance();
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the wood, building and home tests share: a store in a temp folder, scripted ad network,
-// recording analytics, and the shared instances cleared between tests.
+// recording analytics (the test main gives every test a fresh run and the game's statics reset).
 #include "tests/services/ServicesFixture.h"
+
+#include "content/Content.h"
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
 
@@ -40,7 +42,6 @@ namespace hometest {
 class StoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetStatics();
         ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
         installTestServices(net, analytics);
         world.emplace();
@@ -48,11 +49,6 @@ protected:
     void TearDown() override {
         world.reset();
         eng::Prefs::instance().close();
-        resetStatics();
-    }
-    static void resetStatics() {
-        resetServiceStatics();
-        Sylvark::MessageCenter::Instance()->Clear();
     }
     eng::Scene& scene() { return world->scene(); }
     void step(int frames = 1) { world->step(frames); }
@@ -64,12 +60,21 @@ protected:
     std::optional<eng::test::TestWorld> world;
 };
 
-// A store test whose analytics go to the JSON-lines file the game writes, with the shipped
-// home scene at hand.
-class ScenarioTest : public StoreTest {
+// A store test with the shipped content registered in its run, as the runner registers it.
+class ContentTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
+        content::registerAll(eng::Resources::registry());
+    }
+};
+
+// A content test whose analytics go to the JSON-lines file the game writes, with the shipped
+// home scene at hand.
+class ScenarioTest : public ContentTest {
+protected:
+    void SetUp() override {
+        ContentTest::SetUp();
         log = dir.path() / "analytics.jsonl";
         AnalyticsBackend::install(std::make_shared<JsonLinesAnalytics>(log));
     }

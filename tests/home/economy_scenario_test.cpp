@@ -28,10 +28,10 @@ using namespace Sylvark;
 using eng::GameObject;
 using eng::Vec3;
 
-class EconomyScenario : public StoreTest {
+class EconomyScenario : public ContentTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
+        ContentTest::SetUp();
         LoggingField::WallClock = [] { return LocalDateTime{2026, 12, 24, 9, 0, 0}; };
         // A base with every stage building, the small yard, plenty of logs and gold.
         PlayeData::SetFirstLanding(1);

@@ -1,6 +1,8 @@
 // Screenshots of the base economy in a real window: every building panel (once affordable,
 // once not) and the keep at each of its levels. Usage: economy_viewer OUT_DIR [WIDTH HEIGHT]
 #include "tests/home/HomePilot.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/home/ViewerKit.h"
 #include "tests/services/RecordingAnalytics.h"
 #include "tests/services/ScriptedAdNetwork.h"
@@ -32,6 +34,8 @@ namespace fs = std::filesystem;
 using namespace Sylvark;
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     const fs::path out = argc > 1 ? argv[1] : "economy_shots";
     const int w = argc > 3 ? std::stoi(argv[2]) : 1280, h = argc > 3 ? std::stoi(argv[3]) : 720;
     const std::string size = std::to_string(w) + "x" + std::to_string(h);

@@ -3,6 +3,8 @@
 // gear which piece to raise.
 // Usage: finale_viewer OUT_DIR
 #include "tests/home/ViewerKit.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
 
 #include "game/config/DataAssets.h"
 #include "game/core/Alive.h"
@@ -87,6 +89,8 @@ void start(eng::Scene& scene) {
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     const fs::path out = argc > 1 ? argv[1] : "finale_shots";
     fs::create_directories(out);
     if (!hometest::openViewerWorld("sylvark-finale-viewer", 7)) return 1;

@@ -18,7 +18,7 @@
 namespace hometest {
 namespace {
 
-class HomeAllocations : public StoreTest {
+class HomeAllocations : public ContentTest {
 protected:
     void launch() {
         eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");

@@ -20,7 +20,7 @@
 namespace hometest {
 namespace {
 
-class HomeLogin : public StoreTest {
+class HomeLogin : public ContentTest {
 protected:
     eng::GameObject* launch() {
         eng::Prefab home = eng::Resources::load("Sylvark/Scenes/Home");
@@ -57,10 +57,10 @@ TEST_F(HomeLogin, PlayClosesTheLoginPanelWithAClickAndSwingsTheCameraOut) {
 
 // The shipped site of a field tower in the smallest home: one log per 0.1 s while it is built,
 // and the site stops when the finished tower falls.
-class ContentTowerSite : public StoreTest {
+class ContentTowerSite : public ContentTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
+        ContentTest::SetUp();
         home.emplace(scene());
         step();
         home->moveHero(eng::Vec3(0, 0, -30));

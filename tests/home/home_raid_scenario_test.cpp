@@ -20,10 +20,10 @@
 namespace hometest {
 namespace {
 
-class HomeRaid : public StoreTest {
+class HomeRaid : public ContentTest {
 protected:
     void SetUp() override {
-        StoreTest::SetUp();
+        ContentTest::SetUp();
         // The real network of the game: house ads, always filled, loading in 0.5 s.
         HouseAdSettings ads;
         ads.loadLatency = 0.5;
@@ -36,13 +36,6 @@ protected:
         eng::Prefs::instance().setInt(HouseAdNetwork::kInstallPlayKey, 600);
         Sylvark::PlayeData::SetArms(4);
         Sylvark::PlayeData::SetShield(4);
-        Sylvark::BaseBrushMonster::IsBaseBrushMonster = false;
-    }
-    void TearDown() override {
-        eng::Input::instance().reset();
-        StoreTest::TearDown();
-        Sylvark::BaseBrushMonster::IsBaseBrushMonster = false;
-        Sylvark::BaseBrushMonster::IsBrush = false;
     }
     // Builds the home scene and presses PLAY on the login panel.
     void launch() {

@@ -2,6 +2,8 @@
 // writes screenshots of the moments worth seeing: chopping, a full back of logs, a site
 // receiving logs, and each finished building. Usage: home_viewer OUT_DIR [stage]
 #include "tests/home/HomePilot.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/home/ViewerKit.h"
 #include "content/prefabs/building/BuildingModels.h"
 #include "tests/services/RecordingAnalytics.h"
@@ -36,6 +38,8 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     const fs::path out = argc > 1 ? argv[1] : "home_shots";
     const int stageWanted = argc > 2 ? std::stoi(argv[2]) : 2;
     fs::create_directories(out);

@@ -49,9 +49,6 @@ class LevelScenario : public ScenarioTest {
 protected:
     void SetUp() override {
         ScenarioTest::SetUp();
-        LoadEnemyManager::WaveNumber = 0;
-        LoadEnemyManager::IsLoadEnemy = false;
-        Sylvark::AdvanceTips::IsAdvance_1 = Sylvark::AdvanceTips::IsAdvance_2 = false;
         // A base with every stage built, the portal door among them.
         PlayeData::SetFirstLanding(1);
         PlayeData::SetBuildStage(8);
@@ -61,8 +58,6 @@ protected:
         ASSERT_TRUE(Sylvark::DataAssets::Load(error)) << error.ToString();  // as the runner does before the first frame
     }
     void TearDown() override {
-        stick(eng::Vec2(0.0f));
-        eng::Time::setTimeScale(1.0f);
         ScenarioTest::TearDown();
     }
     GameManger* launch() {

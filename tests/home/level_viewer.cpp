@@ -2,6 +2,8 @@
 // equipment, and writes screenshots of the fight and of the win panel's coin burst.
 // Usage: level_viewer OUT_DIR
 #include "tests/home/ViewerKit.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
 
 #include "game/config/DataAssets.h"
 #include "game/core/Alive.h"
@@ -32,6 +34,8 @@
 namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     const fs::path out = argc > 1 ? argv[1] : "level_shots";
     fs::create_directories(out);
     if (!hometest::openViewerWorld("sylvark-level-viewer", 7)) return 1;

@@ -14,8 +14,6 @@ namespace eng::test {
 // are collected per frame.
 struct JoystickWorld {
     explicit JoystickWorld(float frameSeconds = 1.0f / 60.0f) : world(frameSeconds) {
-        Input::instance().reset();
-        Replay::instance().stop();
         InputSystem::ensure(world.scene());
         GameObject* g = world.create(Joystick::kObjectName);
         joystick = g->addComponent<Joystick>();
@@ -24,10 +22,6 @@ struct JoystickWorld {
             ++movesThisFrame;
         });
         joystick->onMoveEnd.add([this] { ++ends; });
-    }
-    ~JoystickWorld() {
-        Input::instance().reset();
-        Replay::instance().stop();
     }
     // One frame; returns how many reports it produced.
     int step() {

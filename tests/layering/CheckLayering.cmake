@@ -24,6 +24,9 @@ file(GLOB_RECURSE sources RELATIVE ${GAME_DIR} ${GAME_DIR}/*.h ${GAME_DIR}/*.cpp
 set(bad "")
 foreach(src IN LISTS sources)
   string(REGEX MATCH "^[^/]+" from "${src}")
+  if(from STREQUAL src)
+    continue()  # a file at the top of game/ sits above every folder
+  endif()
   if(NOT DEFINED rank_${from})
     string(APPEND bad "\n  game/${src}: the folder ${from} has no place in the layering")
     continue()

@@ -5,6 +5,7 @@
 #include "tests/player/HeroFixture.h"
 #include "tests/services/ServicesFixture.h"
 
+#include "content/Content.h"
 #include "game/flow/UiMain.h"
 #include "game/monsters/BaseBrushMonster.h"
 
@@ -25,24 +26,11 @@ using namespace Sylvark;
 class MonsterTest : public herotest::HeroTest {
 protected:
     void SetUp() override {
-        resetServiceStatics();
-        resetStatics();
         herotest::HeroTest::SetUp();
+        content::registerAll(eng::Resources::registry());
         installTestServices(net, analytics);
         hud = gm->gameObject().addComponent<UiMain>();
         UiMain::_instance = hud;
-    }
-    void TearDown() override {
-        herotest::HeroTest::TearDown();
-        resetStatics();
-        resetServiceStatics();
-    }
-    // The skeleton templates stay registered for the whole run.
-    bool clearResources() const override { return false; }
-    static void resetStatics() {
-        UiMain::_instance.reset();
-        BaseBrushMonster::IsBrush = false;
-        BaseBrushMonster::IsBaseBrushMonster = false;
     }
 
     // Flat walkable ground (top at y = 0) and its navigation mesh.

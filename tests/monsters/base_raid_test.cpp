@@ -25,8 +25,8 @@ class BaseRaid : public MonsterTest {
 protected:
     void SetUp() override {
         MonsterTest::SetUp();
-        eng::Resources::registerPrefab(kMelee, [](eng::Scene& s) { return raiderTemplate(s, "melee"); });
-        eng::Resources::registerPrefab(kRanged, [](eng::Scene& s) { return raiderTemplate(s, "ranged"); });
+        eng::Resources::registry().registerPrefab(kMelee, [](eng::Scene& s) { return raiderTemplate(s, "melee"); });
+        eng::Resources::registry().registerPrefab(kRanged, [](eng::Scene& s) { return raiderTemplate(s, "ranged"); });
         GameObject* home = scene().createObject("BaseBrushMonster");
         spawnPoint = scene().createObject("EnemyParent", &home->transform());
         spawnPoint->transform().setPosition(Vec3(5.0f, 0.0f, 7.0f));

@@ -3,6 +3,8 @@
 // his back, a bomb carrier's glowing bomb and its blast, and a raid at the base. The action
 // runs without drawing and the renderer joins each scene for its shots, so the viewer is quick.
 #include "tests/home/ViewerKit.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
 
 #include "content/prefabs/arena/Arena.h"
 #include "content/prefabs/home/HomeScene.h"
@@ -169,6 +171,8 @@ void raidShot(Window& window, const std::filesystem::path& out) {
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     pendingTextureDeletes();
     const std::filesystem::path out = argc > 1 ? argv[1] : ".";
     std::filesystem::create_directories(out);

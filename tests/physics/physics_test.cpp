@@ -69,6 +69,7 @@ std::vector<std::string> squeezeStays(const std::vector<std::string>& log) {
 }
 
 struct Physics_ : ::testing::Test {
+    Physics_() { scene.makeCurrent(); }  // the static ray and overlap fronts ask the current scene
     Scene scene;
     std::vector<std::string> log;
 
@@ -575,6 +576,7 @@ TEST_F(PhysicsContacts, ForceImpulseGravityAndFrozenRotation) {
 TEST_F(PhysicsContacts, IdenticalRunsGiveIdenticalPositions) {
     auto run = [] {
         Scene s;
+        s.makeCurrent();
         GameObject* ground = s.createObject("ground");
         MeshCollider::addGroundPlane(*ground, 40, 40);
         std::vector<GameObject*> logs;

@@ -46,14 +46,12 @@ class HeroTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.db"));
-        eng::Input::instance().reset();
         world.emplace(frameSeconds());
         eng::Scene& s = world->scene();
         eng::PhysicsWorld::of(s);
         eng::AnimationSystem::ensure(s);
         eng::TweenSystem::ensure(s);
         eng::InputSystem::ensure(s);
-        AtHome::IsBrush = false;
 
         // The managers sleep on an inactive object; their fields are what the hero reads.
         GameObject* managers = s.createObject("Managers");
@@ -69,18 +67,9 @@ protected:
     }
     void TearDown() override {
         world.reset();
-        eng::Time::state();
-        eng::Input::instance().reset();
         eng::Prefs::instance().close();
-        if (clearResources()) eng::Resources::clear();
-        GameManger::_instance.reset();
-        UIManger::_instance.reset();
-        PlayerController::_instance.reset();
-        AtHome::IsBrush = false;
     }
     virtual float frameSeconds() const { return 1.0f / 60.0f; }
-    // Content tests keep the prefabs the content registered at start-up.
-    virtual bool clearResources() const { return true; }
 
     eng::Scene& scene() { return world->scene(); }
     void step(int frames = 1) { world->step(frames); }

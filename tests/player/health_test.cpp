@@ -19,8 +19,8 @@ protected:
     void SetUp() override {
         HeroTest::SetUp();
         eng::AudioSystem::ensure(scene());
-        eng::Resources::registerPrefab("Sylvark/Prop/coin", [](eng::Scene& s) { return s.createObject("coin"); });
-        eng::Resources::registerPrefab("Sylvark/Prop/Life", [](eng::Scene& s) { return s.createObject("Life"); });
+        eng::Resources::registry().registerPrefab("Sylvark/Prop/coin", [](eng::Scene& s) { return s.createObject("coin"); });
+        eng::Resources::registry().registerPrefab("Sylvark/Prop/Life", [](eng::Scene& s) { return s.createObject("Life"); });
         level = scene().createObject("Level");
         level->transform().setPosition(Vec3(0, 0, -190));
     }

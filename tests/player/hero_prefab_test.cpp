@@ -1,6 +1,7 @@
 // The content: the hero prefab with its controller and clips, the weapon, shield and drop
 // models, played in a small world.
 #include "HeroFixture.h"
+#include "content/Content.h"
 
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/wood/WoodModels.h"
@@ -16,7 +17,10 @@ namespace {
 
 class PrefabTest : public HeroTest {
 protected:
-    bool clearResources() const override { return false; }
+    void SetUp() override {
+        HeroTest::SetUp();
+        content::registerPlayer(eng::Resources::registry());
+    }
     PlayerController* spawnHero(Vec3 at = Vec3(0)) {
         GameObject* g = scene().instantiate(eng::Resources::load("Player"));
         g->transform().setPosition(at);

@@ -3,6 +3,10 @@
 // mouse drag and gamepad, and swinging at a tree-tagged object. Writes a screenshot of each
 // moment into the given folder and checks that the hero moved and the camera followed.
 #include "content/prefabs/player/PlayerPrefabs.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/UIManger.h"
@@ -19,7 +23,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/Joystick.h"
-#include "engine/input/JoystickView.h"
+#include "engine/ui/JoystickView.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/prefs/Prefs.h"
@@ -181,6 +185,8 @@ bool notBlank(Renderer& r, const std::filesystem::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     // The renderer's list of textures to delete must outlive the textures kept in statics (the
     // joystick's sprites): make it first, so it is destroyed last.
     pendingTextureDeletes();

@@ -26,8 +26,6 @@ protected:
     void TearDown() override {
         world.reset();
         eng::Prefs::instance().close();
-        AudioManager::_instance.reset();
-        GameManger::_instance.reset();
     }
     // The manager with seven three-second sources and the settings panel.
     void launch() {
@@ -86,7 +84,6 @@ TEST_F(AudioTest, HomeMusicStartsUnlessTheSavedSoundIsTwo) {
     EXPECT_TRUE(audio->BgAudio->isPlaying());
     EXPECT_EQ(AudioManager::_instance.get(), audio);
     world.reset();
-    AudioManager::_instance.reset();
 
     GameDataManager::SetInt(PlayeData::Sound, 2);
     launch();
@@ -137,7 +134,6 @@ TEST_F(AudioTest, MuteSilencesEverythingAndUnmuteRestartsTheMusicOfThePlace) {
         audio->PlaylTurretClick();
         EXPECT_TRUE(audio->TurretAudio->isPlaying());
         world.reset();
-        AudioManager::_instance.reset();
     }
 }
 

@@ -51,11 +51,7 @@ TEST(CountingCurves, IsIntAcceptsAnOptionalSignAndDigitsOnly) {
 
 class CountingTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        eng::Input::instance().reset();
-        eng::InputSystem::ensure(world.scene());
-    }
-    void TearDown() override { eng::Input::instance().reset(); }
+    void SetUp() override { eng::InputSystem::ensure(world.scene()); }
     CountingNumber* label(const std::string& text, ChangeType type = ChangeType::Linear) {
         eng::GameObject* g = world.create("Count");
         text_ = g->addComponent<eng::ui::Text>(text);

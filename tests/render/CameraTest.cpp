@@ -11,12 +11,11 @@ namespace {
 class CameraTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::instance().reset();
+        scene.makeCurrent();
         Input::instance().apply(InputEvent::screenEvent(1280, 720));
         GameObject* g = scene.createObject("Main Camera");
         cam = g->addComponent<Camera>();
     }
-    void TearDown() override { Input::instance().reset(); }
     Scene scene;
     Camera* cam = nullptr;
 };

@@ -15,7 +15,6 @@ namespace eng {
 namespace {
 
 TEST(RendererHeadless, RunsFramesWithoutGlAndRefusesScreenshots) {
-    Input::instance().reset();
     Scene scene;
     InputSystem::ensure(scene);
     auto& r = scene.ensureSystem<Renderer>(nullptr);
@@ -42,35 +41,40 @@ TEST(RendererHeadless, RunsFramesWithoutGlAndRefusesScreenshots) {
     Input::instance().injectKey(Key::F3, true);
     scene.step(0.02f);
     EXPECT_FALSE(r.debugOverlay());
-    Input::instance().reset();
 }
 
 // The renderer walks the live-renderer lists every frame; an entry left behind by a hidden,
-// disabled, destroyed or torn-down object would be drawn or, worse, dereferenced after free.
-TEST(RendererHeadless, LiveListsForgetHiddenDestroyedAndTornDownObjects) {
-    auto listed = [](MeshRenderer* m) {
-        auto& l = Registry<MeshRenderer>::items();
+// disabled or destroyed object would be drawn or, worse, dereferenced after free. Each scene
+// lists only its own.
+TEST(RendererHeadless, LiveListsForgetHiddenDestroyedAndOtherScenesObjects) {
+    auto listed = [](Scene& scene, MeshRenderer* m) {
+        auto& l = Registry<MeshRenderer>::of(scene).items();
         return std::find(l.begin(), l.end(), m) != l.end();
     };
-    {
-        Scene scene;
-        GameObject* parent = scene.createObject("House");
-        auto* wall = scene.createObject("Wall", &parent->transform())->addComponent<MeshRenderer>(PrimitiveType::Box);
-        auto* roof = scene.createObject("Roof", &parent->transform())->addComponent<MeshRenderer>(PrimitiveType::Cone);
-        EXPECT_TRUE(listed(wall));
-        parent->setActive(false);
-        EXPECT_FALSE(listed(wall));
-        parent->setActive(true);
-        EXPECT_TRUE(listed(wall));
-        wall->setEnabled(false);
-        EXPECT_FALSE(listed(wall));
-        wall->setEnabled(true);
-        scene.destroy(&roof->gameObject());
-        scene.step(0.02f);
-        EXPECT_FALSE(listed(roof));
-        EXPECT_TRUE(listed(wall));
-    }
-    EXPECT_TRUE(Registry<MeshRenderer>::items().empty());
+    Scene scene;
+    GameObject* parent = scene.createObject("House");
+    auto* wall = scene.createObject("Wall", &parent->transform())->addComponent<MeshRenderer>(PrimitiveType::Box);
+    auto* roof = scene.createObject("Roof", &parent->transform())->addComponent<MeshRenderer>(PrimitiveType::Cone);
+    auto* door = scene.createObject("Door", &parent->transform())->addComponent<MeshRenderer>(PrimitiveType::Box);
+    EXPECT_TRUE(listed(scene, wall));
+    parent->setActive(false);
+    EXPECT_FALSE(listed(scene, wall));
+    parent->setActive(true);
+    EXPECT_TRUE(listed(scene, wall));
+    wall->setEnabled(false);
+    EXPECT_FALSE(listed(scene, wall));
+    wall->setEnabled(true);
+    scene.destroy(&roof->gameObject());
+    scene.step(0.02f);
+    EXPECT_FALSE(listed(scene, roof));
+    // What is left keeps the order it was listed in (draw order of equal-depth items).
+    EXPECT_EQ(Registry<MeshRenderer>::of(scene).items(), (std::vector<MeshRenderer*>{door, wall}));
+
+    Scene other;
+    auto* tent = other.createObject("Tent")->addComponent<MeshRenderer>(PrimitiveType::Cone);
+    EXPECT_TRUE(listed(other, tent));
+    EXPECT_FALSE(listed(other, wall));
+    EXPECT_FALSE(listed(scene, tent));
 }
 
 } // namespace

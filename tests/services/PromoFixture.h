@@ -8,6 +8,7 @@
 #include "ScriptedAdNetwork.h"
 #include "ServicesFixture.h"
 
+#include "content/Content.h"
 #include "content/prefabs/promo/PromoPrefabs.h"
 #include "game/services/promotion/GifNet.h"
 #include "game/services/promotion/GifPlayer.h"
@@ -96,7 +97,7 @@ protected:
 
     void SetUp() override {
         ASSERT_GT(server_->port(), 0) << server_->firstLine();
-        resetServiceStatics();
+        content::registerPromo(eng::Resources::registry());
         std::error_code ec;
         std::filesystem::remove_all(root_->path / "gifs", ec);
         std::filesystem::create_directories(root_->path / "gifs");
@@ -118,11 +119,8 @@ protected:
     }
     void TearDown() override {
         launch_.reset();
-        eng::Http::cancelAll();
         eng::setUrlOpenerForTest({});
-        ReviewManager::installFactory(nullptr);
         eng::Prefs::instance().close();
-        resetServiceStatics();
     }
 
     void setSettings() {

@@ -1,6 +1,6 @@
 #pragma once
 // A world with a scripted ad network, a recording analytics backend, fixed settings and a
-// fixed clock; the service layer's shared state is reset around each test.
+// fixed clock (the test main resets the game's shared state around each test).
 #include "ScriptedAdNetwork.h"
 #include "RecordingAnalytics.h"
 
@@ -17,18 +17,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-
-inline void resetServiceStatics() {
-    ShowInterstitialScript::IntersShowCallback = nullptr;
-    ShowInterstitialScript::IntersCloseCallback = nullptr;
-    ShowRewardedVideoScript::callback = nullptr;
-    ShowOfferwallScript::callback = nullptr;
-    AdNetwork::uninstall();
-    AnalyticsBackend::uninstall();
-    ServiceClock::set(nullptr);
-    ServiceSettings::resetCurrent();
-    Sylvark::TimeFreeze::reset();
-}
 
 // Installs a scripted ad network and a recording analytics backend with default settings: what
 // every test that runs game code over the service layer starts from.
@@ -47,7 +35,6 @@ protected:
     static constexpr const char* kAppKey = "1a2b3c4d";
 
     void SetUp() override {
-        resetServiceStatics();
         net = std::make_shared<ScriptedAdNetwork>();
         analytics = std::make_shared<RecordingAnalytics>();
         AdNetwork::install(net);
@@ -60,7 +47,6 @@ protected:
         ConstApp::Reload();
         ServiceClock::set([this] { return clock; });
     }
-    void TearDown() override { resetServiceStatics(); }
 
     IronManager& iron() {
         IronManager* m = IronManager::Instance();

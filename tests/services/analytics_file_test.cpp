@@ -29,10 +29,8 @@ Lines readLines(const fs::path& file) {
 class AnalyticsFile : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetServiceStatics();
         ServiceClock::set([] { return int64_t{1700000000}; });
     }
-    void TearDown() override { resetServiceStatics(); }
     eng::test::TempDir dir;
 };
 

@@ -25,7 +25,6 @@ protected:
         net->init("k");
         view = world.create("view")->addComponent<HouseAdView>();
     }
-    void TearDown() override { AdNetwork::uninstall(); }
     // Frames advance the network as the ad facade does in the game.
     void run(double seconds) {
         for (double t = 0; t < seconds; t += world.frameSeconds()) {

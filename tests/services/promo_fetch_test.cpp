@@ -339,6 +339,8 @@ TEST_P(PromoBadDownload, IsNeitherCachedNorTaggedAndTheNextLaunchFetchesItAgain)
         Launch& l = relaunch();
         l.start();
         ASSERT_TRUE(l.runUntil([&] { return eng::Log::contains("tovi_woodcutter.gif is not an animation"); }));
+        // The other download goes on over the real loopback: wait for it, not for a time.
+        ASSERT_TRUE(l.runUntil([&] { return std::filesystem::exists(cache() / "tovi_skeleton.gif"); }));
         l.world.run(1.0);
         EXPECT_FALSE(std::filesystem::exists(cache() / "tovi_woodcutter.gif"));
         EXPECT_EQ(GameDataManager::GetString(GifNet::VersionKey("tovi_woodcutter.gif"), "none"), "none");

@@ -1,6 +1,7 @@
 // The animation players, the hidden nine-tap button, the about panel and the prefabs, on a
 // GifNet filled by hand (the downloads are covered against the real server elsewhere).
 #include "ServicesFixture.h"
+#include "content/Content.h"
 
 #include "content/prefabs/promo/PromoPrefabs.h"
 #include "game/services/promotion/AboutCo.h"
@@ -52,10 +53,9 @@ std::shared_ptr<IronGifInfo> entry(const std::string& img, std::string bytes) {
 class PromoUi : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetServiceStatics();
+        content::registerPromo(eng::Resources::registry());
         canvas = world.create("Canvas")->addComponent<ui::Canvas>();
     }
-    void TearDown() override { resetServiceStatics(); }
 
     GifPlayer* player(int index) {
         eng::GameObject* g = world.create("Player", &canvas->transform());

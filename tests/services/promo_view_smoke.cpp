@@ -2,6 +2,8 @@
 // lets the game fetch the record and the animations, and writes screenshots of the promotion
 // display while it plays: the two players must show pictures that change between shots.
 #include "content/prefabs/promo/PromoPrefabs.h"
+#include "content/Content.h"
+#include "engine/runtime/Runtime.h"
 #include "game/services/promotion/GifNet.h"
 #include "game/services/promotion/GifPlayer.h"
 #include "game/services/ads/IronManager.h"
@@ -81,6 +83,8 @@ int changedPixels(const Image& a, const Image& b, Vec2 lo, Vec2 hi) {
 } // namespace
 
 int main(int argc, char** argv) {
+    eng::Runtime runtime;  // the viewer's run: input, store, resources
+    content::registerAll(runtime.resources());
     const std::string out = argc > 1 ? argv[1] : "promo_view.png";
     const std::string stem = out.substr(0, out.size() >= 4 ? out.size() - 4 : out.size());
     const std::string later = stem + "_later.png";

@@ -14,7 +14,7 @@ namespace {
 
 class Settings : public ::testing::Test {
 protected:
-    void SetUp() override { clearEnv(); eng::Log::clearCaptured(); }
+    void SetUp() override { clearEnv(); }
     void TearDown() override { clearEnv(); }
     static void clearEnv() {
         for (const char* v : {"SYLVARK_ANALYTICS_APP_ID", "SYLVARK_AD_APP_KEY", "SYLVARK_CHANNEL_ID",

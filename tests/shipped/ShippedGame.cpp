@@ -5,7 +5,7 @@
 
 #include "app/GameSetup.h"
 
-#include "game/core/MessageCenter.h"
+#include "game/SharedState.h"
 #include "game/flow/UIManger.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ConstApp.h"
@@ -22,29 +22,20 @@
 #include <string>
 
 namespace shipped {
-namespace {
 
-void resetSharedState() {
-    resetServiceStatics();
-    Sylvark::MessageCenter::Instance()->Clear();
-    eng::Input::instance().reset();
-    eng::Time::setTimeScale(1.0f);
+void ShippedGame::SetUp() { startProcess(); }
+
+void ShippedGame::TearDown() {
+    world.reset();
+    process.reset();
 }
 
-} // namespace
-
-void ShippedGame::SetUp() {
-    resetSharedState();
+void ShippedGame::startProcess() {
+    process.emplace();
     eng::Paths::setDataDir(dir.path());
     ASSERT_TRUE(eng::Prefs::instance().open(dir.path() / "prefs.sqlite"));
     std::string error;
     ASSERT_TRUE(app::loadGameData(error)) << error;
-}
-
-void ShippedGame::TearDown() {
-    world.reset();
-    eng::Prefs::instance().close();
-    resetSharedState();
 }
 
 void ShippedGame::launch(const ServiceSettings& settings) {
@@ -60,8 +51,11 @@ void ShippedGame::launch(const ServiceSettings& settings) {
 
 void ShippedGame::relaunch(const ServiceSettings& settings) {
     world.reset();
-    eng::Prefs::instance().commit();
-    resetSharedState();
+    process.reset();
+    // What a new process starts from: the game's statics as at start-up, a new run, the store
+    // read back from its file.
+    Sylvark::resetSharedState();
+    startProcess();
     launch(settings);
 }
 

@@ -5,6 +5,7 @@
 #include "game/services/ServiceSettings.h"
 
 #include "engine/core/Math.h"
+#include "engine/runtime/Runtime.h"
 #include "tests/support/TestWorld.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,15 @@ protected:
     bool walkTo(const eng::Vec3& goal, float within, double maxSeconds = 20.0);
     HouseAdNetwork* houseAds() const;
 
+private:
+    // What the executable does before its first frame: a run with its data folder, store and
+    // tables.
+    void startProcess();
+
+protected:
+
     eng::test::TempDir dir;
+    std::optional<eng::Runtime> process;  // the run of the game's process, ended by a quit
     std::optional<eng::test::TestWorld> world;
 };
 

@@ -21,7 +21,6 @@ using T = PointerEvent::Type;
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::instance().reset();
         Input::instance().apply(InputEvent::screenEvent(1280, 720));
         InputSystem::ensure(scene);
         UiSystem::ensure(scene);
@@ -38,7 +37,6 @@ protected:
         label->addComponent<Text>("Upgrade");
         scene.step(0.016f);
     }
-    void TearDown() override { Input::instance().reset(); }
     void pointer(T type, Vec2 at, int id = 1) { Input::instance().injectPointer(type, id, at); }
     void frame() { scene.step(0.016f); }
     void tap(Vec2 at, int id = 1) {

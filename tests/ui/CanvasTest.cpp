@@ -15,10 +15,9 @@ namespace {
 class CanvasTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::instance().reset();
+        scene.makeCurrent();
         setScreen(1280, 720);
     }
-    void TearDown() override { Input::instance().reset(); }
     static void setScreen(int w, int h) { Input::instance().apply(InputEvent::screenEvent(w, h)); }
     Canvas* canvas(const char* name, int layer, int order) {
         auto* c = scene.createObject(name)->addComponent<Canvas>();

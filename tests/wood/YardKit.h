@@ -28,10 +28,6 @@ protected:
         Sylvark::PlayeData::SetGold(gold);
         home->user->GoldNum = gold;
     }
-    void TearDown() override {
-        Sylvark::LoggingField::WallClock = nullptr;
-        StoreTest::TearDown();
-    }
 
     // Builds the scene; the yard starts (and reads the saved time) on the next frame.
     Sylvark::LoggingField* makeYard(int type = 0, float fillSeconds = 300.0f) {

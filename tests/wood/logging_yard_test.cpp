@@ -134,7 +134,7 @@ TEST_F(YardTest, UpgradingWhileFillingRaisesTheLabelAtOnceAndTheStockAtTheEnd) {
 }
 
 TEST_F(YardTest, ProducedLogsRestInSlotsAndFlyToTheHeroOnCollection) {
-    eng::Resources::registerPrefab("Sylvark/Tree/LoggingFieldTree", [](eng::Scene& s) {
+    eng::Resources::registry().registerPrefab("Sylvark/Tree/LoggingFieldTree", [](eng::Scene& s) {
         eng::GameObject* g = s.createObject("LoggingFieldTree");
         g->addComponent<LoggingFieldTree>();
         return g;
@@ -155,13 +155,12 @@ TEST_F(YardTest, ProducedLogsRestInSlotsAndFlyToTheHeroOnCollection) {
     EXPECT_EQ(yard->LoadTreeIndex, 0);
     ASSERT_TRUE(h);
     EXPECT_TRUE(h->IsCollision);
-    eng::Resources::clear();
 }
 
 // A hero who fell and came back is a new object: logs already flying from the yard make for
 // the new hero's head, never for the old one's.
 TEST_F(YardTest, LogsInFlightFollowAHeroMadeAgainAfterADeath) {
-    eng::Resources::registerPrefab("Sylvark/Tree/LoggingFieldTree", [](eng::Scene& s) {
+    eng::Resources::registry().registerPrefab("Sylvark/Tree/LoggingFieldTree", [](eng::Scene& s) {
         eng::GameObject* g = s.createObject("LoggingFieldTree");
         g->addComponent<LoggingFieldTree>();
         return g;
@@ -193,7 +192,6 @@ TEST_F(YardTest, LogsInFlightFollowAHeroMadeAgainAfterADeath) {
     step(10);
     ASSERT_TRUE(log);
     EXPECT_LT(eng::distance(log->transform().position(), head->transform().position()), before);
-    eng::Resources::clear();
 }
 
 // --- upgrades -------------------------------------------------------------------------------

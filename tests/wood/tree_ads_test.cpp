@@ -21,7 +21,7 @@ class TreeAdsTest : public StoreTest {
 protected:
     void SetUp() override {
         StoreTest::SetUp();
-        eng::Resources::registerPrefab("Sylvark/Tree/GetTree2", [](eng::Scene& s) { return s.createObject("GetTree2"); });
+        eng::Resources::registry().registerPrefab("Sylvark/Tree/GetTree2", [](eng::Scene& s) { return s.createObject("GetTree2"); });
         eng::TweenSystem::ensure(scene());
         home.emplace(scene());
         eng::Scene::BuildScope build(scene());
@@ -39,10 +39,6 @@ protected:
         sapling->TreeAds = &t->transform();
         t->setActive(false);
         axe = scene().createObject("Axe")->addComponent<WeaponDamage>();
-    }
-    void TearDown() override {
-        eng::Resources::clear();
-        StoreTest::TearDown();
     }
     void touchSapling() {
         home->moveHero(Vec3(10, 0, -0.85f));

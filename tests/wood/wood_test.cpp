@@ -54,11 +54,11 @@ void registerWoodPrefabs() {
             return root;
         };
     };
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree1", group("Pickup1", 2, 0));
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree", group("Pickup2", 1, 2));
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree2", group("PickupAds", 3, 2));
+    eng::Resources::registry().registerPrefab("Sylvark/Tree/GetTree1", group("Pickup1", 2, 0));
+    eng::Resources::registry().registerPrefab("Sylvark/Tree/GetTree", group("Pickup2", 1, 2));
+    eng::Resources::registry().registerPrefab("Sylvark/Tree/GetTree2", group("PickupAds", 3, 2));
     for (const char* r : {"Sylvark/UI/Reward1", "Sylvark/UI/Reward2", "Sylvark/UI/Reward3"})
-        eng::Resources::registerPrefab(r, [r](eng::Scene& s) {
+        eng::Resources::registry().registerPrefab(r, [r](eng::Scene& s) {
             GameObject* g = s.createObject(std::string("Reward:") + r);
             g->addComponent<TreeReward>();
             return g;
@@ -77,7 +77,6 @@ protected:
     void TearDown() override {
         home.reset();
         StoreTest::TearDown();
-        eng::Resources::clear();
     }
     struct TreeParts {
         GameObject* root;

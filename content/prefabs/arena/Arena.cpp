@@ -2,7 +2,8 @@
 
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/core/Alive.h"
 #include "game/core/UserData.h"

@@ -1,6 +1,8 @@
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/defence/TowerModels.h"
 
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"

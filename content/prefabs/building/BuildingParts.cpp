@@ -2,6 +2,8 @@
 // use, their labels and animations. Built into every copy of a building (inside its site and in
 // the home scene's building list), so a building works whether it was just finished or restored.
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/ArchitectureManager.h"

@@ -1,7 +1,11 @@
 // Construction sites, one per building type: a scaffold that shakes while logs arrive, dust
 // while logs flow, and the finished building hidden inside until the last log.
 #include "content/prefabs/building/BuildingModels.h"
+#include "content/prefabs/building/EconomyPanels.h"
+#include "content/Content.h"
 #include "content/prefabs/defence/TowerModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/BuildController.h"
@@ -143,12 +147,16 @@ eng::PrefabBuilder finishedTower(int siteType) {
     };
 }
 
-const bool reg = [] {
-    for (int type = 0; type <= 9; ++type) eng::Resources::registerPrefab(Sylvark::Foundation::SitePath(type), site(type));
+void registerSites(eng::ResourceRegistry& resources) {
+    for (int type = 0; type <= 9; ++type) resources.registerPrefab(Sylvark::Foundation::SitePath(type), site(type));
     // Saved slot kind 1 is what a kind-0 site completes into, kind 2 a kind-1 site.
-    eng::Resources::registerPrefab("Sylvark/Architecture/Bartizan1", finishedTower(0));
-    eng::Resources::registerPrefab("Sylvark/Architecture/Bartizan3", finishedTower(1));
-    return true;
-}();
+    resources.registerPrefab("Sylvark/Architecture/Bartizan1", finishedTower(0));
+    resources.registerPrefab("Sylvark/Architecture/Bartizan3", finishedTower(1));
+}
 
 } // namespace
+
+void content::registerBuilding(eng::ResourceRegistry& resources) {
+    registerSites(resources);
+    registerEconomyPrefabs(resources);
+}

@@ -1,7 +1,7 @@
 #include "content/prefabs/building/EconomyPanels.h"
 
-#include "content/prefabs/building/PanelKit.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Panel.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/building/BlacksmithPanel.h"
 #include "game/building/HospitalPanel.h"

@@ -3,6 +3,7 @@
 // shop, keep, blacksmith, hospital, tower college), built under the HUD canvas and handed to
 // the interface manager, and the rise of the enclosing walls.
 namespace eng {
+class ResourceRegistry;
 class GameObject;
 class Scene;
 class Transform;
@@ -13,6 +14,9 @@ class UIManger;
 }
 
 namespace content {
+
+// The hospital's life pickup (part of registerBuilding).
+void registerEconomyPrefabs(eng::ResourceRegistry& resources);
 
 void buildEconomyPanels(eng::Scene& s, eng::Transform* canvas, Sylvark::UIManger& ui);
 

@@ -1,6 +1,8 @@
 // The hospital's health pickup ("Sylvark/Prop/HospitalHp") and the rise of the home area's
 // enclosing walls.
 #include "content/prefabs/building/EconomyPanels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/HospitalHp.h"
@@ -50,9 +52,9 @@ eng::ControllerPtr wallRise() {
     return ctl;
 }
 
-const bool reg = (eng::Resources::registerPrefab("Sylvark/Prop/HospitalHp", healthPickup), true);
-
 } // namespace
+
+void registerEconomyPrefabs(eng::ResourceRegistry& resources) { resources.registerPrefab("Sylvark/Prop/HospitalHp", healthPickup); }
 
 void addEnclosingWallRise(GameObject& walls) {
     walls.addComponent<eng::Animator>(wallRise());

@@ -1,7 +1,10 @@
 // Projectiles: the skeletons' arrow "Sylvark/Architecture/Arrpw" (an arc), the archer tower's
 // pooled homing arrow "Arrpw" and the cannon shell "Shell" with its blast area and effects.
 // Each flies on a kinematic body with a small trigger sphere; all point along +z.
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
+#include "content/Content.h"
 
 #include "game/defence/ArcherArrow.h"
 #include "game/defence/ShellAttack.h"
@@ -99,13 +102,14 @@ GameObject* shell(eng::Scene& s) {
     return g;
 }
 
-const bool registered = [] {
-    eng::Resources::registerPrefab("Sylvark/Architecture/Arrpw", monsterArrow);
-    eng::Resources::registerPrefab(Sylvark::ArcherArrow::kPoolKey, towerArrow);
-    eng::Resources::registerPrefab(Sylvark::Tower::kShellPath, shell);
-    return true;
-}();
-
 } // namespace
 
+void registerProjectiles(eng::ResourceRegistry& resources) {
+    resources.registerPrefab("Sylvark/Architecture/Arrpw", monsterArrow);
+    resources.registerPrefab(Sylvark::ArcherArrow::kPoolKey, towerArrow);
+    resources.registerPrefab(Sylvark::Tower::kShellPath, shell);
+}
+
 } // namespace content::defence
+
+void content::registerDefence(eng::ResourceRegistry& resources) { defence::registerProjectiles(resources); }

@@ -1,6 +1,7 @@
 #include "content/prefabs/defence/TowerModels.h"
 
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/defence/BartizanDestroy.h"
 #include "game/defence/Tower.h"

@@ -1,8 +1,8 @@
 #include "content/prefabs/home/HomeHud.h"
 
 #include "content/prefabs/building/BuildingModels.h"
-#include "content/prefabs/home/UiParts.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Ui.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/building/FoundationPanel.h"
 #include "game/flow/GameManger.h"
@@ -14,7 +14,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Joystick.h"
-#include "engine/input/JoystickView.h"
+#include "engine/ui/JoystickView.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FocusGroup.h"
 #include "engine/ui/Canvas.h"
@@ -33,21 +33,21 @@ using eng::GameObject;
 using eng::Vec2;
 using eng::Vec3;
 
-using uiparts::image;
-using uiparts::rect;
-using uiparts::text;
+using kit::image;
+using kit::label;
+using kit::rect;
 
 // A counter chip in the top-left corner: an icon and a number.
 ui::Text* counter(eng::Scene& s, eng::Transform* parent, const char* name, float y, eng::Color icon, eng::Color rim,
                   eng::Transform** iconOut = nullptr) {
-    GameObject* chip = rect(s, name, parent, Vec2(190.0f, 52.0f), Vec2(0.0f, 1.0f), Vec3(20.0f, y, 0));
+    GameObject* chip = rect(s, name, parent, Vec2(190.0f, 52.0f), Vec3(20.0f, y, 0), Vec2(0.0f, 1.0f));
     image(chip, eng::Color(0.23f, 0.14f, 0.08f, 0.72f));
-    GameObject* ic = rect(s, "Icon", &chip->transform(), Vec2(36.0f, 36.0f), Vec2(0.5f), Vec3(-66.0f, 0, 0));
+    GameObject* ic = rect(s, "Icon", &chip->transform(), Vec2(36.0f, 36.0f), Vec3(-66.0f, 0, 0));
     image(ic, rim);
-    GameObject* inner = rect(s, "Inner", &ic->transform(), Vec2(24.0f, 24.0f), Vec2(0.5f), Vec3(0));
+    GameObject* inner = rect(s, "Inner", &ic->transform(), Vec2(24.0f, 24.0f), Vec3(0));
     image(inner, icon);
     if (iconOut) *iconOut = &ic->transform();
-    return text(s, "Count", &chip->transform(), Vec2(120.0f, 48.0f), Vec3(22.0f, 0, 0), 30, palette::cream, "0",
+    return label(s, "Count", &chip->transform(), Vec2(120.0f, 48.0f), Vec3(22.0f, 0, 0), 30, palette::cream, "0",
                 eng::TextAnchor::MiddleLeft);
 }
 
@@ -86,15 +86,15 @@ GameObject* guidePages(eng::Scene& s, eng::Transform* canvas) {
         GameObject* page = s.createObject(p.name, &panel->transform());
         page->addComponent<ui::RectTransform>()->stretch();
         image(page, eng::Color(0.0f, 0.0f, 0.0f, 0.45f), true);
-        GameObject* card = rect(s, "Card", &page->transform(), Vec2(620.0f, 330.0f), Vec2(0.5f), Vec3(0));
+        GameObject* card = rect(s, "Card", &page->transform(), Vec2(620.0f, 330.0f), Vec3(0));
         image(card, palette::cream, true);
-        GameObject* band = rect(s, "Band", &card->transform(), Vec2(620.0f, 64.0f), Vec2(0.5f), Vec3(0, 133.0f, 0));
+        GameObject* band = rect(s, "Band", &card->transform(), Vec2(620.0f, 64.0f), Vec3(0, 133.0f, 0));
         image(band, palette::bark);
-        text(s, "Title", &card->transform(), Vec2(580.0f, 60.0f), Vec3(0, 133.0f, 0), 32, palette::cream, p.title);
-        text(s, "Body", &card->transform(), Vec2(560.0f, 170.0f), Vec3(0, 10.0f, 0), 24, palette::ink, p.body);
-        GameObject* ok = rect(s, "Close", &card->transform(), Vec2(180.0f, 56.0f), Vec2(0.5f), Vec3(0, -122.0f, 0));
+        label(s, "Title", &card->transform(), Vec2(580.0f, 60.0f), Vec3(0, 133.0f, 0), 32, palette::cream, p.title);
+        label(s, "Body", &card->transform(), Vec2(560.0f, 170.0f), Vec3(0, 10.0f, 0), 24, palette::ink, p.body);
+        GameObject* ok = rect(s, "Close", &card->transform(), Vec2(180.0f, 56.0f), Vec3(0, -122.0f, 0));
         image(ok, palette::gold, true);
-        text(s, "Label", &ok->transform(), Vec2(170.0f, 50.0f), Vec3(0), 28, palette::ink, "OK");
+        label(s, "Label", &ok->transform(), Vec2(170.0f, 50.0f), Vec3(0), 28, palette::ink, "OK");
         auto* button = ok->addComponent<ui::Button>();
         page->addComponent<ui::FocusGroup>()->cancel = button;
         eng::Handle<Sylvark::GuidePanel> g = guide;
@@ -110,18 +110,17 @@ GameObject* guidePages(eng::Scene& s, eng::Transform* canvas) {
 
 GameObject* towerPanel(eng::Scene& s, eng::Transform* canvas) {
     // Above the banner strip along the bottom edge.
-    GameObject* panel = rect(s, "FoundationPanel", canvas, Vec2(460.0f, 190.0f), Vec2(0.5f, 0.0f), Vec3(0, 100.0f, 0));
+    GameObject* panel = rect(s, "FoundationPanel", canvas, Vec2(460.0f, 190.0f), Vec3(0, 100.0f, 0), Vec2(0.5f, 0.0f));
     image(panel, eng::Color(0.23f, 0.14f, 0.08f, 0.8f), true);
     // The hero stands on the pad while it shows: the arrows and the stick keep walking him.
     panel->addComponent<ui::FocusGroup>()->modal = false;
     auto* fp = panel->addComponent<Sylvark::FoundationPanel>();
     const char* names[] = {"Archer tower", "Cannon tower"};
     for (int i = 0; i < 2; ++i) {
-        GameObject* b = rect(s, i == 0 ? "Bartizan" : "Turret", &panel->transform(), Vec2(200.0f, 150.0f), Vec2(0.5f),
-                             Vec3(i == 0 ? -112.0f : 112.0f, 0, 0));
+        GameObject* b = rect(s, i == 0 ? "Bartizan" : "Turret", &panel->transform(), Vec2(200.0f, 150.0f), Vec3(i == 0 ? -112.0f : 112.0f, 0, 0));
         image(b, i == 0 ? palette::plank : palette::stone, true);
-        text(s, "Name", &b->transform(), Vec2(190.0f, 40.0f), Vec3(0, 45.0f, 0), 24, palette::ink, names[i]);
-        ui::Text* price = text(s, "Price", &b->transform(), Vec2(190.0f, 40.0f), Vec3(0, -30.0f, 0), 30, palette::ink, "20");
+        label(s, "Name", &b->transform(), Vec2(190.0f, 40.0f), Vec3(0, 45.0f, 0), 24, palette::ink, names[i]);
+        ui::Text* price = label(s, "Price", &b->transform(), Vec2(190.0f, 40.0f), Vec3(0, -30.0f, 0), 30, palette::ink, "20");
         (i == 0 ? fp->BartizanTxt : fp->TurretTxt) = price;
         auto* button = b->addComponent<ui::Button>();
         eng::Handle<Sylvark::FoundationPanel> h = fp;
@@ -130,7 +129,7 @@ GameObject* towerPanel(eng::Scene& s, eng::Transform* canvas) {
         });
     }
     auto hint = [&](const char* name, const char* msg) {
-        ui::Text* t = text(s, name, &panel->transform(), Vec2(440.0f, 30.0f), Vec3(0, 112.0f, 0), 20, palette::cream, msg);
+        ui::Text* t = label(s, name, &panel->transform(), Vec2(440.0f, 30.0f), Vec3(0, 112.0f, 0), 20, palette::cream, msg);
         t->gameObject().setActive(false);
         return eng::Handle<GameObject>(&t->gameObject());
     };
@@ -157,27 +156,25 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     main->textHeroHp->fontSize = 22;
     main->textHeroHp->transform().parent()->gameObject().setActive(false);  // shown in a level run
 
-    GameObject* level = rect(s, "LevelProgress", &canvas->transform(), Vec2(420.0f, 40.0f), Vec2(0.5f, 1.0f),
-                             Vec3(0, -24.0f, 0));
+    GameObject* level = rect(s, "LevelProgress", &canvas->transform(), Vec2(420.0f, 40.0f), Vec3(0, -24.0f, 0), Vec2(0.5f, 1.0f));
     image(level, eng::Color(0.23f, 0.14f, 0.08f, 0.75f));
-    GameObject* fill = rect(s, "Bar", &level->transform(), Vec2(404.0f, 26.0f), Vec2(0.5f), Vec3(0));
+    GameObject* fill = rect(s, "Bar", &level->transform(), Vec2(404.0f, 26.0f), Vec3(0));
     ui::Image* bar = image(fill, palette::roof);
     bar->setFilled(ui::Image::FillMethod::Horizontal, ui::Image::Left);
     bar->setFillAmount(0.0f);
     main->LevelProgress = level;
     main->bar = bar;
-    main->leveltxt = text(s, "Level", &level->transform(), Vec2(400.0f, 36.0f), Vec3(0), 24, palette::cream, "Level 1");
+    main->leveltxt = label(s, "Level", &level->transform(), Vec2(400.0f, 36.0f), Vec3(0), 24, palette::cream, "Level 1");
     level->setActive(false);
 
     // The hero's skill bar (charged by hits on monsters).
-    GameObject* skill = rect(s, "SkillProgress", &canvas->transform(), Vec2(300.0f, 22.0f), Vec2(0.5f, 0.0f),
-                             Vec3(0, 120.0f, 0));
+    GameObject* skill = rect(s, "SkillProgress", &canvas->transform(), Vec2(300.0f, 22.0f), Vec3(0, 120.0f, 0), Vec2(0.5f, 0.0f));
     image(skill, eng::Color(0.23f, 0.14f, 0.08f, 0.75f));
-    ui::Image* charge = image(rect(s, "bar", &skill->transform(), Vec2(290.0f, 14.0f), Vec2(0.5f), Vec3(0)), palette::gold);
+    ui::Image* charge = image(rect(s, "bar", &skill->transform(), Vec2(290.0f, 14.0f), Vec3(0)), palette::gold);
     charge->setFilled(ui::Image::FillMethod::Horizontal, ui::Image::Left);
     charge->setFillAmount(0.0f);
     ui::Image* drain =
-        image(rect(s, "barEnd", &skill->transform(), Vec2(290.0f, 14.0f), Vec2(0.5f), Vec3(0)), palette::portal);
+        image(rect(s, "barEnd", &skill->transform(), Vec2(290.0f, 14.0f), Vec3(0)), palette::portal);
     drain->setFilled(ui::Image::FillMethod::Horizontal, ui::Image::Left);
     drain->gameObject().setActive(false);
     skill->setActive(false);
@@ -200,12 +197,12 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     GameObject* login = s.createObject("LoginPanel", &canvas->transform());
     login->addComponent<ui::RectTransform>()->stretch();
     image(login, eng::Color(0.1f, 0.07f, 0.04f, 0.35f), true);
-    text(s, "Title", &login->transform(), Vec2(640.0f, 120.0f), Vec3(0, 150.0f, 0), 96, palette::cream, "Sylvark");
-    text(s, "Subtitle", &login->transform(), Vec2(640.0f, 50.0f), Vec3(0, 70.0f, 0), 26, palette::gold,
+    label(s, "Title", &login->transform(), Vec2(640.0f, 120.0f), Vec3(0, 150.0f, 0), 96, palette::cream, "Sylvark");
+    label(s, "Subtitle", &login->transform(), Vec2(640.0f, 50.0f), Vec3(0, 70.0f, 0), 26, palette::gold,
          "Chop the forest, raise the base, hold the portal");
-    GameObject* play = rect(s, "Play", &login->transform(), Vec2(240.0f, 72.0f), Vec2(0.5f), Vec3(0, -120.0f, 0));
+    GameObject* play = rect(s, "Play", &login->transform(), Vec2(240.0f, 72.0f), Vec3(0, -120.0f, 0));
     image(play, palette::gold, true);
-    text(s, "Label", &play->transform(), Vec2(230.0f, 66.0f), Vec3(0), 36, palette::ink, "PLAY");
+    label(s, "Label", &play->transform(), Vec2(230.0f, 66.0f), Vec3(0), 36, palette::ink, "PLAY");
     play->addComponent<ui::Button>()->focusFirst = true;
     login->addComponent<ui::FocusGroup>();
     login->setActive(false);
@@ -214,27 +211,25 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
 
     // Guidance under the top edge, clear of the counters (left) and the settings (right): the
     // objective line, and under it the start hint, which stays until the hero first moves.
-    GameObject* guidance = rect(s, "Guidance", &canvas->transform(), Vec2(680.0f, 110.0f), Vec2(0.5f, 1.0f),
-                                Vec3(0, -24.0f, 0));
-    GameObject* goal = rect(s, "Objective", &guidance->transform(), Vec2(680.0f, 54.0f), Vec2(0.5f, 1.0f), Vec3(0));
+    GameObject* guidance = rect(s, "Guidance", &canvas->transform(), Vec2(680.0f, 110.0f), Vec3(0, -24.0f, 0), Vec2(0.5f, 1.0f));
+    GameObject* goal = rect(s, "Objective", &guidance->transform(), Vec2(680.0f, 54.0f), Vec3(0), Vec2(0.5f, 1.0f));
     image(goal, eng::Color(0.23f, 0.14f, 0.08f, 0.72f));
     auto* objective = canvas->addComponent<Sylvark::ObjectiveLine>();
     objective->Panel = guidance;
     objective->Canvas = screen;
-    objective->Label = text(s, "Text", &goal->transform(), Vec2(664.0f, 50.0f), Vec3(0), 19, palette::cream, "");
+    objective->Label = label(s, "Text", &goal->transform(), Vec2(664.0f, 50.0f), Vec3(0), 19, palette::cream, "");
     for (int type : {2, 3, 4, 5, 9, 7, 6}) objective->StageCosts.push_back(buildCost(type));
-    GameObject* tip = rect(s, "StartTip", &guidance->transform(), Vec2(600.0f, 40.0f), Vec2(0.5f, 1.0f), Vec3(0, -62.0f, 0));
+    GameObject* tip = rect(s, "StartTip", &guidance->transform(), Vec2(600.0f, 40.0f), Vec3(0, -62.0f, 0), Vec2(0.5f, 1.0f));
     image(tip, eng::Color(0.23f, 0.14f, 0.08f, 0.6f));
-    text(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
+    label(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
          "Drag or use WASD to walk - walk into a tree to chop it");
     tip->addComponent<Sylvark::StartHint>()->MoveJoystick = hud.joystick;
 
     // The raid warning, low on the screen in either orientation: above the ad banner and the
     // skill bar, clear of the counters, the objective line and the hero.
-    GameObject* banner = rect(s, "RaidBanner", &canvas->transform(), Vec2(460.0f, 60.0f), Vec2(0.5f, 0.0f),
-                              Vec3(0, 200.0f, 0));
+    GameObject* banner = rect(s, "RaidBanner", &canvas->transform(), Vec2(460.0f, 60.0f), Vec3(0, 200.0f, 0), Vec2(0.5f, 0.0f));
     image(banner, eng::Color(0.48f, 0.12f, 0.1f, 0.85f));
-    text(s, "Text", &banner->transform(), Vec2(450.0f, 56.0f), Vec3(0), 32, palette::cream, "Skeletons are coming!");
+    label(s, "Text", &banner->transform(), Vec2(450.0f, 56.0f), Vec3(0), 32, palette::cream, "Skeletons are coming!");
     banner->setActive(false);
     hud.raidBanner = banner;
     return hud;

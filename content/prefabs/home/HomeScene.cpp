@@ -1,5 +1,6 @@
 // The home base: the scene the runner creates at start-up.
 #include "content/prefabs/home/HomeScene.h"
+#include "content/Content.h"
 
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/building/EconomyPanels.h"
@@ -10,6 +11,8 @@
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/promo/PromoPrefabs.h"
 #include "content/prefabs/wood/TreeAdsModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
@@ -378,6 +381,6 @@ GameObject* build(eng::Scene& s) {
     return root;
 }
 
-const bool reg = (eng::Resources::registerPrefab(kPath, build), true);
-
 } // namespace
+
+void content::registerHome(eng::ResourceRegistry& resources) { resources.registerPrefab(content::home::kPath, build); }

@@ -1,14 +1,19 @@
 // The pause panel on a canvas of its own in front of every other panel (a lost focus may pause
 // over the death panel), and the HUD's pause button beside the settings.
 #include "content/prefabs/home/HomeHud.h"
-#include "content/prefabs/home/UiParts.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Ui.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/flow/PausePanel.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 #include <functional>
 
@@ -19,16 +24,16 @@ namespace {
 using eng::GameObject;
 using eng::Vec2;
 using eng::Vec3;
-using uiparts::image;
-using uiparts::rect;
-using uiparts::text;
+using kit::image;
+using kit::label;
+using kit::rect;
 namespace ui = eng::ui;
 
 ui::Button* button(eng::Scene& s, eng::Transform* parent, const char* name, const char* caption, Vec2 size, Vec2 anchor,
                    Vec3 at, eng::Color c, std::function<void()> onClick) {
-    GameObject* g = rect(s, name, parent, size, anchor, at);
+    GameObject* g = rect(s, name, parent, size, at, anchor);
     image(g, c, true);
-    text(s, "Label", &g->transform(), size - Vec2(10.0f, 6.0f), Vec3(0), 30, palette::ink, caption);
+    label(s, "Label", &g->transform(), size - Vec2(10.0f, 6.0f), Vec3(0), 30, palette::ink, caption);
     auto* b = g->addComponent<ui::Button>();
     b->onClick.addListener(std::move(onClick));
     return b;
@@ -52,11 +57,11 @@ GameObject* buildPausePanel(eng::Scene& s, eng::Transform* hudCanvas, GameObject
     GameObject* panel = s.createObject("PausePanel", &root->transform());
     panel->addComponent<ui::RectTransform>()->stretch();
     image(panel, eng::Color(0.0f, 0.0f, 0.0f, 0.5f), true);
-    GameObject* card = rect(s, "Card", &panel->transform(), Vec2(420.0f, 380.0f), Vec2(0.5f), Vec3(0));
+    GameObject* card = rect(s, "Card", &panel->transform(), Vec2(420.0f, 380.0f), Vec3(0));
     image(card, palette::cream, true);
-    GameObject* band = rect(s, "Band", &card->transform(), Vec2(420.0f, 70.0f), Vec2(0.5f), Vec3(0, 155.0f, 0));
+    GameObject* band = rect(s, "Band", &card->transform(), Vec2(420.0f, 70.0f), Vec3(0, 155.0f, 0));
     image(band, palette::bark);
-    text(s, "Title", &band->transform(), Vec2(400.0f, 64.0f), Vec3(0), 34, palette::cream, "Paused");
+    label(s, "Title", &band->transform(), Vec2(400.0f, 64.0f), Vec3(0), 34, palette::cream, "Paused");
     const Vec2 size(260.0f, 64.0f);
     ui::Button* resume = button(s, &card->transform(), "Resume", "Resume", size, Vec2(0.5f), Vec3(0, 50.0f, 0),
                                 palette::gold, call(&Sylvark::PausePanel::OnResume));

@@ -4,9 +4,12 @@
 // darker the palette, the more pads and clutter and the fewer trees; three layout variants
 // take turns by level number.
 #include "content/prefabs/level/LevelContent.h"
+#include "content/Content.h"
 
 #include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/home/Scatter.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/building/Foundation.h"
@@ -247,13 +250,13 @@ GameObject* buildLevel(eng::Scene& s, int level) {
     return root;
 }
 
-const bool reg = [] {
-    for (int level = 1; level <= Sylvark::Portal::kLastLevel; ++level)
-        eng::Resources::registerPrefab(Sylvark::Portal::kLevelPath + std::to_string(level),
-                                       [level](eng::Scene& s) { return buildLevel(s, level); });
-    return true;
-}();
-
 } // namespace
 
 } // namespace content::level
+
+void content::registerLevel(eng::ResourceRegistry& resources) {
+    for (int level = 1; level <= Sylvark::Portal::kLastLevel; ++level)
+        resources.registerPrefab(Sylvark::Portal::kLevelPath + std::to_string(level),
+                                 [level](eng::Scene& s) { return level::buildLevel(s, level); });
+    level::registerLevelPanels(resources);
+}

@@ -5,6 +5,7 @@
 #include "engine/core/Math.h"
 
 namespace eng {
+class ResourceRegistry;
 class GameObject;
 class Scene;
 class Transform;
@@ -33,6 +34,9 @@ inline constexpr float kWallRowZ = -6.0f;
 
 // Tower pads a level offers: 4 up to level 10, 6 up to 20, 8 beyond.
 int padCount(int level);
+
+// The countdown marker (part of registerLevel).
+void registerLevelPanels(eng::ResourceRegistry& resources);
 
 // The wave-skip panel, the portal tip, the level tips and wave banners, the win and death
 // panels, under `canvas`, handed to the interface manager; `camera` carries the follow camera.

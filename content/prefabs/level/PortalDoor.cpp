@@ -2,7 +2,8 @@
 #include "content/prefabs/level/LevelContent.h"
 
 #include "content/prefabs/building/BuildingModels.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/flow/Portal.h"
 

@@ -1,6 +1,7 @@
 // The bomb carrier's explosion: a flash sphere swelling to the blast's reach, a fireball,
 // smoke and bone debris. Everything starts when the hidden effect object is first shown.
 #include "content/prefabs/monsters/MonsterPrefabs.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "engine/anim/AnimationClip.h"

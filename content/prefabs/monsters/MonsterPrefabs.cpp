@@ -2,6 +2,9 @@
 // (kBehaviour below), so giving a kind its own state machine changes one line; its level-0
 // hit points and attack come from the tier's and kind's row of kMonsterTemplates.
 #include "content/prefabs/monsters/MonsterPrefabs.h"
+#include "content/Content.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/config/MonsterTemplates.h"
@@ -320,17 +323,18 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     return root;
 }
 
-const bool registered = [] {
+} // namespace
+
+void registerSkeletons(eng::ResourceRegistry& resources) {
     for (int tier = 1; tier <= kTiers; ++tier)
         for (int kind = 0; kind < kKinds; ++kind)
-            eng::Resources::registerPrefab(kulouPath(tier, kind), [tier, kind](eng::Scene& s) { return buildSkeleton(s, tier - 1, kind); });
-    return true;
-}();
-
-} // namespace
+            resources.registerPrefab(kulouPath(tier, kind), [tier, kind](eng::Scene& s) { return buildSkeleton(s, tier - 1, kind); });
+}
 
 void preparePhysics(eng::Scene& scene) { eng::PhysicsWorld::of(scene).ignoreLayerCollision(kMonsterLayer, kMonsterLayer, true); }
 
 std::string kulouPath(int tier, int kind) { return "Sylvark/Enemy/kulou" + std::to_string((tier - 1) * kKinds + kind + 1); }
 
 } // namespace content::monsters
+
+void content::registerMonsters(eng::ResourceRegistry& resources) { monsters::registerSkeletons(resources); }

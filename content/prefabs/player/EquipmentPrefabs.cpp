@@ -5,7 +5,8 @@
 //                SkillEffect; then the model and the waiting glow "Effects" (hidden)
 //   shield root  tag "Shield", pickup trigger, Shield; the model and "Effects" (hidden)
 #include "content/prefabs/player/PlayerPrefabs.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/player/Arms.h"
 #include "game/player/CoinAnimation.h"
@@ -240,20 +241,15 @@ eng::GameObject* buildCoinAnimation(eng::Scene& s, eng::Transform* parent) {
     return g;
 }
 
-namespace {
-
-const bool registered = [] {
-    eng::Resources::registerPrefab(kFlyingCoinPath, buildFlyingCoin);
-    eng::Resources::registerPrefab(kScreenCoinPath, buildScreenCoin);
+void registerEquipment(eng::ResourceRegistry& resources) {
+    resources.registerPrefab(kFlyingCoinPath, buildFlyingCoin);
+    resources.registerPrefab(kScreenCoinPath, buildScreenCoin);
     for (int n = 1; n <= 5; ++n) {
-        eng::Resources::registerPrefab("Sylvark/Arms/" + std::to_string(n), [n](eng::Scene& s) { return buildArms(s, n); });
-        eng::Resources::registerPrefab("Sylvark/Shield/" + std::to_string(n), [n](eng::Scene& s) { return buildShield(s, n); });
+        resources.registerPrefab("Sylvark/Arms/" + std::to_string(n), [n](eng::Scene& s) { return buildArms(s, n); });
+        resources.registerPrefab("Sylvark/Shield/" + std::to_string(n), [n](eng::Scene& s) { return buildShield(s, n); });
     }
-    eng::Resources::registerPrefab("Sylvark/Prop/coin", buildCoin);
-    eng::Resources::registerPrefab("Sylvark/Prop/Life", buildLife);
-    return true;
-}();
-
-} // namespace
+    resources.registerPrefab("Sylvark/Prop/coin", buildCoin);
+    resources.registerPrefab("Sylvark/Prop/Life", buildLife);
+}
 
 } // namespace content

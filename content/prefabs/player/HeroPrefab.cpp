@@ -6,6 +6,9 @@
 //     eay head ConsumeTree Back Positive   points used by the controller and by others
 //     CollisionEffect SurroundEffect       flashes (hidden)
 #include "content/prefabs/player/PlayerPrefabs.h"
+#include "content/Content.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/player/Health.h"
@@ -218,8 +221,12 @@ GameObject* buildHero(eng::Scene& s) {
     return root;
 }
 
-const bool registered = (eng::Resources::registerPrefab("Player", buildHero), true);
-
 } // namespace
+
+void registerPlayer(eng::ResourceRegistry& resources) {
+    resources.registerPrefab("Player", buildHero);
+    registerEquipment(resources);
+    registerPresentation(resources);
+}
 
 } // namespace content

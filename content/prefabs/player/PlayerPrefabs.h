@@ -9,6 +9,7 @@
 #include "engine/anim/AnimatorController.h"
 
 namespace eng {
+class ResourceRegistry;
 class BoxCollider;
 class GameObject;
 class Scene;
@@ -18,6 +19,11 @@ class Transform;
 namespace content {
 
 inline constexpr int kHeroLayer = 10;
+
+// The weapon, shield, coin and life models; the hit-point display and the audio manager
+// (parts of registerPlayer).
+void registerEquipment(eng::ResourceRegistry& resources);
+void registerPresentation(eng::ResourceRegistry& resources);
 
 // Idle, Run, Attack, RunAttack, Skill, Victory and Death, driven by the hero's bool parameters;
 // the swing clips raise Attack1start("start") and Attackend("end").

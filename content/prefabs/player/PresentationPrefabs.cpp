@@ -1,7 +1,8 @@
 // The hero's hit-point display and skill bar, the audio manager with the project's sounds and
 // the settings panel with its mute button.
 #include "content/prefabs/player/PlayerPrefabs.h"
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "game/presentation/AudioManager.h"
 #include "game/presentation/SetSound.h"
@@ -189,12 +190,9 @@ eng::GameObject* buildSettingsPanel(eng::Scene& s, eng::Transform* canvas) {
     return panel;
 }
 
-namespace {
-const bool registered = [] {
-    eng::Resources::registerPrefab("Sylvark/UI/PlayerHp", [](eng::Scene& s) { return buildHeroHpDisplay(s); });
-    eng::Resources::registerPrefab("Sylvark/Audio/AudioManager", [](eng::Scene& s) { return buildAudioManager(s); });
-    return true;
-}();
-} // namespace
+void registerPresentation(eng::ResourceRegistry& resources) {
+    resources.registerPrefab("Sylvark/UI/PlayerHp", [](eng::Scene& s) { return buildHeroHpDisplay(s); });
+    resources.registerPrefab("Sylvark/Audio/AudioManager", [](eng::Scene& s) { return buildAudioManager(s); });
+}
 
 } // namespace content

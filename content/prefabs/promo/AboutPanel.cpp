@@ -1,6 +1,7 @@
 // The about panel: a dimmed screen with a card showing the game and the service layer's
 // version. A tap anywhere on it closes it once it has been open for a second.
 #include "content/prefabs/promo/PromoPrefabs.h"
+#include "content/Content.h"
 
 #include "game/services/promotion/AboutCo.h"
 
@@ -57,6 +58,9 @@ GameObject* build(eng::Scene& s) {
     return root;
 }
 
-const bool reg = (eng::Resources::registerPrefab(promo_prefabs::kAboutPanel, build), true);
-
 } // namespace
+
+void content::registerPromo(eng::ResourceRegistry& resources) {
+    resources.registerPrefab(promo_prefabs::kAboutPanel, build);
+    promo_prefabs::registerPromoDisplay(resources);
+}

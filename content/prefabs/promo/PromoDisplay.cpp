@@ -69,9 +69,10 @@ GameObject* buildDisplay(eng::Scene& s) {
     return root;
 }
 
-const bool regDisplay = (eng::Resources::registerPrefab(promo_prefabs::kPromoDisplay, buildDisplay), true);
-const bool regGif = (eng::Resources::registerPrefab(promo_prefabs::kPromoGif, [](eng::Scene& s) { return buildGif(s, 0); }),
-                     true);
-const bool regTouch = (eng::Resources::registerPrefab(promo_prefabs::kAboutTouch, buildTouch), true);
-
 } // namespace
+
+void promo_prefabs::registerPromoDisplay(eng::ResourceRegistry& resources) {
+    resources.registerPrefab(kPromoDisplay, buildDisplay);
+    resources.registerPrefab(kPromoGif, [](eng::Scene& s) { return buildGif(s, 0); });
+    resources.registerPrefab(kAboutTouch, buildTouch);
+}

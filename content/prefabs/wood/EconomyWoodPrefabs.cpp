@@ -1,5 +1,7 @@
 // The logging yard's produced log ("Sylvark/Tree/LoggingFieldTree") and the tree-ads group.
 #include "content/prefabs/wood/TreeAdsModels.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/wood/LoggingFieldTree.h"
@@ -31,9 +33,9 @@ GameObject* producedLog(eng::Scene& s) {
     return g;
 }
 
-const bool reg = (eng::Resources::registerPrefab("Sylvark/Tree/LoggingFieldTree", producedLog), true);
-
 } // namespace
+
+void registerEconomyWood(eng::ResourceRegistry& resources) { resources.registerPrefab("Sylvark/Tree/LoggingFieldTree", producedLog); }
 
 void buildTreeAds(eng::Scene& s, GameObject& group) {
     group.addComponent<Sylvark::TreeVideoAds>();

@@ -2,6 +2,10 @@
 // hero, the wall segment (solid and carving the navigation mesh once in place) and the reward
 // pictures.
 #include "content/prefabs/monsters/MonsterPrefabs.h"
+#include "content/prefabs/wood/TreeAdsModels.h"
+#include "content/Content.h"
+#include "content/prefabs/kit/Meshes.h"
+#include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
 #include "game/player/Health.h"
@@ -161,17 +165,17 @@ eng::PrefabBuilder reward(const char* name, eng::Color badge, const char* cheer)
     };
 }
 
-const bool reg = [] {
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree", group("GetTree", 1, 2, 1));
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree1", group("GetTree1", 2, 0, 0));
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree2", group("GetTree2", 4, 2, 3));
-    eng::Resources::registerPrefab("Sylvark/Tree/GetTree3", pile);
-    eng::Resources::registerPrefab("Sylvark/Tree/treeg2", flyingLog);
-    eng::Resources::registerPrefab("Sylvark/Tree/treeg3", wallLog);
-    eng::Resources::registerPrefab("Sylvark/UI/Reward1", reward("Reward1", palette::cream, "+Logs"));
-    eng::Resources::registerPrefab("Sylvark/UI/Reward2", reward("Reward2", palette::gold, "Great!"));
-    eng::Resources::registerPrefab("Sylvark/UI/Reward3", reward("Reward3", palette::heal, "Bonus!"));
-    return true;
-}();
-
 } // namespace
+
+void content::registerWood(eng::ResourceRegistry& resources) {
+    resources.registerPrefab("Sylvark/Tree/GetTree", group("GetTree", 1, 2, 1));
+    resources.registerPrefab("Sylvark/Tree/GetTree1", group("GetTree1", 2, 0, 0));
+    resources.registerPrefab("Sylvark/Tree/GetTree2", group("GetTree2", 4, 2, 3));
+    resources.registerPrefab("Sylvark/Tree/GetTree3", pile);
+    resources.registerPrefab("Sylvark/Tree/treeg2", flyingLog);
+    resources.registerPrefab("Sylvark/Tree/treeg3", wallLog);
+    resources.registerPrefab("Sylvark/UI/Reward1", reward("Reward1", palette::cream, "+Logs"));
+    resources.registerPrefab("Sylvark/UI/Reward2", reward("Reward2", palette::gold, "Great!"));
+    resources.registerPrefab("Sylvark/UI/Reward3", reward("Reward3", palette::heal, "Bonus!"));
+    registerEconomyWood(resources);
+}

@@ -1,5 +1,7 @@
 #include "game/services/ads/IronManager.h"
 
+#include "engine/core/FindOrCreate.h"
+
 #include "game/services/ads/AdNetwork.h"
 #include "game/services/ConstApp.h"
 #include "game/services/ServiceSettings.h"
@@ -13,20 +15,7 @@
 
 eng::Handle<IronManager> IronManager::instance;
 
-IronManager* IronManager::Instance() {
-    if (instance && !instance->destroyed()) return instance.get();
-    eng::Scene* scene = eng::Scene::current();
-    if (!scene) return nullptr;
-    if (auto* found = scene->findObjectOfType<IronManager>()) {
-        instance = found;
-        return found;
-    }
-    eng::GameObject* obj = scene->find("IronManager");
-    if (!obj) obj = scene->createObject("IronManager");
-    auto* c = obj->addComponent<IronManager>();
-    instance = c;
-    return c;
-}
+IronManager* IronManager::Instance() { return eng::findOrCreate(instance, "IronManager"); }
 
 void IronManager::awake() {
     if (!instance || instance->destroyed()) instance = this;

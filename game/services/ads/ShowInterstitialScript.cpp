@@ -3,6 +3,8 @@
 #include "game/core/TimeFreeze.h"
 #include "game/services/analytics/TdScenes.h"
 
+#include "engine/core/FindOrCreate.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -16,18 +18,7 @@ ShowInterstitialScript::CallBackHandler ShowInterstitialScript::IntersShowCallba
 ShowInterstitialScript::CallBackHandler ShowInterstitialScript::IntersCloseCallback;
 eng::Handle<ShowInterstitialScript> ShowInterstitialScript::instance;
 
-ShowInterstitialScript* ShowInterstitialScript::Instance() {
-    if (instance && !instance->destroyed()) return instance.get();
-    eng::Scene* scene = eng::Scene::current();
-    if (!scene) return nullptr;
-    if (auto* found = scene->findObjectOfType<ShowInterstitialScript>()) {
-        instance = found;
-        return found;
-    }
-    auto* c = scene->createObject("ShowInterstitialScript")->addComponent<ShowInterstitialScript>();
-    instance = c;
-    return c;
-}
+ShowInterstitialScript* ShowInterstitialScript::Instance() { return eng::findOrCreate(instance, "ShowInterstitialScript"); }
 
 void ShowInterstitialScript::awake() {
     if (!instance || instance->destroyed()) instance = this;

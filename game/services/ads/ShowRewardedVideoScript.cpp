@@ -3,6 +3,8 @@
 #include "game/core/TimeFreeze.h"
 #include "game/services/analytics/TdScenes.h"
 
+#include "engine/core/FindOrCreate.h"
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -20,18 +22,7 @@ void showFrozen() {
 ShowRewardedVideoScript::CallBackHandler ShowRewardedVideoScript::callback;
 eng::Handle<ShowRewardedVideoScript> ShowRewardedVideoScript::instance;
 
-ShowRewardedVideoScript* ShowRewardedVideoScript::Instance() {
-    if (instance && !instance->destroyed()) return instance.get();
-    eng::Scene* scene = eng::Scene::current();
-    if (!scene) return nullptr;
-    if (auto* found = scene->findObjectOfType<ShowRewardedVideoScript>()) {
-        instance = found;
-        return found;
-    }
-    auto* c = scene->createObject("ShowRewardedVideoScript")->addComponent<ShowRewardedVideoScript>();
-    instance = c;
-    return c;
-}
+ShowRewardedVideoScript* ShowRewardedVideoScript::Instance() { return eng::findOrCreate(instance, "ShowRewardedVideoScript"); }
 
 void ShowRewardedVideoScript::awake() {
     if (!instance || instance->destroyed()) instance = this;

@@ -1,5 +1,7 @@
 #include "game/services/analytics/TdScenes.h"
 
+#include "engine/core/FindOrCreate.h"
+
 #include "game/services/ConstApp.h"
 #include "game/services/ServiceSettings.h"
 
@@ -12,19 +14,7 @@
 
 eng::Handle<TdScenes> TdScenes::instance;
 
-TdScenes* TdScenes::Instance() {
-    if (instance && !instance->destroyed()) return instance.get();
-    eng::Scene* scene = eng::Scene::current();
-    if (!scene) return nullptr;
-    if (auto* found = scene->findObjectOfType<TdScenes>()) {
-        instance = found;
-        return found;
-    }
-    auto* obj = scene->createObject("TdScenes");
-    auto* c = obj->addComponent<TdScenes>();
-    instance = c;
-    return c;
-}
+TdScenes* TdScenes::Instance() { return eng::findOrCreate(instance, "TdScenes"); }
 
 void TdScenes::awake() {
     if (!instance || instance->destroyed()) instance = this;

@@ -1,5 +1,7 @@
 #include "game/services/promotion/GifNet.h"
 
+#include "engine/core/FindOrCreate.h"
+
 #include "game/services/ads/IronManager.h"
 
 #include "game/core/GameDataManager.h"
@@ -52,20 +54,7 @@ void PromoAction::operator()() const {
 
 eng::Handle<GifNet> GifNet::instance;
 
-GifNet* GifNet::Instance() {
-    if (instance && !instance->destroyed()) return instance.get();
-    eng::Scene* scene = eng::Scene::current();
-    if (!scene) return nullptr;
-    if (auto* found = scene->findObjectOfType<GifNet>()) {
-        instance = found;
-        return found;
-    }
-    eng::GameObject* obj = scene->find("IronManager");
-    if (!obj) obj = scene->createObject("IronManager");
-    auto* c = obj->addComponent<GifNet>();
-    instance = c;
-    return c;
-}
+GifNet* GifNet::Instance() { return eng::findOrCreate(instance, "IronManager"); }
 
 void GifNet::awake() {
     if (!instance || instance->destroyed()) instance = this;

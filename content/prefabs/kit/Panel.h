@@ -1,7 +1,10 @@
 #pragma once
 // The one way the building panels are built: a card centred on the screen that fits a
 // landscape 1280x720 and a portrait 720x1280 screen alike, a title band, a close button, and
-// rows of labels and buttons. Buttons that cannot be used are greyed out by their state.
+// rows of labels and buttons (built from the kit's parts). Buttons that cannot be used are
+// greyed out by their state.
+#include "content/prefabs/kit/Ui.h"
+
 #include "engine/core/Handle.h"
 #include "engine/core/Math.h"
 #include "engine/render/Color.h"
@@ -25,10 +28,9 @@ namespace content::panel {
 inline constexpr float kWidth = 640.0f;
 inline constexpr float kHeight = 470.0f;
 
-eng::GameObject* rect(eng::Scene& s, const std::string& name, eng::Transform* parent, eng::Vec2 size, eng::Vec3 at);
-eng::ui::Image* image(eng::GameObject* g, eng::Color c, bool takesPointer = false);
-eng::ui::Text* label(eng::Scene& s, const std::string& name, eng::Transform* parent, eng::Vec2 size, eng::Vec3 at,
-                     int fontSize, eng::Color c, std::string text);
+using kit::image;
+using kit::label;
+using kit::rect;
 
 // A hidden panel card named `name` under the canvas; its body is the card.
 struct Card {

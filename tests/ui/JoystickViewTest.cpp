@@ -1,4 +1,4 @@
-#include "engine/input/JoystickView.h"
+#include "engine/ui/JoystickView.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiSystem.h"
 #include "tests/input/InputFixture.h"

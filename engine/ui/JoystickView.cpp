@@ -1,4 +1,4 @@
-#include "engine/input/JoystickView.h"
+#include "engine/ui/JoystickView.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"

@@ -1,6 +1,6 @@
-#include "content/prefabs/building/PanelKit.h"
+#include "content/prefabs/kit/Panel.h"
 
-#include "content/prefabs/wood/WoodModels.h"
+#include "content/prefabs/kit/Palette.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -16,29 +16,6 @@ namespace ui = eng::ui;
 using eng::GameObject;
 using eng::Vec2;
 using eng::Vec3;
-
-GameObject* rect(eng::Scene& s, const std::string& name, eng::Transform* parent, Vec2 size, Vec3 at) {
-    GameObject* g = s.createObject(name, parent);
-    g->addComponent<ui::RectTransform>(size, Vec2(0.5f));
-    g->transform().setLocalPosition(at);
-    return g;
-}
-
-ui::Image* image(GameObject* g, eng::Color c, bool takesPointer) {
-    auto* img = g->addComponent<ui::Image>();
-    img->color = c;
-    img->raycastTarget = takesPointer;
-    return img;
-}
-
-ui::Text* label(eng::Scene& s, const std::string& name, eng::Transform* parent, Vec2 size, Vec3 at, int fontSize,
-                eng::Color c, std::string text) {
-    GameObject* g = rect(s, name, parent, size, at);
-    auto* t = g->addComponent<ui::Text>(std::move(text), fontSize);
-    t->color = c;
-    t->raycastTarget = false;
-    return t;
-}
 
 void addClick(ui::Button* b, std::function<void()> fn) {
     if (b) b->onClick.addListener(std::move(fn));

@@ -1,0 +1,3 @@
+#include "tests/support/FreshRun.h"
+
+int main(int argc, char** argv) { return eng::test::runTestsInFreshRuns(argc, argv, nullptr); }
