@@ -4,6 +4,7 @@
 #include "tests/home/HomeTestKit.h"
 
 #include "game/building/BuildController.h"
+#include "game/building/Foundation.h"
 #include "game/core/PlayeData.h"
 #include "game/monsters/BaseBrushMonster.h"
 #include "game/wood/Tree.h"
@@ -101,6 +102,14 @@ TEST_F(HomeAllocations, AFrameWithTheHeroFeedingASiteAllocatesNothing) {
     auto* site = scene().findObjectOfType<Sylvark::BuildController>();
     ASSERT_NE(site, nullptr) << "a site stands on the keep pad";
     site->Num = site->IsNumber = 1 << 30;  // it keeps drawing for the whole count
+    // and so does the progress saved for its pad, which every site on the pad pays into
+    ASSERT_NE(site->Foundation, nullptr);
+    auto* pad = site->Foundation->getComponent<Sylvark::Foundation>();
+    ASSERT_NE(pad, nullptr);
+    Sylvark::PlayeData::SiteProgress progress;
+    ASSERT_TRUE(Sylvark::PlayeData::GetSiteProgress(pad->SiteName(), progress)) << "the keep's first logs are saved";
+    progress.remaining = 1000;  // more than the count draws, in few digits
+    Sylvark::PlayeData::SetSiteProgress(pad->SiteName(), progress);
     const int paid = site->Number;
     long long n = 0;
     for (int i = 0; i < 600; ++i) {
