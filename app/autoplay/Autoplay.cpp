@@ -82,7 +82,7 @@ public:
             if (!done_) {
                 done_ = true;
                 // The last run is won before the hero leaves it.
-                if (inLevel_) endRun(true, scene.time().time);
+                if (inLevel_) endRun(true, scene.time().unscaledTime);  // the clock its start was read on
                 const double wall = std::chrono::duration<double>(Clock::now() - started_).count();
                 const std::string line =
                     frames_ == 1 ? fmt::format("autoplay: the game was won before this run | {}", status())
