@@ -105,6 +105,19 @@ bool ShippedGame::walkTo(const eng::Vec3& goal, float within, double maxSeconds)
     return false;
 }
 
+bool ShippedGame::walkUntil(const eng::Vec3& goal, const std::function<bool()>& done, double maxSeconds) {
+    auto& input = eng::Input::instance();
+    const int frames = static_cast<int>(maxSeconds / world->frameSeconds());
+    for (int f = 0; f < frames && !done(); ++f) {
+        const eng::Vec3 d = goal - heroPosition();
+        const eng::Vec2 flat(d.x, d.z);
+        input.injectGamepadStick(glm::length(flat) > 0.3f ? glm::normalize(flat) : eng::Vec2(0.0f));
+        step();
+    }
+    input.injectGamepadStick(eng::Vec2(0.0f));
+    return done();
+}
+
 HouseAdNetwork* ShippedGame::houseAds() const { return dynamic_cast<HouseAdNetwork*>(&AdNetwork::current()); }
 
 } // namespace shipped

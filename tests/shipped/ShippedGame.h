@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 namespace eng {
@@ -51,6 +52,8 @@ protected:
     // Steers the gamepad stick toward `goal` until the hero is within `within` metres of it
     // (along the ground), then lets go; false if he did not get there in `maxSeconds`.
     bool walkTo(const eng::Vec3& goal, float within, double maxSeconds = 20.0);
+    // Walks the hero towards `goal` (standing once on it) until `done` holds; whether it did.
+    bool walkUntil(const eng::Vec3& goal, const std::function<bool()>& done, double maxSeconds);
     HouseAdNetwork* houseAds() const;
 
 private:

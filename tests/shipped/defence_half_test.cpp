@@ -68,14 +68,8 @@ protected:
             if (p->Type == Sylvark::Portal::kHome) home = p;
         ASSERT_NE(home, nullptr);
         // Up to the portal and into it, stopping as soon as the level is there.
-        for (int f = 0; f < 60 * 40 && !gm()->LevelObj; ++f) {
-            const eng::Vec3 d = home->transform().position() - heroPosition();
-            const eng::Vec2 flat(d.x, d.z);
-            eng::Input::instance().injectGamepadStick(glm::length(flat) > 0.3f ? glm::normalize(flat) : eng::Vec2(0.0f));
-            step();
-        }
-        eng::Input::instance().injectGamepadStick(eng::Vec2(0.0f));
-        ASSERT_TRUE(gm()->LevelObj) << "the portal leads into the level";
+        ASSERT_TRUE(walkUntil(home->transform().position(), [&] { return bool(gm()->LevelObj); }, 40.0))
+            << "the portal leads into the level";
         step(5);
     }
 
