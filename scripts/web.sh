@@ -23,7 +23,7 @@ jobs="${SYLVARK_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}"
 SYLVARK_WEB_DEPS="$(SYLVARK_WEB_JOBS="$jobs" scripts/web/deps.sh)"
 export SYLVARK_WEB_DEPS
 cmake --preset web -DSYLVARK_WEB_DEPS="$SYLVARK_WEB_DEPS" >/dev/null
-cmake --build --preset web -j"$jobs"
+cmake --build --preset web --target sylvark -j"$jobs"
 page="$PWD/build/web/page"
 ls -l "$page"
 

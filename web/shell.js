@@ -1,13 +1,18 @@
 // The page around the game: its arguments from the address (?seed=7&autoplay&frames=600 become
-// --seed 7 --autoplay --frames 600), the canvas, pause when the page is hidden, a save when it goes away, and the notices the player must see.
+// --seed 7 --autoplay --frames 600) and settings, the canvas, pause when the page is hidden, a save when it goes away, and the notices the player must see.
 (function () {
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
   var notice = document.getElementById('notice');
 
   var args = [];
+  var env = {};
+  // Settings the desktop reads from its environment come the same way: promo-host=ORIGIN is
+  // SYLVARK_PROMO_HOST (that server must name this page's origin in its CORS answers).
+  var settings = { 'promo-host': 'SYLVARK_PROMO_HOST' };
   var params = new URLSearchParams(location.search);
   params.forEach(function (value, key) {
+    if (settings[key]) { env[settings[key]] = value; return; }
     args.push('--' + key);
     if (value !== '') args.push(value);
   });
@@ -21,6 +26,7 @@
   window.Module = {
     canvas: canvas,
     arguments: args,
+    preRun: [function () { for (var name in env) ENV[name] = env[name]; }],
     print: function (text) { console.log(text); },
     printErr: function (text) {
       console.error(text);

@@ -11,7 +11,6 @@ FrameLoop& current() {
 }
 bool g_firstFrame = true;
 bool g_hidden = false;
-bool g_resumed = false;
 
 void oneFrame() {
     FrameLoop& loop = current();
@@ -20,11 +19,6 @@ void oneFrame() {
         // Unpaced frames follow one another through the event loop without waiting for the
         // display; the browser still gets its turn between them.
         if (loop.pacing == FramePacing::Unpaced) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
-    }
-    if (g_hidden) return;
-    if (g_resumed) {
-        g_resumed = false;
-        if (loop.pause) loop.pause(false);
     }
     const bool more = loop.frame().has_value();
     // The page (and its tests) can tell how far the game is.
@@ -47,12 +41,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void sylvark_page_visible(int visible) {
     const bool hidden = visible == 0;
     if (hidden == g_hidden) return;
     g_hidden = hidden;
-    // A hidden page gets no frames: the browser stops the display's frames by itself, and the
-    // others are skipped. The game hears of its return in its next frame.
+    // The paused main loop lets go of the runtime, and with nothing else holding it the
+    // runtime would exit (its statics destroyed) under the hidden page: the page holds it
+    // while it is hidden.
     if (hidden) {
         if (loop.pause) loop.pause(true);
+        EM_ASM({ runtimeKeepalivePush(); });
+        emscripten_pause_main_loop();
     } else {
-        g_resumed = true;
+        emscripten_resume_main_loop();
+        EM_ASM({ runtimeKeepalivePop(); });
+        if (loop.pause) loop.pause(false);
     }
 }
 

@@ -4,6 +4,7 @@
 #include "tests/net/NetTestUtil.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 
@@ -186,6 +187,9 @@ TEST(PromoServerProcess, UsageErrorsExitWith2) {
         {"--root", (root.path / "nope").string()},           // folder does not exist
         {"--root", root.path.string(), "--port", "70000"},
         {"--root", root.path.string(), "--bogus"},
+        {"--root", root.path.string(), "--allow-origin", "*"},
+        {"--root", root.path.string(), "--allow-origin", "http://127.0.0.1:8080/page"},
+        {"--root", root.path.string(), "--allow-origin", "127.0.0.1:8080"},
     };
     for (const auto& extra : cases) {
         std::vector<std::string> args{SYLVARK_PROMO_SERVER};
@@ -204,6 +208,42 @@ TEST(PromoServerProcess, UsageErrorsExitWith2) {
         ::waitpid(pid, &status, 0);
         ASSERT_TRUE(WIFEXITED(status));
         EXPECT_EQ(WEXITSTATUS(status), 2) << (extra.empty() ? std::string("(none)") : extra.back());
+    }
+}
+
+// A game page on another origin reads the promotion only when the server was told its origin;
+// the answer names that origin alone, never a wildcard, never with credentials.
+TEST(PromoServerOrigins, OnlyListedPagesMayReadTheAnswers) {
+    TempDir root("promo");
+    nettest::writeFile(root.path / "records" / "tovi.json", kRecord);
+    nettest::writeFile(root.path / "gifs" / "blob.gif", blob(1000));
+    PromoServer server(root.path, {"--allow-origin", "http://127.0.0.1:8080", "--allow-origin", "https://games.example"});
+    ASSERT_GT(server.port(), 0) << server.firstLine();
+    struct Case {
+        const char* origin;  // nullptr: no Origin header (not a cross-origin page)
+        const char* allowed;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080", "http://127.0.0.1:8080"},
+        {"https://games.example", "https://games.example"},
+        {"http://127.0.0.1:8081", nullptr},
+        {"http://games.example", nullptr},
+        {"null", nullptr},
+        {nullptr, nullptr},
+    };
+    httplib::Client client("127.0.0.1", server.port());
+    for (const char* path : {"/googleAd/IronGame/IronGame.php?gamename=tovi", "/googleAd/IronGame/blob.gif",
+                             "/googleAd/IronGame/missing.gif"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(path) + " from " + (c.origin ? c.origin : "(no origin)"));
+            httplib::Headers headers;
+            if (c.origin) headers.emplace("Origin", c.origin);
+            auto res = client.Get(path, headers);
+            ASSERT_TRUE(res);
+            EXPECT_EQ(res->get_header_value("Access-Control-Allow-Origin"), c.allowed ? c.allowed : "");
+            EXPECT_FALSE(res->has_header("Access-Control-Allow-Credentials"));
+            EXPECT_EQ(res->get_header_value("Vary"), "Origin");
+        }
     }
 }
 

@@ -16,8 +16,10 @@ CHROMIUM = shutil.which("chromium") or "/usr/bin/chromium"
 
 
 class Browser:
-    def __init__(self, profile, width=1280, height=720):
+    def __init__(self, profile, width=1280, height=720, autoplay=True):
+        """AUTOPLAY false: sound waits for a gesture, as in a player's browser."""
         self.profile = profile
+        self.autoplay = autoplay
         self.width, self.height = width, height
         self.proc = None
         self.ws = None
@@ -29,10 +31,11 @@ class Browser:
             CHROMIUM, "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
             "--ignore-gpu-blocklist", "--disable-background-networking", "--disable-component-update",
             "--disable-sync", "--no-first-run", "--no-default-browser-check", "--mute-audio",
-            "--autoplay-policy=no-user-gesture-required",
             f"--user-data-dir={self.profile}", f"--window-size={self.width},{self.height}",
             "--remote-debugging-port=0", "about:blank",
         ]
+        if self.autoplay:
+            flags.insert(1, "--autoplay-policy=no-user-gesture-required")
         if os.geteuid() == 0:
             flags.insert(1, "--no-sandbox")
         port_file = os.path.join(self.profile, "DevToolsActivePort")
@@ -98,6 +101,11 @@ class Browser:
             time.sleep(0.1)
         raise AssertionError(f"timed out waiting for {what or expression} (last value {value!r}); "
                              f"console: {self.console[-20:]}")
+
+    def touch(self, kind, x=0, y=0):
+        """One finger: KIND touchStart or touchMove at X, Y, or touchEnd."""
+        points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+        self.call("Input.dispatchTouchEvent", type=kind, touchPoints=points)
 
     def click(self, x, y):
         for kind in ("mousePressed", "mouseReleased"):

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The web build in headless Chromium, as a player uses it: the page loads and draws, looks like
-the native game of the same seed, PLAY starts the game, walking into a tree chops logs, the
-saved progress survives a reload and a SIGKILL of the browser after logs were paid into a site,
-and a copy into IndexedDB that the browser refuses is reported.
+the native game of the same seed, follows a resize, asks for full screen, PLAY starts the game,
+walking into a tree (mouse or touch) chops logs, the saved progress survives a reload and a
+SIGKILL of the browser after logs were paid into a site, a copy into IndexedDB that the browser
+refuses is reported, a hidden page pauses, a promotion server allowing the page's origin is
+shown, and sound starts at the first click.
 
     tests/web/page_test.py PAGE_DIR NATIVE_GAME
 
@@ -46,6 +48,10 @@ class Scenario:
         self.url = self.server.stdout.readline().strip().split()[-1] + f"?seed={SEED}"
         self.profile = os.path.join(work, "profile")
         self.browser = None
+        # The promotion server of the native build beside the game.
+        self.promo_server_exe = os.path.join(os.path.dirname(os.path.dirname(native_game)), "tools", "promo-server",
+                                             "sylvark-promo-server")
+        self.promo_servers = []
 
     def check(self, name, fn):
         try:
@@ -142,19 +148,26 @@ class Scenario:
             raise AssertionError(f"mean difference {diff:.1f}/255 from the native screenshot (see {web})")
         return f"mean difference {diff:.1f}/255"
 
-    def play(self):
-        # The PLAY button: the gold bar in the middle of the lower half of the title screen.
-        shot = Image.open(self.browser.screenshot(os.path.join(self.work, "title.png"))).convert("RGB")
+    def play_button(self, name, width=WIDTH, height=HEIGHT):
+        """The PLAY button's middle on the title screen (the gold bar in the middle of its lower
+        half), or None."""
+        shot = Image.open(self.browser.screenshot(os.path.join(self.work, name))).convert("RGB")
         xs, ys = [], []
-        for y in range(HEIGHT // 2, HEIGHT * 3 // 4, 2):
-            for x in range(WIDTH // 3, WIDTH * 2 // 3, 2):
+        for y in range(height // 2, height * 3 // 4, 2):
+            for x in range(width // 3, width * 2 // 3, 2):
                 r, g, b = shot.getpixel((x, y))
                 if r > 200 and 150 < g < 220 and b < 120:
                     xs.append(x)
                     ys.append(y)
-        if len(xs) < 200:
+        if len(xs) < 200 * (width * height) / (WIDTH * HEIGHT):
+            return None
+        return sum(xs) // len(xs), sum(ys) // len(ys)
+
+    def play(self):
+        found = self.play_button("title.png")
+        if not found:
             raise AssertionError("no PLAY button on the title screen")
-        x, y = sum(xs) // len(xs), sum(ys) // len(ys)
+        x, y = found
         self.browser.click(x, y)
         gone = self.browser.wait_for("Module.frames", 5)
         time.sleep(0.5)
@@ -163,6 +176,47 @@ class Scenario:
         if r > 200 and 150 < g < 220 and b < 120:
             raise AssertionError(f"the PLAY button at {x},{y} is still shown after the click")
         return f"clicked at {x},{y} (frame {gone})"
+
+    def resize_follows(self):
+        # A smaller browser window: the canvas takes its size and the title screen is laid out
+        # again inside it, PLAY in the middle; back to the first size afterwards.
+        b = self.browser
+        w, h = 960, 600
+        try:
+            b.call("Emulation.setDeviceMetricsOverride", width=w, height=h, deviceScaleFactor=1, mobile=False)
+            b.wait_for(f"canvas.width == {w} && canvas.height == {h}", 10, f"a {w}x{h} canvas")
+            start = b.eval("Module.frames")
+            self.frames(start + 5, 20)
+            found = self.play_button("resized.png", w, h)
+            if not found or abs(found[0] - w // 2) > w // 20:
+                raise AssertionError(f"PLAY at {found} in a {w}x{h} page (see resized.png)")
+        finally:
+            b.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+        b.wait_for(f"canvas.width == {WIDTH} && canvas.height == {HEIGHT}", 10, "the canvas back at its size")
+        self.frames(b.eval("Module.frames") + 5, 20)
+        return f"PLAY at {found[0]},{found[1]} in {w}x{h}"
+
+    def fullscreen_requested(self):
+        # The page's button asks the browser for full screen on the canvas (the headless
+        # browser may grant or refuse it: the request is what the page owes).
+        b = self.browser
+        b.eval("window.fullscreenAsked = 0; window.fullscreenAnswer = '';"
+               "(function(){var ask = HTMLCanvasElement.prototype.requestFullscreen;"
+               "HTMLCanvasElement.prototype.requestFullscreen = function(){ window.fullscreenAsked++;"
+               "var p = ask.apply(this, arguments); p.then(function(){window.fullscreenAnswer='granted';},"
+               "function(e){window.fullscreenAnswer='refused: ' + e.message;}); return p; };})()")
+        r = b.eval("(function(){var r = document.getElementById('fullscreen').getBoundingClientRect();"
+                   "return [r.left + r.width / 2, r.top + r.height / 2];})()")
+        b.click(r[0], r[1])
+        answer = b.wait_for("window.fullscreenAnswer", 10, "the browser's answer to the full-screen request")
+        if b.eval("window.fullscreenAsked") != 1:
+            raise AssertionError("the button did not ask for full screen once")
+        if answer == "granted":
+            if not b.eval("document.fullscreenElement === canvas"):
+                raise AssertionError("full screen was granted to something other than the canvas")
+            b.click(r[0], r[1])  # the same button leaves it
+            b.wait_for("!document.fullscreenElement", 10, "full screen to end")
+        return answer
 
     def chop(self):
         # The on-screen joystick: a drag from the right of the hero to the left holds him walking
@@ -185,6 +239,26 @@ class Scenario:
         self.chopped = got
         return f"logs {before} -> {got}"
 
+    def touch_chops(self):
+        # A finger on the screen steers as the mouse does: dragged one way after another (the
+        # nearest trees may be felled) until a tree gives logs.
+        b = self.browser
+        before = self.logs()
+        for dx, dy in ((-1, 0), (0, -1), (1, 0), (0, 1)):
+            b.touch("touchStart", 900, 400)
+            try:
+                for step in range(1, 12):
+                    b.touch("touchMove", 900 + dx * 10 * step, 400 + dy * 10 * step)
+                    time.sleep(0.02)
+                end = time.monotonic() + 8
+                while self.logs() <= before and time.monotonic() < end:
+                    time.sleep(0.25)
+            finally:
+                b.touch("touchEnd")
+            if self.logs() > before:
+                return f"logs {before} -> {self.logs()} (dragged {dx},{dy})"
+        raise AssertionError(f"logs stayed at {before} while a finger dragged the joystick four ways")
+
     def reload_keeps(self):
         # The copy into IndexedDB of the last commit runs in the background for some
         # milliseconds; a reload is a player's, not one in the same instant.
@@ -197,24 +271,34 @@ class Scenario:
             raise AssertionError(f"logs {got} after the reload, {self.chopped} before")
         return f"logs {got}"
 
+    def game_log(self):
+        return self.browser.eval("FS.readFile('%s', {encoding: 'utf8'})" % STORE.replace("prefs.sqlite", "sylvark.log"))
+
     def hidden_pauses(self):
-        # The page the player switched away from runs no frames and has its progress copied;
-        # shown again, it goes on.
+        # The page the player switched away from stops its frames and the game pauses as on a
+        # desktop window that lost focus (its clock held under the pause panel) with its
+        # progress copied; shown again, it goes on running.
         b = self.browser
         copies = b.eval("Module.sylvarkStore.copies")
+        paused = self.game_log().count("game paused")
         b.eval("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
                "document.dispatchEvent(new Event('visibilitychange'))")
         time.sleep(0.3)
         paused_at = b.eval("Module.frames")
         time.sleep(1.5)
         still = b.eval("Module.frames")
+        if self.game_log().count("game paused") != paused + 1:
+            raise AssertionError("the game did not pause when the page was hidden")
         b.eval("Object.defineProperty(document, 'hidden', {value: false, configurable: true});"
                "document.dispatchEvent(new Event('visibilitychange'))")
         if still != paused_at:
             raise AssertionError(f"frames went on from {paused_at} to {still} while the page was hidden")
         b.wait_for(f"Module.sylvarkStore.copies > {copies}", 10, "the copy made on hiding")
-        self.frames(still + 10, 20)
-        return f"paused at frame {paused_at}"
+        self.frames(still + 30, 20)
+        if b.eval("document.getElementById('status').style.display") == "block":
+            raise AssertionError("the game stopped after the page was shown again: "
+                                 + b.eval("document.getElementById('status').textContent"))
+        return f"paused at frame {paused_at}, running again at {b.eval('Module.frames')}"
 
     def refused_copy_reported(self):
         # The browser refuses to store (its quota is full): the player is told that progress is
@@ -227,7 +311,7 @@ class Scenario:
             raise AssertionError("no logs chopped to commit")
         notice = self.browser.wait_for("document.getElementById('notice').style.display == 'block' && "
                                        "document.getElementById('notice').textContent", 10, "the notice")
-        log = self.browser.eval("FS.readFile('%s', {encoding: 'utf8'})" % STORE.replace("prefs.sqlite", "sylvark.log"))
+        log = self.game_log()
         if "cannot be written (QuotaExceededError)" not in log or "this session will not be saved" not in log:
             raise AssertionError("the log does not report the refused copy")
         self.browser.eval("IDBObjectStore.prototype.put = window.realPut")
@@ -263,20 +347,71 @@ class Scenario:
             raise AssertionError(f"site progress {after} after the SIGKILL, {paid} before")
         return f"paid {paid}, kept {after}"
 
+    def promo_server(self, *extra):
+        p = subprocess.Popen([self.promo_server_exe, "--root", os.path.join(HERE, "..", "..", "content", "promo"),
+                              "--port", "0", *extra], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.promo_servers.append(p)
+        return "http://127.0.0.1:" + p.stdout.readline().strip().rsplit(":", 1)[-1]
+
+    def promotion_shown(self):
+        # A promotion server on another origin that names this page's origin in its CORS
+        # answers: the record and its animations reach the game. One that does not name it is
+        # refused by the browser, and the game carries on without a promotion.
+        b = self.browser
+        origin = self.url.split("/?")[0].rstrip("/")
+        allowed = self.promo_server("--allow-origin", origin)
+        strange = self.promo_server("--allow-origin", "http://127.0.0.1:1")
+        shown = {}
+        for host, wanted in ((allowed, "Gif下载完成"), (strange, "访问失败")):
+            b.eval("window.beforeReload = true")
+            b.goto(self.url + "&promo-host=" + host)
+            b.wait_for("!window.beforeReload && (Module.frames || 0) >= 1", 60, "the page")
+            b.wait_for(f"FS.readFile('{STORE.replace('prefs.sqlite', 'sylvark.log')}', {{encoding: 'utf8'}})"
+                       f".indexOf('{wanted}') >= 0", 30, f"'{wanted}' in the game's log")
+            shown[host] = self.game_log().count("Gif下载完成")
+        if shown[strange]:
+            raise AssertionError("animations came from a server that does not allow this page's origin")
+        return f"{shown[allowed]} animations from {allowed}; {strange} refused"
+
+    def sound_after_gesture(self):
+        # A player's browser lets a page play sound only after a gesture: the game's audio
+        # waits, suspended, and runs from the first click on.
+        b = Browser(os.path.join(self.work, "profile-sound"), WIDTH, HEIGHT, autoplay=False).start()
+        try:
+            b.call("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT, deviceScaleFactor=1, mobile=False)
+            b.goto(self.url)
+            before = b.wait_for("(Module.frames || 0) >= 30 && Module.SDL2 && Module.SDL2.audioContext && "
+                                "Module.SDL2.audioContext.state", 60, "the game's audio")
+            if before != "suspended":
+                raise AssertionError(f"the audio was {before} before any gesture")
+            b.click(40, 40)
+            after = b.wait_for("Module.SDL2.audioContext.state == 'running' && 'running'", 10, "the audio to run")
+            return f"{before} -> {after}"
+        finally:
+            b.close()
+
     def run(self):
         try:
             if self.check("page loads and draws its first frame", self.first_frame):
                 self.check("looks like the native game of the same seed", self.looks_native)
+                self.check("a resized page resizes the canvas and lays the screen out again", self.resize_follows)
+                self.check("the full-screen button asks for full screen", self.fullscreen_requested)
                 if self.check("PLAY starts the game", self.play) and self.check("walking into a tree with the joystick chops logs", self.chop):
+                    self.check("a touch drag on the joystick walks the hero into a tree", self.touch_chops)
                     self.check("a reload keeps the progress", self.reload_keeps)
                     self.check("a copy the browser refuses is reported", self.refused_copy_reported)
                     # Last on this page: the game answers a pause with its pause panel.
                     self.check("a hidden page pauses and saves", self.hidden_pauses)
                     self.check("a SIGKILL of the browser keeps logs paid into a site", self.kill_keeps)
+                self.check("a promotion server that allows the page's origin is shown", self.promotion_shown)
+                self.check("sound starts at the first click", self.sound_after_gesture)
         finally:
             if self.browser:
                 self.browser.close()
             self.server.kill()
+            for p in self.promo_servers:
+                p.kill()
+                p.wait()
         print(f"web: {self.passed} passed, {self.failed} failed", flush=True)
         return 0 if self.failed == 0 else 1
 

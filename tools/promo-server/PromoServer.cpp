@@ -84,6 +84,27 @@ void applyLimits(httplib::Server& server) {
     server.new_task_queue = [] { return new BoundedQueue(kWorkers, kQueuedConnections); };
 }
 
+bool isOrigin(std::string_view origin) {
+    std::string_view rest;
+    for (std::string_view scheme : {"http://", "https://"})
+        if (origin.starts_with(scheme)) rest = origin.substr(scheme.size());
+    if (rest.empty() || rest.size() > 255) return false;
+    return std::all_of(rest.begin(), rest.end(), [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '-' || c == ':' || c == '[' ||
+               c == ']';
+    });
+}
+
+void allowOrigins(httplib::Server& server, std::vector<std::string> origins) {
+    server.set_post_routing_handler([origins = std::move(origins)](const httplib::Request& req, httplib::Response& res) {
+        // Caches must keep one answer per origin.
+        res.set_header("Vary", "Origin");
+        const std::string origin = req.get_header_value("Origin");
+        if (std::find(origins.begin(), origins.end(), origin) != origins.end())
+            res.set_header("Access-Control-Allow-Origin", origin);
+    });
+}
+
 void addRoutes(httplib::Server& server, const std::filesystem::path& root) {
     const std::filesystem::path records = root / "records";
     const std::filesystem::path gifs = root / "gifs";

@@ -4,7 +4,9 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace promo {
 
@@ -22,6 +24,13 @@ inline constexpr size_t kWorkers = 64;             // connections served at once
 inline constexpr size_t kQueuedConnections = 64;   // accepted and waiting; more wait in the backlog
 
 void applyLimits(httplib::Server& server);
+
+// An origin as a browser sends it: http:// or https://, a host, an optional port, no path.
+bool isOrigin(std::string_view origin);
+// Pages from these origins (a game page on another host) may read the answers: each answer
+// names the page's origin back when it is one of them, and no other. Credentials are never
+// allowed: the promotion is public, and no cookie of the page's user should reach it.
+void allowOrigins(httplib::Server& server, std::vector<std::string> origins);
 // Files are served only when they are regular files inside their folder once symlinks are
 // followed; they are streamed, never read whole.
 void addRoutes(httplib::Server& server, const std::filesystem::path& root);

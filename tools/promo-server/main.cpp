@@ -8,6 +8,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include <csignal>
 #include <cstdio>
@@ -24,6 +26,11 @@ int main(int argc, char** argv) {
     app.add_option("--root", root, "folder with records/NAME.json and gifs/")->required()->check(CLI::ExistingDirectory);
     app.add_option("--port", port, "TCP port; 0 picks a free one")->check(CLI::Range(0, 65535));
     app.add_option("--host", host, "address to listen on (loopback unless told otherwise)");
+    std::vector<std::string> origins;
+    app.add_option("--allow-origin", origins, "a web page's origin (http://host:port) that may read the answers (repeatable)")
+        ->check(CLI::Validator(
+            [](std::string& s) { return promo::isOrigin(s) ? std::string() : "not an origin (http[s]://host[:port]): " + s; },
+            "ORIGIN"));
     if (auto code = tools::parseCli(app, argc, argv)) return *code;
 
     // Termination signals are taken by one thread with sigwait, so stop() never runs inside a
@@ -38,6 +45,7 @@ int main(int argc, char** argv) {
     httplib::Server server;
     promo::applyLimits(server);
     promo::addRoutes(server, root);
+    if (!origins.empty()) promo::allowOrigins(server, origins);
     // Clients fetch once per launch; short keep-alive lets the server stop within a second.
     server.set_keep_alive_timeout(1);
     server.set_logger([](const httplib::Request& req, const httplib::Response& res) {
