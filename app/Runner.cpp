@@ -53,6 +53,8 @@ void pauseGame(bool pause) {
         eng::Prefs::instance().sync();
     }
     notifyPause(pause);
+    // The game log too: a player who left may never come back to this process.
+    if (pause) eng::Log::logger().flush();
 }
 
 bool parseInt(const std::string& s, int& out) {

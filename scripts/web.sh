@@ -20,7 +20,25 @@ done
 export NODE_PATH=/usr/share/nodejs
 export CCACHE_BASEDIR="$PWD"
 jobs="${SYLVARK_WEB_JOBS:-$(( $(nproc) < 8 ? $(nproc) : 8 ))}"
-SYLVARK_WEB_DEPS="$(SYLVARK_WEB_JOBS="$jobs" scripts/web/deps.sh)"
+# The libraries' build says only which one it is at; all it printed is in the log, shown whole
+# when it fails.
+mkdir -p build
+deps_log="$PWD/build/web-deps.log"
+deps_out="$(mktemp)"
+set +e
+SYLVARK_WEB_JOBS="$jobs" scripts/web/deps.sh 2>&1 >"$deps_out" | tee "$deps_log" |
+  while IFS= read -r line; do
+    case "$line" in "web deps: "*) echo "$line (${SECONDS} s)" >&2 ;; esac
+  done
+status=${PIPESTATUS[0]}
+set -e
+SYLVARK_WEB_DEPS="$(cat "$deps_out")"
+rm -f "$deps_out"
+if [ "$status" != 0 ]; then
+  echo "web deps: failed ($status); its log, $deps_log:" >&2
+  cat "$deps_log" >&2
+  exit 1
+fi
 export SYLVARK_WEB_DEPS
 cmake --preset web -DSYLVARK_WEB_DEPS="$SYLVARK_WEB_DEPS" >/dev/null
 cmake --build --preset web --target sylvark -j"$jobs"

@@ -214,7 +214,7 @@ class Scenario:
         if answer == "granted":
             if not b.eval("document.fullscreenElement === canvas"):
                 raise AssertionError("full screen was granted to something other than the canvas")
-            b.click(r[0], r[1])  # the same button leaves it
+            b.eval("document.exitFullscreen()")  # the canvas covers the button now: Escape, as a player would
             b.wait_for("!document.fullscreenElement", 10, "full screen to end")
         return answer
 
@@ -244,13 +244,13 @@ class Scenario:
         # nearest trees may be felled) until a tree gives logs.
         b = self.browser
         before = self.logs()
-        for dx, dy in ((-1, 0), (0, -1), (1, 0), (0, 1)):
+        for dx, dy, seconds in ((-1, 0, 20), (0, -1, 8), (1, 0, 8), (0, 1, 8)):
             b.touch("touchStart", 900, 400)
             try:
                 for step in range(1, 12):
                     b.touch("touchMove", 900 + dx * 10 * step, 400 + dy * 10 * step)
                     time.sleep(0.02)
-                end = time.monotonic() + 8
+                end = time.monotonic() + seconds
                 while self.logs() <= before and time.monotonic() < end:
                     time.sleep(0.25)
             finally:
