@@ -12,7 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl
   fonts-dejavu-core libfontconfig-dev xvfb xauth xdg-utils mesa-utils libgl1-mesa-dri
   desktop-file-utils appstream dpkg-dev file help2man lintian binutils
-  emscripten nodejs tcl chromium python3-websocket python3-pil
+  emscripten nodejs tcl chromium python3-websocket python3-pil googletest
   godot3-server
 )
 
