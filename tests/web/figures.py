@@ -1,9 +1,15 @@
 #!/usr/bin/env python3
 """Measures the page for the README: time to the first frame on loopback and over a throttled
-link, frames per second at 1280x720, the heap, and the bot's unpaced frames per second.
+link, frames per second at 1280x720, the heap, the bot's unpaced frames per second, and
+whether a replay recorded by the native game plays back the same in the page.
 
-    tests/web/figures.py PAGE_DIR"""
+    tests/web/figures.py PAGE_DIR                  the page's figures
+    tests/web/figures.py PAGE_DIR NATIVE_GAME      the replay and the headless bot, native against the page
+    tests/web/figures.py PAGE_DIR SAVE.sqlite      level 30 from a save whose next level it is"""
+import json
 import os
+import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -33,30 +39,149 @@ def rate(b, seconds=10):
     return (b.eval("Module.frames") - f0) / (time.monotonic() - t0)
 
 
+DATA_DIR = "/home/web_user/.local/share/sylvark"
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def status_lines(lines):
+    """The headless status lines without their wall-clock rate."""
+    return [re.sub(r" \| [0-9.]+ fps", "", line) for line in lines if line.startswith("frame ")]
+
+
+def replay(base, native, frames=12000, seed=7):
+    """Records the native bot, replays the recording natively and in the page (both headless),
+    and compares their status lines (every ten seconds of game time)."""
+    work = tempfile.mkdtemp(prefix="sylvark-replay-")
+    env = dict(os.environ, SYLVARK_CONTENT=os.path.join(HERE, "..", "..", "content"))
+    rec = os.path.join(work, "rec.replay")
+    subprocess.run([native, "--headless", "--fast", "--autoplay", "--seed", str(seed), "--record", rec, "--frames",
+                    str(frames), "--data-dir", os.path.join(work, "d0")], check=True, env=env, stdout=subprocess.DEVNULL)
+    out = subprocess.run([native, "--headless", "--fast", "--seed", str(seed), "--replay", rec, "--data-dir",
+                          os.path.join(work, "d1")], check=True, env=env, capture_output=True, text=True).stdout
+    want = status_lines(out.splitlines())
+    b = Browser(tempfile.mkdtemp(prefix="sylvark-figures-")).start()
+    try:
+        # The recording goes into the page's saved folder (IndexedDB), then the page replays it.
+        b.goto(base + "&headless&frames=1")
+        b.wait_for("typeof FS != 'undefined' && Module.sylvarkStore && document.getElementById('status')"
+                   ".textContent.indexOf('ended') >= 0", 60, "the first page")
+        b.eval(f"(function(){{FS.writeFile('{DATA_DIR}/rec.replay', {json.dumps(open(rec).read())});"
+               f"['prefs.sqlite', 'prefs.sqlite-wal', 'prefs.sqlite-shm'].forEach(function(f){{"
+               f"try{{FS.unlink('{DATA_DIR}/' + f);}}catch(e){{}}}});"
+               f"return new Promise(function(done){{FS.syncfs(false, done);}});}})()")
+        b.console.clear()
+        b.goto(base.replace(f"seed={seed}", f"seed={seed}") + f"&headless&fast&replay={DATA_DIR}/rec.replay")
+        b.wait_for("document.getElementById('status').textContent.indexOf('ended') >= 0", 900, "the replay's end")
+        got = status_lines(b.console)
+    finally:
+        b.close()
+        shutil.rmtree(work, ignore_errors=True)
+    for w, g in zip(want, got):
+        if w != g:
+            return f"diverges by {w.split(' |')[0]}:\n  native  {w}\n  browser {g}"
+    if len(want) != len(got):
+        return f"{len(want)} native status lines, {len(got)} in the browser"
+    return f"identical: {len(want)} status lines over {frames} frames"
+
+
+def headless_bot(base, native, frames=36000, seed=7):
+    """The bot headless and unpaced, natively and in the page: frames a second over the run (the
+    status line's figure when it reaches FRAMES)."""
+    env = dict(os.environ, SYLVARK_CONTENT=os.path.join(HERE, "..", "..", "content"))
+    work = tempfile.mkdtemp(prefix="sylvark-bot-")
+    t0 = time.monotonic()
+    subprocess.run([native, "--headless", "--fast", "--autoplay", "--seed", str(seed), "--frames", str(frames),
+                    "--data-dir", work], check=True, env=env, stdout=subprocess.DEVNULL)
+    native_fps = frames / (time.monotonic() - t0)
+    shutil.rmtree(work, ignore_errors=True)
+    b = session(base + f"&headless&fast&autoplay&frames={frames}")
+    try:
+        b.wait_for("Module.frames >= 1", 60)
+        t0 = time.monotonic()
+        b.wait_for("document.getElementById('status').textContent.indexOf('ended') >= 0", 1800, "the bot's end")
+        page_fps = frames / (time.monotonic() - t0)
+    finally:
+        b.close()
+    return f"{page_fps:.0f} frames a second in the page, {native_fps:.0f} native: {page_fps / native_fps:.2f}x"
+
+
+def level30(base, save, seconds=900):
+    """The bot, unpaced, from a save whose next level is 30 (SAVE: a prefs.sqlite): the lowest
+    and the median frames a second over one-second windows while it plays level 30."""
+    import sqlite3
+    import urllib.parse
+    db = sqlite3.connect(save)
+    prefs = [(k, v) for k, v in db.execute("SELECT key, COALESCE(int_value, text_value) FROM prefs") if v != ""]
+    db.close()
+    url = base + "&autoplay&fast" + "".join("&set-pref=" + urllib.parse.quote(f"{k}={v}") for k, v in prefs)
+    b = session(url)
+    log = f"FS.readFile('{DATA_DIR}/sylvark.log', {{encoding: 'utf8'}})"
+    rates, heap = [], 0
+    try:
+        b.wait_for("Module.frames >= 1", 60)
+        end = time.monotonic() + seconds
+        f0, t0 = b.eval("Module.frames"), time.monotonic()
+        while time.monotonic() < end:
+            time.sleep(1)
+            text = b.eval(log)
+            f1, t1 = b.eval("Module.frames"), time.monotonic()
+            if "autoplay: level 30 try" in text:
+                rates.append((f1 - f0) / (t1 - t0))
+                heap = max(heap, b.eval("HEAP8.length"))
+            f0, t0 = f1, t1
+            done = re.search(r"autoplay: level 30 (won|lost).*", text)
+            if done:
+                break
+    finally:
+        b.close()
+    if not rates:
+        return "level 30 was not entered"
+    rates.sort()
+    return (f"lowest {rates[0]:.1f}, median {rates[len(rates) // 2]:.1f} frames a second over {len(rates)} s; "
+            f"heap {heap / 2**20:.0f} MiB; " + (done.group(0) if done else "the level did not end"))
+
+
+def median_ms(url, runs, throttle=None):
+    times = []
+    for _ in range(runs):
+        b = session(url, throttle)
+        b.wait_for("Module.frames >= 1", 120)
+        times.append(b.eval("Module.firstFrameAt"))
+        b.close()
+    times.sort()
+    return f"median {times[len(times) // 2]:.0f} ms of {runs} ({times[0]:.0f} to {times[-1]:.0f})"
+
+
+def figures(base):
+    print(f"first frame, loopback: {median_ms(base, 5)}")
+    print(f"first frame, 10 Mbit/s and 80 ms: {median_ms(base, 5, throttle=(10e6, 80))}")
+    b = session(base)
+    b.wait_for("Module.frames >= 60", 60)
+    print(f"title screen at 1280x720: {rate(b):.1f} fps")
+    print(f"heap: {b.eval('HEAP8.length') / 2**20:.0f} MiB")
+    b.close()
+    b = session(base + "&autoplay")
+    b.wait_for("Module.frames >= 60", 60)
+    print(f"the bot playing at 1280x720: {rate(b):.1f} fps")
+    b.close()
+    b = session(base + "&autoplay&fast")
+    b.wait_for("Module.frames >= 60", 60)
+    print(f"the bot unpaced: {rate(b, 20):.1f} frames per second")
+    print(f"heap after the bot's 20 s: {b.eval('HEAP8.length') / 2**20:.0f} MiB")
+    b.close()
+
+
 def main():
     server = subprocess.Popen([sys.executable, SERVE, sys.argv[1], "0"], stdout=subprocess.PIPE, text=True)
     base = server.stdout.readline().strip().split()[-1] + "?seed=7"
     try:
-        b = session(base)
-        b.wait_for("Module.frames >= 1", 60)
-        print(f"first frame, loopback: {b.eval('Module.firstFrameAt'):.0f} ms")
-        b.wait_for("Module.frames >= 60", 60)
-        print(f"title screen at 1280x720: {rate(b):.1f} fps")
-        print(f"heap: {b.eval('HEAP8.length') / 2**20:.0f} MiB")
-        b.close()
-        b = session(base, throttle=(10e6, 80))
-        b.wait_for("Module.frames >= 1", 120)
-        print(f"first frame, 10 Mbit/s and 80 ms: {b.eval('Module.firstFrameAt'):.0f} ms")
-        b.close()
-        b = session(base + "&autoplay")
-        b.wait_for("Module.frames >= 60", 60)
-        print(f"the bot playing at 1280x720: {rate(b):.1f} fps")
-        b.close()
-        b = session(base + "&autoplay&fast")
-        b.wait_for("Module.frames >= 60", 60)
-        print(f"the bot unpaced: {rate(b, 20):.1f} frames per second")
-        print(f"heap after the bot's 20 s: {b.eval('HEAP8.length') / 2**20:.0f} MiB")
-        b.close()
+        if len(sys.argv) < 3:
+            figures(base)
+        elif sys.argv[2].endswith(".sqlite"):
+            print("level 30:", level30(base, sys.argv[2]))
+        else:
+            print("replay:", replay(base, sys.argv[2]))
+            print("the bot headless:", headless_bot(base, sys.argv[2]))
     finally:
         server.kill()
 
