@@ -105,40 +105,47 @@ def headless_bot(base, native, frames=36000, seed=7):
     return f"{page_fps:.0f} frames a second in the page, {native_fps:.0f} native: {page_fps / native_fps:.2f}x"
 
 
-def level30(base, save, seconds=900):
+def level30(base, save, seconds=600):
     """The bot, unpaced, from a save whose next level is 30 (SAVE: a prefs.sqlite): the lowest
-    and the median frames a second over one-second windows while it plays level 30."""
+    and the median frames a second over one-second windows while it plays level 30. The game
+    log says when the level began and ended; a pause (the page hidden) writes it out."""
+    import datetime
     import sqlite3
     import urllib.parse
     db = sqlite3.connect(save)
     prefs = [(k, v) for k, v in db.execute("SELECT key, COALESCE(int_value, text_value) FROM prefs") if v != ""]
     db.close()
-    url = base + "&autoplay&fast" + "".join("&set-pref=" + urllib.parse.quote(f"{k}={v}") for k, v in prefs)
+    # Frames of a fixed 1/60 s: the bot reaches the level in the frames it takes natively.
+    url = base + "&autoplay&fast&fps=60" + "".join("&set-pref=" + urllib.parse.quote(f"{k}={v}") for k, v in prefs)
     b = session(url)
-    log = f"FS.readFile('{DATA_DIR}/sylvark.log', {{encoding: 'utf8'}})"
-    rates, heap = [], 0
+    samples, heap = [], 0
     try:
         b.wait_for("Module.frames >= 1", 60)
         end = time.monotonic() + seconds
         f0, t0 = b.eval("Module.frames"), time.monotonic()
         while time.monotonic() < end:
             time.sleep(1)
-            text = b.eval(log)
             f1, t1 = b.eval("Module.frames"), time.monotonic()
-            if "autoplay: level 30 try" in text:
-                rates.append((f1 - f0) / (t1 - t0))
-                heap = max(heap, b.eval("HEAP8.length"))
+            samples.append((datetime.datetime.now(), (f1 - f0) / (t1 - t0)))
+            heap = max(heap, b.eval("HEAP8.length"))
             f0, t0 = f1, t1
-            done = re.search(r"autoplay: level 30 (won|lost).*", text)
-            if done:
-                break
+        b.eval("Object.defineProperty(document, 'hidden', {value: true, configurable: true});"
+               "document.dispatchEvent(new Event('visibilitychange'))")
+        text = b.eval(f"FS.readFile('{DATA_DIR}/sylvark.log', {{encoding: 'utf8'}})")
     finally:
         b.close()
-    if not rates:
+    stamp = r"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d\.\d{3}) \[info\] "
+    began = re.search(stamp + r"autoplay: level 30 try", text)
+    ended = re.search(stamp + r"(autoplay: level 30 (won|lost).*)", text)
+    if not began:
         return "level 30 was not entered"
-    rates.sort()
+    t_begin = datetime.datetime.strptime(began.group(1), "%Y-%m-%d %H:%M:%S.%f")
+    t_end = datetime.datetime.strptime(ended.group(1), "%Y-%m-%d %H:%M:%S.%f") if ended else samples[-1][0]
+    rates = sorted(r for t, r in samples if t_begin < t <= t_end)
+    if not rates:
+        return "no sample inside level 30"
     return (f"lowest {rates[0]:.1f}, median {rates[len(rates) // 2]:.1f} frames a second over {len(rates)} s; "
-            f"heap {heap / 2**20:.0f} MiB; " + (done.group(0) if done else "the level did not end"))
+            f"heap {heap / 2**20:.0f} MiB; " + (ended.group(2) if ended else "the level had not ended"))
 
 
 def median_ms(url, runs, throttle=None):
