@@ -50,7 +50,21 @@ void Foundation::start() {
 void Foundation::update() {
     // Level tower pads go with the level once it is won.
     GameManger* gm = alive(GameManger::_instance);
-    if (gm && gm->IsWin && ((Type == 0 && !IsBartizanBase) || Type == 1)) scene().destroy(&gameObject());
+    const bool levelPad = (Type == 0 && !IsBartizanBase) || Type == 1;
+    if (gm && gm->IsWin && levelPad) {
+        scene().destroy(&gameObject());
+        return;
+    }
+    // The price rises with every tower placed: the pad says it before the hero steps on it.
+    if (levelPad && gm && !siteRaised_ && NumTxt && gm->BuildNum != shownPrice_) {
+        shownPrice_ = gm->BuildNum;
+        NumTxt->setText(std::to_string(shownPrice_));
+    }
+}
+
+void Foundation::ShowSiteNeeds(int remaining) {
+    siteRaised_ = true;
+    if (NumTxt) NumTxt->setText(std::to_string(std::max(remaining, 0)));
 }
 
 void Foundation::onTriggerEnter(eng::Collider& other) {

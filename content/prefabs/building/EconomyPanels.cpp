@@ -110,7 +110,7 @@ GameObject* keepPanel(eng::Scene& s, eng::Transform* canvas) {
     Card c = card(s, canvas, "KeepPanel", "Keep");
     auto* p = c.root->addComponent<Sylvark::KeepPanel>();
     onClick(c.close, p, &Sylvark::KeepPanel::OnClose);
-    p->Level = row(s, c.body, "Level", "Keep level", 130.0f);
+    p->Level = label(s, "Level", c.body, Vec2(560.0f, 44.0f), Vec3(0, 130.0f, 0), 30, kInk, "Keep");
     label(s, "Hint", c.body, Vec2(580.0f, 60.0f), Vec3(0, 70.0f, 0), 22, kInk,
           "Upgrading opens new pads and moves the fence out.");
     ui::Text* gold = nullptr;

@@ -1,0 +1,158 @@
+// What the shipped home screen says and does: the keep's mat opens its card on every visit and
+// the card names the keep as a player would, the skill bar carries its caption, and a bomber
+// felled by another's blast lies still and stays harmless.
+#include "tests/shipped/ShippedGame.h"
+
+#include "game/building/KeepCollider.h"
+#include "game/building/KeepPanel.h"
+#include "game/core/PlayeData.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/GuidePanel.h"
+#include "game/flow/UIManger.h"
+#include "game/monsters/BlastMonster.h"
+#include "game/player/BlastFuse.h"
+#include "game/player/Health.h"
+
+#include "content/prefabs/monsters/MonsterPrefabs.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+
+namespace shipped {
+namespace {
+
+using eng::GameObject;
+using Sylvark::GameManger;
+using Sylvark::PlayeData;
+
+class HomeScreens : public ShippedGame {
+protected:
+    GameManger* gm() { return GameManger::_instance.get(); }
+    GameObject* keepCard() { return Sylvark::UIManger::_instance ? Sylvark::UIManger::_instance->KeepPanel.get() : nullptr; }
+    std::string keepLevelRow() {
+        auto* p = keepCard() ? keepCard()->getComponent<Sylvark::KeepPanel>() : nullptr;
+        return p && p->Level ? p->Level->text : "<none>";
+    }
+
+    // A guide page that came up (the keep's, once it stands) is read and closed with its OK.
+    void answerGuide() {
+        auto* ui = Sylvark::UIManger::_instance.get();
+        auto* guide = ui && ui->GuideTipsPanel ? ui->GuideTipsPanel->getComponent<Sylvark::GuidePanel>() : nullptr;
+        if (!guide) return;
+        for (const auto& page : guide->GuideUi)
+            if (page && page->activeInHierarchy()) click(page->getComponentInChildren<eng::ui::Button>());
+        step();
+    }
+
+    // Steps off the keep's mat and back on `times` times; how often the card was up on the mat
+    // and down off it.
+    int visitsThatOpened(int times) {
+        auto* zone = scene().findObjectOfType<Sylvark::KeepCollider>();
+        if (!zone || !keepCard()) return -1;
+        const eng::Vec3 mat = zone->transform().position();
+        eng::Vec3 out = mat - zone->transform().parent()->position();
+        out.y = 0.0f;
+        const eng::Vec3 away = mat + glm::normalize(out) * 6.0f;
+        int opened = 0;
+        for (int i = 0; i < times; ++i) {
+            walkTo(away, 0.4f, 10.0);
+            step(10);
+            const bool closedOff = !keepCard()->activeSelf();
+            walkTo(mat, 0.3f, 10.0);
+            step(10);
+            opened += closedOff && keepCard()->activeSelf();
+        }
+        return opened;
+    }
+};
+
+TEST_F(HomeScreens, TheKeepsCardOpensOnEveryVisitAndNamesTheKeepJustBuiltAndUpgraded) {
+    PlayeData::SetFirstLanding(1);
+    PlayeData::SetTree(300);
+    ServiceSettings noAds;  // no interstitial over the card
+    noAds.houseAds.fillRate = 0.0;
+    launch(noAds);
+    pressPlay();
+    ASSERT_TRUE(gm() && gm()->Foundation[0]);
+    // The keep raised from its pad, the way a player does it.
+    ASSERT_TRUE(walkUntil(gm()->Foundation[0]->transform().position(), [] { return PlayeData::GetBuildStage() >= 1; }, 60.0))
+        << "the keep stands";
+    run(2.0);
+    answerGuide();
+    EXPECT_EQ(visitsThatOpened(3), 3) << "just built";
+    EXPECT_EQ(keepLevelRow(), "Keep");
+
+    PlayeData::SetTree(2500);
+    auto* panel = keepCard()->getComponent<Sylvark::KeepPanel>();
+    ASSERT_TRUE(panel && panel->But);
+    step();
+    ASSERT_TRUE(click(panel->But.get())) << "upgrade with logs";
+    step(5);
+    EXPECT_EQ(PlayeData::GetMainBasel(), 1);
+    EXPECT_EQ(keepLevelRow(), "Keep level 1");
+    EXPECT_EQ(visitsThatOpened(3), 3) << "after the upgrade";
+
+    relaunch(noAds);
+    pressPlay();
+    EXPECT_EQ(visitsThatOpened(2), 2) << "on the next launch";
+    EXPECT_EQ(keepLevelRow(), "Keep level 1");
+}
+
+TEST_F(HomeScreens, TheSkillBarSaysWhatItIs) {
+    launch();
+    pressPlay();
+    ASSERT_TRUE(gm() && gm()->SkillProgress);
+    std::string caption;
+    for (auto* t : gm()->SkillProgress->getComponentsInChildren<eng::ui::Text>(true)) caption += t->text;
+    EXPECT_NE(caption.find("Whirlwind"), std::string::npos) << caption;
+}
+
+// Two bombers go off beside a third, already hurt, whose own fuse is cold.
+TEST_F(HomeScreens, ABomberFelledByAnothersBlastLiesStillAndNoBlowSetsItOff) {
+    PlayeData::SetFirstLanding(1);
+    PlayeData::SetBuildStage(1);
+    launch();
+    pressPlay();
+    // Far from the hero, so nothing else reaches them.
+    const eng::Vec3 at = heroPosition() + eng::Vec3(16.0f, 0.0f, 0.0f);
+    eng::Prefab p = eng::Resources::load(content::monsters::kulouPath(1, content::monsters::kBlast));
+    ASSERT_TRUE(p);
+    auto spawn = [&](eng::Vec3 where) {
+        GameObject* g = scene().instantiate(p, where, eng::Quat(1, 0, 0, 0));
+        gm()->mEnemyList.push_back(g);
+        return g->getComponent<Sylvark::BlastMonster>();
+    };
+    Sylvark::BlastMonster* lit[] = {spawn(at + eng::Vec3(0.6f, 0, 0)), spawn(at + eng::Vec3(-0.6f, 0, 0))};
+    step();
+    for (auto* b : lit) Sylvark::BlastFuse::Hit(*b->getComponent<Sylvark::Health>());
+    // The third walks up just before the fuses burn down (it makes for the hero, not for them).
+    run(1.8);
+    Sylvark::BlastMonster* cold = spawn(at + eng::Vec3(0, 0, 0.8f));
+    step();
+    auto* coldHp = cold->getComponent<Sylvark::Health>();
+    ASSERT_NE(coldHp, nullptr);
+    coldHp->Hp = coldHp->MaxHp * 0.3f;  // less than one blast takes
+    run(1.4);  // the blasts open
+    const eng::Handle<GameObject> body(&cold->gameObject());
+    ASSERT_LE(coldHp->Hp, 0.0f) << "caught by the blast";
+    ASSERT_TRUE(body && !body->destroyed());
+    EXPECT_TRUE(std::none_of(gm()->mEnemyList.begin(), gm()->mEnemyList.end(), [&](const auto& m) { return m.get() == body.get(); }))
+        << "no longer counted";
+    const eng::Vec3 fell = cold->transform().position();
+    run(3.0);
+    EXPECT_LT(glm::distance(cold->transform().position(), fell), 0.05f) << "the body lies where it fell";
+    Sylvark::BlastFuse::Hit(*coldHp);  // the hero's swing through the body
+    run(3.0);
+    ASSERT_TRUE(body && !body->destroyed());
+    EXPECT_FALSE(cold->AttackBox && cold->AttackBox->enabled()) << "a cold body does not explode";
+    EXPECT_LT(glm::distance(cold->transform().position(), fell), 0.05f);
+}
+
+} // namespace
+} // namespace shipped
