@@ -1,8 +1,11 @@
 // What the shipped home screen says and does: the keep's mat opens its card on every visit and
-// the card names the keep as a player would, the skill bar carries its caption, and a bomber
+// the card names the keep as a player would, the skill bar carries its caption, the keep turns
+// see-through while the hero is behind it, and a bomber
 // felled by another's blast lies still and stays harmless.
 #include "tests/shipped/ShippedGame.h"
 
+#include "game/building/ArchitectureManager.h"
+#include "game/building/BuildingFade.h"
 #include "game/building/KeepCollider.h"
 #include "game/building/KeepPanel.h"
 #include "game/core/PlayeData.h"
@@ -19,6 +22,8 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -111,6 +116,43 @@ TEST_F(HomeScreens, TheSkillBarSaysWhatItIs) {
     std::string caption;
     for (auto* t : gm()->SkillProgress->getComponentsInChildren<eng::ui::Text>(true)) caption += t->text;
     EXPECT_NE(caption.find("Whirlwind"), std::string::npos) << caption;
+}
+
+TEST_F(HomeScreens, TheKeepTurnsSeeThroughWhileTheHeroIsBehindIt) {
+    PlayeData::SetFirstLanding(1);
+    PlayeData::SetBuildStage(8);
+    PlayeData::SetMainBasel(1);
+    launch();
+    pressPlay();
+    auto* fade = scene().findObjectOfType<Sylvark::BuildingFade>();
+    ASSERT_NE(fade, nullptr) << "on the viewpoint";
+    Sylvark::ArchitectureManager* keep = nullptr;
+    for (auto* b : scene().findObjectsOfType<Sylvark::ArchitectureManager>())
+        if (b->Type == 2) keep = b;
+    ASSERT_NE(keep, nullptr);
+    auto alphas = [&] {
+        float lo = 1.0f;
+        for (auto* r : keep->gameObject().getComponentsInChildren<eng::MeshRenderer>()) lo = std::min(lo, r->color().w);
+        return lo;
+    };
+    const eng::Vec3 at = keep->transform().position();
+    step(2);
+    EXPECT_FALSE(fade->Faded(*keep)) << "in front of it";
+    EXPECT_EQ(alphas(), 1.0f);
+    // Round its side to its back, away from the viewpoint.
+    const eng::Vec3 camAt = eng::Camera::mainOf(scene())->transform().position();
+    eng::Vec3 back = at - camAt;
+    back.y = 0.0f;
+    back = glm::normalize(back);
+    const eng::Vec3 side(back.z, 0.0f, -back.x);
+    for (eng::Vec3 p : {at + side * 5.0f - back * 2.0f, at + side * 5.0f + back * 4.5f, at + back * 4.5f}) walkTo(p, 0.4f, 10.0);
+    step(2);
+    EXPECT_TRUE(fade->Faded(*keep)) << "hero " << heroPosition().x << "," << heroPosition().z;
+    EXPECT_LT(alphas(), 0.5f);
+    for (eng::Vec3 p : {at + side * 5.0f + back * 4.5f, at + side * 5.0f - back * 6.0f}) walkTo(p, 0.4f, 10.0);
+    step(2);
+    EXPECT_FALSE(fade->Faded(*keep)) << "out from behind it";
+    EXPECT_EQ(alphas(), 1.0f) << "solid again";
 }
 
 // Two bombers go off beside a third, already hurt, whose own fuse is cold.
