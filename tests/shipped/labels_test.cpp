@@ -1,7 +1,9 @@
 // Labels that never overlap, measured on screen in the shipped scene: a pad's cost label and the
-// hero's hit points wherever he stands around the pad, and reward badges that follow each other.
+// hero's hit points wherever he stands around the pad, and reward badges that follow each other
+// without covering the counters and the objective line.
 #include "tests/shipped/ShippedGame.h"
 
+#include "game/building/ObjectiveLine.h"
 #include "game/building/PadHint.h"
 #include "game/flow/GameManger.h"
 #include "game/player/PlayerController.h"
@@ -75,31 +77,58 @@ TEST_F(ShippedGame, APadsCostNeverSitsOnTheHerosHitPoints) {
 
 // Badges from pickups collected in a row, at several paces (a badge rises 5 units a frame, so
 // some paces put a new one just under a full gap from the last).
-TEST_F(ShippedGame, RewardBadgesQueueInsteadOfCoveringEachOther) {
+struct ScreenSize {
+    const char* name;
+    int width, height;
+};
+void PrintTo(const ScreenSize& c, std::ostream* os) { *os << c.name; }
+
+class RewardBadges : public ShippedGame, public ::testing::WithParamInterface<ScreenSize> {};
+
+// Badges in quick succession never cover each other, nor the counters and the objective line
+// along the top edge, at any frame.
+TEST_P(RewardBadges, QueueInsteadOfCoveringEachOtherOrTheTopOfTheScreen) {
     launch();
+    resize(GetParam().width, GetParam().height);
     pressPlay();
     auto* gm = Sylvark::GameManger::_instance.get();
     ASSERT_TRUE(gm && gm->ProcessPar);
+    auto* line = scene().findObjectOfType<Sylvark::ObjectiveLine>();
+    ASSERT_TRUE(line && line->Panel);
+    // The objective's bottom edge and the counters' (the lower chip), from the top edge.
+    const bool narrow = GetParam().width < line->NarrowWidth;
+    const float objectiveBottom = -(narrow ? line->NarrowTop : line->WideTop) + 54.0f, countersBottom = 82.0f + 52.0f;
+    const float band = narrow ? std::max(objectiveBottom, countersBottom) : objectiveBottom;
+    const float top = static_cast<float>(GetParam().height) * 0.5f;
     eng::GameObject* pile = scene().instantiate(eng::Resources::load("Sylvark/Tree/GetTree"));
     ASSERT_NE(pile, nullptr);
     auto* pickup = pile->getComponentInChildren<Sylvark::GetTree>();
     ASSERT_NE(pickup, nullptr);
-    for (int pace : {1, 6, 12, 13}) {
+    int mostAtOnce = 0;
+    for (int pace : {1, 6, 12, 13, 30}) {
         SCOPED_TRACE(pace);
         run(2.5);  // the last pace's badges are gone
-        for (int i = 0; i < 6; ++i) {
-            pickup->LoadTreeReward(i % 3 == 2 ? 3 : i % 3);
-            step(pace);
+        for (int f = 0; f < 6 * pace + 150; ++f) {
+            if (f % pace == 0 && f / pace < 6) pickup->LoadTreeReward((f / pace) % 3 == 2 ? 3 : (f / pace) % 3);
+            step();
+            std::vector<eng::Vec3> at;
+            for (eng::Transform* t : gm->ProcessPar->children())
+                if (auto* r = t->gameObject().getComponent<Sylvark::TreeReward>(); r && t->gameObject().activeInHierarchy())
+                    at.push_back(t->localPosition());
+            mostAtOnce = std::max(mostAtOnce, static_cast<int>(at.size()));
+            std::sort(at.begin(), at.end(), [](const eng::Vec3& a, const eng::Vec3& b) { return a.y < b.y; });
+            for (size_t i = 1; i < at.size(); ++i) ASSERT_GE(at[i].y - at[i - 1].y, 56.0f) << "a badge is 56 high; frame " << f;
+            for (const eng::Vec3& p : at) ASSERT_LE(p.y + 28.0f, top - band) << "under the top band; frame " << f;
         }
-        std::vector<eng::Vec3> at;
-        for (eng::Transform* t : gm->ProcessPar->children())
-            if (auto* r = t->gameObject().getComponent<Sylvark::TreeReward>(); r && t->gameObject().activeInHierarchy())
-                at.push_back(t->localPosition());
-        ASSERT_EQ(at.size(), 6u);
-        std::sort(at.begin(), at.end(), [](const eng::Vec3& a, const eng::Vec3& b) { return a.y < b.y; });
-        for (size_t i = 1; i < at.size(); ++i) EXPECT_GE(at[i].y - at[i - 1].y, 56.0f) << "a badge is 56 high";
     }
+    // Held upright there is room for a queue above the hero; on a wide screen a new badge takes
+    // the place of the last.
+    EXPECT_GE(mostAtOnce, narrow ? 2 : 1) << "badges do queue";
 }
+
+const ScreenSize kScreens[] = {{"Wide", 1280, 720}, {"Upright", 720, 1280}};
+INSTANTIATE_TEST_SUITE_P(Screens, RewardBadges, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace shipped

@@ -213,7 +213,7 @@ eng::GameObject* buildPad(eng::Scene& s, eng::Transform* parent, int type, const
     label->transform().setLocalPosition(Vec3(-0.3f, 1.2f, 0));
     auto* text = label->addComponent<eng::TextMesh>();
     text->setText(std::to_string(buildCost(type)));
-    text->characterSize = 0.7f;
+    text->characterSize = kPadLabelSize;
     text->color = pl::cream;
     text->alwaysOnTop = true;
     text->anchor = eng::TextAnchor::MiddleLeft;
