@@ -5,7 +5,9 @@
 
 #include "game/building/ObjectiveLine.h"
 #include "game/building/PadHint.h"
+#include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/Portal.h"
 #include "game/player/PlayerController.h"
 #include "game/wood/GetTree.h"
 #include "game/wood/TreeReward.h"
@@ -126,8 +128,48 @@ TEST_P(RewardBadges, QueueInsteadOfCoveringEachOtherOrTheTopOfTheScreen) {
     EXPECT_GE(mostAtOnce, narrow ? 2 : 1) << "badges do queue";
 }
 
+class DoorLabel : public ShippedGame, public ::testing::WithParamInterface<ScreenSize> {};
+
+// After the campaign the home portal door's label is the longest it gets; it stays whole on
+// screen while the hero walks up to the door and stands at it.
+TEST_P(DoorLabel, CampaignWonStaysOnScreenAtTheDoor) {
+    Sylvark::PlayeData::SetFirstLanding(1);
+    Sylvark::PlayeData::SetBuildStage(8);
+    Sylvark::PlayeData::SetMainBasel(2);
+    Sylvark::PlayeData::SetEnclosingWallData(1);
+    Sylvark::PlayeData::SetLevel(31);
+    launch();
+    resize(GetParam().width, GetParam().height);
+    pressPlay();
+    Sylvark::Portal* door = nullptr;
+    for (auto* p : scene().findObjectsOfType<Sylvark::Portal>())
+        if (p->Type == Sylvark::Portal::kHome) door = p;
+    ASSERT_TRUE(door && door->leveltxt);
+    step();
+    ASSERT_EQ(door->leveltxt->text(), "Campaign won");
+    const eng::Vec3 at = door->transform().position();
+    int checked = 0;
+    walkUntil(at, [&] {
+        eng::Camera* cam = eng::Camera::mainOf(scene());
+        if (!cam) return false;
+        if (glm::length(eng::Vec2(heroPosition().x - at.x, heroPosition().z - at.z)) < 2.2f) {
+            const ScreenRect r = onScreen(*cam, *door->leveltxt);
+            EXPECT_GE(r.lo.x, 0.0f);
+            EXPECT_GE(r.lo.y, 0.0f);
+            EXPECT_LE(r.hi.x, static_cast<float>(GetParam().width)) << r.lo.x << " door " << at.x << "," << at.z << " hero " << heroPosition().x << "," << heroPosition().z;
+            EXPECT_LE(r.hi.y, static_cast<float>(GetParam().height)) << "hero " << heroPosition().x << "," << heroPosition().z << " door " << at.x << "," << at.z << " rect " << r.lo.x << ".." << r.hi.x << " x " << r.lo.y << ".." << r.hi.y;
+            ++checked;
+        }
+        return glm::length(eng::Vec2(heroPosition().x - at.x, heroPosition().z - at.z)) < 1.5f;
+    }, 30.0);
+    run(3.0);  // standing at the door: the tips come up, and he is not sent in
+    EXPECT_GT(checked, 0) << "the hero reached the door";
+}
+
 const ScreenSize kScreens[] = {{"Wide", 1280, 720}, {"Upright", 720, 1280}};
 INSTANTIATE_TEST_SUITE_P(Screens, RewardBadges, ::testing::ValuesIn(kScreens),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Screens, DoorLabel, ::testing::ValuesIn(kScreens),
                          [](const ::testing::TestParamInfo<ScreenSize>& info) { return std::string(info.param.name); });
 
 } // namespace
