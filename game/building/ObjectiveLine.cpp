@@ -75,7 +75,7 @@ const char* ObjectiveLine::ExitsText(bool nextLevelOpen) {
 }
 
 int ObjectiveLine::OpenExits(const GameManger& gm) {
-    if (!gm.IsCopy || !gm.IsWin) return 0;
+    if (!gm.IsCopy) return 0;  // the exits stand only once the level is won
     int open = 0;
     for (size_t i = 0; i < gm.WinExportlDor.size(); ++i)
         if (const eng::GameObject* p = gm.WinExportlDor[i].get(); p && p->activeInHierarchy()) open |= 1 << i;

@@ -1,11 +1,12 @@
 // What the shipped home screen says and does: the keep's mat opens its card on every visit and
 // the card names the keep as a player would, the skill bar carries its caption, the keep turns
-// see-through while the hero is behind it, and a bomber
+// see-through while the hero is behind it, the yard's stock is no louder than a pad, and a bomber
 // felled by another's blast lies still and stays harmless.
 #include "tests/shipped/ShippedGame.h"
 
 #include "game/building/ArchitectureManager.h"
 #include "game/building/BuildingFade.h"
+#include "game/building/Foundation.h"
 #include "game/building/KeepCollider.h"
 #include "game/building/KeepPanel.h"
 #include "game/core/PlayeData.h"
@@ -15,6 +16,7 @@
 #include "game/monsters/BlastMonster.h"
 #include "game/player/BlastFuse.h"
 #include "game/player/Health.h"
+#include "game/wood/LoggingField.h"
 
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 
@@ -24,6 +26,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -107,6 +110,22 @@ TEST_F(HomeScreens, TheKeepsCardOpensOnEveryVisitAndNamesTheKeepJustBuiltAndUpgr
     pressPlay();
     EXPECT_EQ(visitsThatOpened(2), 2) << "on the next launch";
     EXPECT_EQ(keepLevelRow(), "Keep level 1");
+}
+
+TEST_F(HomeScreens, TheYardsStockIsDrawnNoLargerThanAPadsCost) {
+    PlayeData::SetFirstLanding(1);
+    PlayeData::SetBuildStage(3);  // keep and yard stand; the shop's pad is open
+    launch();
+    pressPlay();
+    auto* yard = scene().findObjectOfType<Sylvark::LoggingField>();
+    ASSERT_TRUE(yard && yard->leveltxt);
+    Sylvark::Foundation* pad = nullptr;
+    for (auto* f : scene().findObjectsOfType<Sylvark::Foundation>())
+        if (f->NumTxt && f->gameObject().activeInHierarchy()) pad = f;
+    ASSERT_NE(pad, nullptr) << "the open pad";
+    auto height = [](eng::TextMesh& t) { return t.worldSize().y * t.transform().lossyScale().y; };
+    ASSERT_GT(height(*pad->NumTxt), 0.0f) << "the font is needed to measure labels";
+    EXPECT_LE(height(*yard->leveltxt), height(*pad->NumTxt) + 1e-4f) << yard->leveltxt->text();
 }
 
 TEST_F(HomeScreens, TheSkillBarSaysWhatItIs) {
