@@ -1,6 +1,6 @@
 // What the shipped home screen says and does: the keep's mat opens its card on every visit and
 // the card names the keep as a player would, the skill bar carries its caption, the keep turns
-// see-through while the hero is behind it, the yard's stock is no louder than a pad, and a bomber
+// see-through while the hero is behind it, the yard's stock is no louder than a pad, the shop names how good a rate is, and a bomber
 // felled by another's blast lies still and stays harmless.
 #include "tests/shipped/ShippedGame.h"
 
@@ -9,6 +9,7 @@
 #include "game/building/Foundation.h"
 #include "game/building/KeepCollider.h"
 #include "game/building/KeepPanel.h"
+#include "game/building/ShopPanel.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/GuidePanel.h"
@@ -27,6 +28,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/TextMesh.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -127,6 +130,40 @@ TEST_F(HomeScreens, TheYardsStockIsDrawnNoLargerThanAPadsCost) {
     ASSERT_GT(height(*pad->NumTxt), 0.0f) << "the font is needed to measure labels";
     EXPECT_LE(height(*yard->leveltxt), height(*pad->NumTxt) + 1e-4f) << yard->leveltxt->text();
 }
+
+struct DealCase {
+    const char* name;
+    int rate;  // logs for one gold coin
+    const char* deal;
+};
+void PrintTo(const DealCase& c, std::ostream* os) { *os << c.name; }
+const DealCase kDeals[] = {{"FewLogsACoin", 4, "Best price"}, {"Middling", 10, "Fair price"}, {"ManyLogsACoin", 14, "Poor price"}};
+
+class ShopDeal : public HomeScreens, public ::testing::WithParamInterface<DealCase> {};
+
+// A customer asking fewer logs for a coin is the better deal, and the card says so.
+TEST_P(ShopDeal, TheCardNamesHowGoodTheRateIs) {
+    PlayeData::SetFirstLanding(1);
+    PlayeData::SetBuildStage(8);
+    PlayeData::SetTree(200);
+    launch();
+    pressPlay();
+    auto* ui = Sylvark::UIManger::_instance.get();
+    ASSERT_TRUE(ui && ui->ShopPanelTips);
+    auto* shop = ui->ShopPanelTips->getComponent<Sylvark::ShopPanel>();
+    ASSERT_TRUE(shop && shop->DealTxt);
+    ui->ShopPanelTips->setActive(true);  // the first visit draws a customer
+    step();
+    ui->ShopPanelTips->setActive(false);
+    shop->Proportion = GetParam().rate;  // the customer who stays for the next visit
+    ui->ShopPanelTips->setActive(true);
+    step();
+    EXPECT_EQ(shop->DealTxt->text, GetParam().deal);
+    EXPECT_EQ(shop->ProportionState->sprite, eng::Sprites::load(Sylvark::ShopPanel::Badge(shop->ProportionType)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, ShopDeal, ::testing::ValuesIn(kDeals),
+                         [](const ::testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
 
 TEST_F(HomeScreens, TheSkillBarSaysWhatItIs) {
     launch();
