@@ -50,12 +50,13 @@ void Foundation::start() {
 void Foundation::update() {
     // Level tower pads go with the level once it is won.
     GameManger* gm = alive(GameManger::_instance);
-    const bool levelPad = (Type == 0 && !IsBartizanBase) || Type == 1;
-    if (gm && gm->IsWin && levelPad) {
+    if (gm && gm->IsWin && ((Type == 0 && !IsBartizanBase) || Type == 1)) {
         scene().destroy(&gameObject());
         return;
     }
-    // The price rises with every tower placed: the pad says it before the hero steps on it.
+    // A level's tower pad: the price rises with every tower placed, and the pad says it before
+    // the hero steps on it.
+    const bool levelPad = (Type == 0 || Type == 1) && !IsBartizanBase;
     if (levelPad && gm && !siteRaised_ && NumTxt && gm->BuildNum != shownPrice_) {
         shownPrice_ = gm->BuildNum;
         NumTxt->setText(std::to_string(shownPrice_));

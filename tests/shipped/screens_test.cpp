@@ -19,6 +19,7 @@
 #include "game/player/Health.h"
 #include "game/wood/LoggingField.h"
 
+#include "content/prefabs/building/BuildingModels.h"
 #include "content/prefabs/monsters/MonsterPrefabs.h"
 
 #include "engine/core/GameObject.h"
@@ -164,6 +165,22 @@ TEST_P(ShopDeal, TheCardNamesHowGoodTheRateIs) {
 
 INSTANTIATE_TEST_SUITE_P(Rates, ShopDeal, ::testing::ValuesIn(kDeals),
                          [](const ::testing::TestParamInfo<DealCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HomeScreens, HomeWatchtowerSlotsShowTheirOwnCostNotALevelsTowerPrice) {
+    PlayeData::SetFirstLanding(1);
+    PlayeData::SetBuildStage(8);
+    PlayeData::SetMainBasel(2);
+    launch();
+    pressPlay();
+    run(1.0);
+    int slots = 0;
+    for (auto* f : scene().findObjectsOfType<Sylvark::Foundation>())
+        if (f->IsBartizanBase && f->NumTxt && f->gameObject().activeInHierarchy()) {
+            ++slots;
+            EXPECT_EQ(f->NumTxt->text(), std::to_string(content::buildCost(f->Type))) << f->BartizanBaseDir;
+        }
+    EXPECT_GT(slots, 0) << "the keep's upgrades opened the slots";
+}
 
 TEST_F(HomeScreens, TheSkillBarSaysWhatItIs) {
     launch();
