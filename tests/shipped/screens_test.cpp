@@ -1,6 +1,6 @@
 // What the shipped home screen says and does: the keep's mat opens its card on every visit and
-// the card names the keep as a player would, the skill bar carries its caption, the keep turns
-// see-through while the hero is behind it, the yard's stock is no louder than a pad, the shop names how good a rate is, and a bomber
+// the card names the keep as a player would, the skill bar carries its caption, buildings turn
+// see-through while the hero is behind them, the yard's stock is no louder than a pad, the shop names how good a rate is, and a bomber
 // felled by another's blast lies still and stays harmless.
 #include "tests/shipped/ShippedGame.h"
 
@@ -191,42 +191,54 @@ TEST_F(HomeScreens, TheSkillBarSaysWhatItIs) {
     EXPECT_NE(caption.find("Whirlwind"), std::string::npos) << caption;
 }
 
-TEST_F(HomeScreens, TheKeepTurnsSeeThroughWhileTheHeroIsBehindIt) {
+struct FadeCase {
+    const char* name;
+    int type;  // the building's type
+};
+void PrintTo(const FadeCase& c, std::ostream* os) { *os << c.name; }
+const FadeCase kFades[] = {{"Keep", 2}, {"HomeCannonTower", 1}};
+
+class BuildingFades : public HomeScreens, public ::testing::WithParamInterface<FadeCase> {};
+
+TEST_P(BuildingFades, SeeThroughWhileTheHeroIsBehindIt) {
     PlayeData::SetFirstLanding(1);
     PlayeData::SetBuildStage(8);
     PlayeData::SetMainBasel(1);
+    PlayeData::SetBartizanBase(2, GameManger::MiddleLeft);  // a cannon tower on a home slot
     launch();
     pressPlay();
     auto* fade = scene().findObjectOfType<Sylvark::BuildingFade>();
     ASSERT_NE(fade, nullptr) << "on the viewpoint";
-    Sylvark::ArchitectureManager* keep = nullptr;
+    Sylvark::ArchitectureManager* building = nullptr;
     for (auto* b : scene().findObjectsOfType<Sylvark::ArchitectureManager>())
-        if (b->Type == 2) keep = b;
-    ASSERT_NE(keep, nullptr);
+        if (b->Type == GetParam().type) building = b;
+    ASSERT_NE(building, nullptr);
     auto alphas = [&] {
         float lo = 1.0f;
-        for (auto* r : keep->gameObject().getComponentsInChildren<eng::MeshRenderer>()) lo = std::min(lo, r->color().w);
+        for (auto* r : building->gameObject().getComponentsInChildren<eng::MeshRenderer>()) lo = std::min(lo, r->color().w);
         return lo;
     };
-    const eng::Vec3 at = keep->transform().position();
+    const eng::Vec3 at = building->transform().position();
     step(2);
-    EXPECT_FALSE(fade->Faded(*keep)) << "in front of it";
+    EXPECT_FALSE(fade->Faded(*building)) << "the hero is elsewhere";
     EXPECT_EQ(alphas(), 1.0f);
-    // Round its side to its back, away from the viewpoint.
-    const eng::Vec3 camAt = eng::Camera::mainOf(scene())->transform().position();
-    eng::Vec3 back = at - camAt;
+    // Round its side to its back, as the follow camera looks.
+    eng::Vec3 back = eng::Camera::mainOf(scene())->transform().forward();
     back.y = 0.0f;
     back = glm::normalize(back);
     const eng::Vec3 side(back.z, 0.0f, -back.x);
-    for (eng::Vec3 p : {at + side * 5.0f - back * 2.0f, at + side * 5.0f + back * 4.5f, at + back * 4.5f}) walkTo(p, 0.4f, 10.0);
+    for (eng::Vec3 p : {at + side * 5.0f - back * 2.0f, at + side * 5.0f + back * 3.5f, at + back * 3.5f}) walkTo(p, 0.4f, 10.0);
     step(2);
-    EXPECT_TRUE(fade->Faded(*keep)) << "hero " << heroPosition().x << "," << heroPosition().z;
+    EXPECT_TRUE(fade->Faded(*building)) << "hero " << heroPosition().x << "," << heroPosition().z;
     EXPECT_LT(alphas(), 0.5f);
-    for (eng::Vec3 p : {at + side * 5.0f + back * 4.5f, at + side * 5.0f - back * 6.0f}) walkTo(p, 0.4f, 10.0);
+    for (eng::Vec3 p : {at + side * 5.0f + back * 3.5f, at + side * 5.0f - back * 6.0f}) walkTo(p, 0.4f, 10.0);
     step(2);
-    EXPECT_FALSE(fade->Faded(*keep)) << "out from behind it";
+    EXPECT_FALSE(fade->Faded(*building)) << "out from behind it";
     EXPECT_EQ(alphas(), 1.0f) << "solid again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Buildings, BuildingFades, ::testing::ValuesIn(kFades),
+                         [](const ::testing::TestParamInfo<FadeCase>& info) { return std::string(info.param.name); });
 
 // Two bombers go off beside a third, already hurt, whose own fuse is cold.
 TEST_F(HomeScreens, ABomberFelledByAnothersBlastLiesStillAndNoBlowSetsItOff) {
