@@ -182,6 +182,23 @@ TEST_F(HomeScreens, HomeWatchtowerSlotsShowTheirOwnCostNotALevelsTowerPrice) {
     EXPECT_GT(slots, 0) << "the keep's upgrades opened the slots";
 }
 
+// Countdown markers and reward badges live under one holder, drawn before every card, so a card's
+// title and close button always lie over them.
+TEST_F(HomeScreens, CardsAreDrawnOverTheMarkersAndBadges) {
+    launch();
+    pressPlay();
+    auto* ui = Sylvark::UIManger::_instance.get();
+    ASSERT_TRUE(ui && gm() && gm()->ProcessPar);
+    const eng::Transform* holder = gm()->ProcessPar;
+    for (const auto& card : {ui->KeepPanel, ui->ShopPanelTips, ui->LoggingFieldTips, ui->BlacksmithPanelTips, ui->HospitalPanel,
+                             ui->TowerCollegePanel, ui->FoundationPanel, ui->WinPanel}) {
+        ASSERT_TRUE(card);
+        SCOPED_TRACE(card->name());
+        ASSERT_EQ(card->transform().parent(), holder->parent()) << "on the same canvas";
+        EXPECT_GT(card->transform().siblingIndex(), holder->siblingIndex());
+    }
+}
+
 TEST_F(HomeScreens, TheSkillBarSaysWhatItIs) {
     launch();
     pressPlay();
