@@ -218,46 +218,45 @@ class Scenario:
             b.wait_for("!document.fullscreenElement", 10, "full screen to end")
         return answer
 
-    def chop(self):
-        # The on-screen joystick: a drag from the right of the hero to the left holds him walking
-        # left, into the trees.
+    def drag_until_logs(self, down, move, up):
+        """Holds the on-screen joystick dragged from the right of the hero one way after another
+        (left first, into the trees; the nearest may be felled) until a tree gives logs:
+        (logs before, logs after, the way)."""
         before = self.logs()
-        b = self.browser
-        b.call("Input.dispatchMouseEvent", type="mousePressed", x=900, y=400, button="left", clickCount=1)
-        try:
-            for x in range(890, 779, -10):
-                b.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=400, button="left", buttons=1)
-                time.sleep(0.02)
-            end = time.monotonic() + 20
-            while self.logs() <= before and time.monotonic() < end:
-                time.sleep(0.25)
-        finally:
-            b.call("Input.dispatchMouseEvent", type="mouseReleased", x=780, y=400, button="left", clickCount=1)
-        got = self.logs()
-        if got <= before:
-            raise AssertionError(f"logs stayed at {before} while the joystick walked the hero left into the trees")
-        self.chopped = got
-        return f"logs {before} -> {got}"
-
-    def touch_chops(self):
-        # A finger on the screen steers as the mouse does: dragged one way after another (the
-        # nearest trees may be felled) until a tree gives logs.
-        b = self.browser
-        before = self.logs()
-        for dx, dy, seconds in ((-1, 0, 20), (0, -1, 8), (1, 0, 8), (0, 1, 8)):
-            b.touch("touchStart", 900, 400)
+        for dx, dy in ((-1, 0), (0, -1), (1, 0), (0, 1)):
+            down(900, 400)
+            x, y = 900, 400
             try:
                 for step in range(1, 12):
-                    b.touch("touchMove", 900 + dx * 10 * step, 400 + dy * 10 * step)
+                    x, y = 900 + dx * 10 * step, 400 + dy * 10 * step
+                    move(x, y)
                     time.sleep(0.02)
-                end = time.monotonic() + seconds
+                end = time.monotonic() + 20
                 while self.logs() <= before and time.monotonic() < end:
                     time.sleep(0.25)
             finally:
-                b.touch("touchEnd")
+                up(x, y)
             if self.logs() > before:
-                return f"logs {before} -> {self.logs()} (dragged {dx},{dy})"
-        raise AssertionError(f"logs stayed at {before} while a finger dragged the joystick four ways")
+                return before, self.logs(), (dx, dy)
+        raise AssertionError(f"logs stayed at {before} while the joystick was dragged four ways")
+
+    def chop(self):
+        b = self.browser
+        before, got, way = self.drag_until_logs(
+            lambda x, y: b.call("Input.dispatchMouseEvent", type="mousePressed", x=x, y=y, button="left", clickCount=1),
+            lambda x, y: b.call("Input.dispatchMouseEvent", type="mouseMoved", x=x, y=y, button="left", buttons=1),
+            lambda x, y: b.call("Input.dispatchMouseEvent", type="mouseReleased", x=x, y=y, button="left", clickCount=1))
+        self.chopped = got
+        return f"logs {before} -> {got} (dragged {way})"
+
+    def touch_chops(self):
+        # A finger on the screen steers as the mouse does.
+        b = self.browser
+        before, got, way = self.drag_until_logs(lambda x, y: b.touch("touchStart", x, y),
+                                                lambda x, y: b.touch("touchMove", x, y),
+                                                lambda x, y: b.touch("touchEnd"))
+        self.chopped = got
+        return f"logs {before} -> {got} (dragged {way})"
 
     def reload_keeps(self):
         # The copy into IndexedDB of the last commit runs in the background for some
