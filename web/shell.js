@@ -1,5 +1,6 @@
-// The page around the game: its arguments from the address (?seed=7&autoplay&frames=600 become
-// --seed 7 --autoplay --frames 600) and settings, the canvas, pause when the page is hidden, a save when it goes away, and the notices the player must see.
+// The page around the game: its arguments and settings from the address (?seed=7&autoplay
+// becomes --seed 7 --autoplay), the canvas, pause when the page is hidden, a save when it goes
+// away, and the notices the player must see.
 (function () {
   var canvas = document.getElementById('canvas');
   var status = document.getElementById('status');
@@ -8,7 +9,7 @@
   var args = [];
   var env = {};
   // Settings the desktop reads from its environment come the same way: promo-host=ORIGIN is
-  // SYLVARK_PROMO_HOST (that server must name this page's origin in its CORS answers).
+  // SYLVARK_PROMO_HOST (the page's own origin, or a server that lets this origin read it).
   var settings = { 'promo-host': 'SYLVARK_PROMO_HOST' };
   var params = new URLSearchParams(location.search);
   params.forEach(function (value, key) {
