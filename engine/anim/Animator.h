@@ -96,6 +96,7 @@ private:
     std::vector<std::pair<int, int>> channelBindings_;  // (channel index, binding index) of the current clip
     float blendSeconds_ = 0.0f, blendElapsed_ = 0.0f;
     std::vector<Vec3> targets_;
+    std::vector<Transform*> posed_;   // of applyPose: the bones it moves this time
     std::vector<std::string> warned_;
     bool reserved_ = false;       // room taken for every state of the controller
 };
@@ -111,7 +112,7 @@ public:
 
 private:
     std::vector<Handle<Component>> animators_;
-    std::vector<Handle<Component>> scratch_;
+    std::vector<Animator*> scratch_;
 };
 
 } // namespace eng
