@@ -293,19 +293,16 @@ void Animator::applyPose(float dt) {
     // The bones that move are looked up in a pass of their own: finding out whether a bone still
     // exists reads memory far from everything else, and with nothing in between the processor
     // fetches many of them at once. They are then posed in the same order as ever.
-    posed_.resize(bindings_.size());
+    posed_.clear();
     for (size_t i = 0; i < bindings_.size(); ++i) {
         Binding& b = bindings_[i];
         Vec3 off = w >= 1.0f ? targets_[i] : b.blendFrom + (targets_[i] - b.blendFrom) * w;
-        posed_[i] = nullptr;
         if (off == b.offset) continue;
         b.offset = off;
-        if (GameObject* g = b.object.get()) posed_[i] = &g->transform();
+        if (GameObject* g = b.object.get()) posed_.emplace_back(&g->transform(), &b);
     }
-    for (size_t i = 0; i < bindings_.size(); ++i) {
-        Transform* tr = posed_[i];
-        if (!tr) continue;
-        const Binding& b = bindings_[i];
+    for (auto [tr, bp] : posed_) {
+        const Binding& b = *bp;
         switch (b.property) {
         case PoseProperty::Position: tr->setLocalPosition(b.restPosition + b.offset); break;
         case PoseProperty::Rotation: tr->setLocalRotation(b.restRotation * quatFromEuler(b.offset)); break;
