@@ -21,8 +21,12 @@ from browser import Browser  # noqa: E402
 SERVE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "web", "serve.py")
 
 
+PROFILES = []  # the browsers' profile folders, removed at the end
+
+
 def session(url, throttle=None):
-    b = Browser(tempfile.mkdtemp(prefix="sylvark-figures-")).start()
+    PROFILES.append(tempfile.mkdtemp(prefix="sylvark-figures-"))
+    b = Browser(PROFILES[-1]).start()
     b.call("Emulation.setDeviceMetricsOverride", width=1280, height=720, deviceScaleFactor=1, mobile=False)
     if throttle:
         b.call("Network.enable")
@@ -59,7 +63,8 @@ def replay(base, native, frames=12000, seed=7):
     out = subprocess.run([native, "--headless", "--fast", "--seed", str(seed), "--replay", rec, "--data-dir",
                           os.path.join(work, "d1")], check=True, env=env, capture_output=True, text=True).stdout
     want = status_lines(out.splitlines())
-    b = Browser(tempfile.mkdtemp(prefix="sylvark-figures-")).start()
+    PROFILES.append(tempfile.mkdtemp(prefix="sylvark-figures-"))
+    b = Browser(PROFILES[-1]).start()
     try:
         # The recording goes into the page's saved folder (IndexedDB), then the page replays it.
         b.goto(base + "&headless&frames=1")
@@ -191,6 +196,8 @@ def main():
             print("the bot headless:", headless_bot(base, sys.argv[2]))
     finally:
         server.kill()
+        for p in PROFILES:
+            shutil.rmtree(p, ignore_errors=True)
 
 
 if __name__ == "__main__":
