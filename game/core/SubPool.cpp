@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace Sylvark {
 namespace {
 
@@ -31,18 +33,42 @@ eng::GameObject* SubPool::SubPoolSpawn(eng::Transform& pos) {
         // Copies left from another scene are skipped like destroyed ones.
         if (!g || g->destroyed() || &g->scene() != &scene || g->activeSelf()) continue;
         obj = g;
-        obj->transform().setPositionAndRotation(pos.position(), pos.rotation());
+        if (auto fresh = std::find(unspawned_.begin(), unspawned_.end(), g); fresh != unspawned_.end()) {
+            unspawned_.erase(fresh);
+            obj->transform().setPositionAndRotation(pos.position(), eng::Quat(1, 0, 0, 0));
+        } else {
+            obj->transform().setPositionAndRotation(pos.position(), pos.rotation());
+        }
         break;
     }
     if (!obj) {
-        if (!valid_ || !eng::Resources::exists(path_)) return nullptr;
-        obj = scene.instantiate(eng::Resources::load(path_), pos.position(), eng::Quat(1, 0, 0, 0));
+        obj = make(scene, pos.position());
         if (!obj) return nullptr;
-        pool_.emplace_back(obj);
     }
     obj->setActive(true);
     forEachHook(*obj, [](IControl& hooks) { hooks.Spawn(); });
     return obj;
+}
+
+eng::GameObject* SubPool::make(eng::Scene& scene, const eng::Vec3& at) {
+    if (!valid_ || !eng::Resources::exists(path_)) return nullptr;
+    eng::GameObject* obj = scene.instantiate(eng::Resources::load(path_), at, eng::Quat(1, 0, 0, 0));
+    if (obj) pool_.emplace_back(obj);
+    return obj;
+}
+
+void SubPool::Reserve(eng::Scene& scene, int copies) {
+    int have = 0;
+    for (const auto& h : pool_)
+        if (eng::GameObject* g = h.get(); g && !g->destroyed() && &g->scene() == &scene) ++have;
+    unspawned_.reserve(unspawned_.size() + static_cast<size_t>(std::max(0, copies - have)));
+    pool_.reserve(pool_.size() + static_cast<size_t>(std::max(0, copies - have)));
+    for (; have < copies; ++have) {
+        eng::GameObject* obj = make(scene, eng::Vec3(0.0f));
+        if (!obj) return;
+        obj->setActive(false);
+        unspawned_.push_back(obj);
+    }
 }
 
 void SubPool::SubPoolUnSpawn(eng::GameObject* obj) {
