@@ -16,7 +16,14 @@ constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2;
 Scene* Scene::current() { return g_current; }
 void Scene::makeCurrent() { g_current = this; }
 
-Scene::Scene() = default;
+// The removal and delayed-call lists at a fight's size from the start, not grown during it.
+Scene::Scene() {
+    pendingDestroy_.reserve(256);
+    destroyBatch_.reserve(256);
+    shedding_.reserve(256);
+    delayedDestroys_.reserve(256);
+    invokes_.reserve(512);
+}
 
 Scene::~Scene() {
     // Tear down without running game steps: routines first (they reference components).
@@ -112,6 +119,8 @@ void Scene::endBuild() {
     while (!pendingAwake_.empty()) {
         ScratchStack<Component*>::Lease batch(componentWalks_);
         batch->swap(pendingAwake_);
+        for (Component* c : *batch)
+            if (!c->destroyed_) c->onBuilt();
         for (Component* c : *batch)
             if (!c->destroyed_) activate(*c);
     }

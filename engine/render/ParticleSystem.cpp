@@ -17,6 +17,7 @@ void ParticleSystem::awake() {
     if (playOnAwake) play();
 }
 
+void ParticleSystem::onBuilt() { reserveFor(0); }
 void ParticleSystem::start() { reserveFor(0); }
 
 void ParticleSystem::play() {

@@ -7,6 +7,7 @@
 
 #include "game/core/PlayeData.h"
 #include "game/core/PoolControl.h"
+#include "game/flow/CampaignRecord.h"
 #include "game/flow/GameManger.h"
 #include "game/flow/LoadEnemyManager.h"
 #include "game/flow/UIManger.h"
@@ -18,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Scene.h"
+#include "engine/prefs/Prefs.h"
 #include "engine/ui/Button.h"
 
 #include "tests/support/CountingAllocator.h"
@@ -46,6 +48,10 @@ protected:
         PlayeData::SetLevel(30);
         PlayeData::SetArms(22);
         PlayeData::SetShield(44);
+        // and the gold of the levels before, so a coin picked up adds to what is saved
+        PlayeData::SetGold(400);
+        eng::Prefs::instance().setInt(Sylvark::CampaignRecord::kGoldEarnedKey, 25000);
+        eng::Prefs::instance().setInt(Sylvark::CampaignRecord::kFelledKey, 2500);
         ServiceSettings noAds;
         noAds.houseAds.fillRate = 0.0;
         launch(noAds);
@@ -74,15 +80,21 @@ protected:
         if (auto* hero = Sylvark::PlayerController::_instance.get())
             if (auto* hp = hero->getComponent<Health>()) hp->Hp = hp->MaxHp;
     }
-    // One skeleton felled, as the hero's axe strikes (a bomber's fuse is lit by the blow).
+    // The skeleton nearest the hero felled, as his axe strikes (a bomber's fuse is lit by the
+    // blow); what it drops lies where he stands.
     bool fellOne() {
+        Health* nearest = nullptr;
+        float best = 1e30f;
         for (const auto& m : gm()->mEnemyList)
-            if (auto* h = m ? m->getComponent<Health>() : nullptr; h && h->started() && h->Hp > 0.0f) {
-                Sylvark::BlastFuse::Hit(*h);
-                h->RefreshHp(1e9f, 0);
-                return true;
-            }
-        return false;
+            if (auto* h = m ? m->getComponent<Health>() : nullptr; h && h->started() && h->Hp > 0.0f)
+                if (const float d = glm::length(m->transform().position() - heroPosition()); d < best) {
+                    best = d;
+                    nearest = h;
+                }
+        if (!nearest) return false;
+        Sylvark::BlastFuse::Hit(*nearest);
+        nearest->RefreshHp(1e9f, 0);
+        return true;
     }
     int activeCopies(const char* pool) {
         int n = 0;
@@ -98,21 +110,22 @@ TEST_F(LevelAllocations, ALevel30FightAllocatesNothingOnceTheWaveIsOut) {
     ASSERT_NE(levelRun(), nullptr);
     ASSERT_GT(placeTowers(), 0);
     // Warm: the first wave called and every group of it out, the first of each kind of death
-    // seen (a skeleton felled every half second).
+    // and pickup seen (a skeleton felled every two seconds, its coins picked up).
+    const int goldBefore = PlayeData::GetGold();
     bool spawning = false;
-    int frame = 0;
-    for (; frame < 60 * 120; ++frame) {
+    for (int frame = 0; frame < 60 * 120; ++frame) {
         answerWaveOffer();
         keepHeroAlive();
-        if (frame % 30 == 0 && spawning) fellOne();
+        if (frame % 120 == 0 && spawning) fellOne();
         step();
         spawning = spawning || levelRun()->RunningStreams() > 0;
-        if (spawning && levelRun()->RunningStreams() == 0 && frame > 60 * 20) break;
+        if (spawning && levelRun()->RunningStreams() == 0 && frame > 60 * 20 && PlayeData::GetGold() > goldBefore) break;
     }
     ASSERT_TRUE(spawning) << "the wave came";
     ASSERT_EQ(levelRun()->RunningStreams(), 0) << "every group of the wave is out";
+    ASSERT_GT(PlayeData::GetGold(), goldBefore) << "the hero picked up coins";
     const int alive = static_cast<int>(gm()->mEnemyList.size());
-    const int coins = activeCopies(Health::kCoinPath);
+    const int coins = activeCopies(Health::kCoinPath), gold = PlayeData::GetGold();
 
     long long allocations = 0;
     int felled = 0;
@@ -126,7 +139,8 @@ TEST_F(LevelAllocations, ALevel30FightAllocatesNothingOnceTheWaveIsOut) {
     EXPECT_EQ(allocations, 0);
     EXPECT_GT(alive, 40) << "a level-30 wave";
     EXPECT_GE(felled, 15);
-    EXPECT_GT(activeCopies(Health::kCoinPath), coins) << "the fallen dropped coins";
+    EXPECT_GT(activeCopies(Health::kCoinPath) + (PlayeData::GetGold() - gold), coins) << "the fallen dropped coins";
+    EXPECT_GT(PlayeData::GetGold(), gold) << "and the hero picked some up";
 }
 
 } // namespace
