@@ -97,6 +97,9 @@ struct CombatRun {
         }
         // As a level does when it loads: three melee skeletons to one archer.
         Sylvark::FightPools::Reserve(s, skeletons, skeletons / 4, kTowers);
+        // and the arrows this bench keeps in flight besides the towers' own
+        Sylvark::PoolControl::Instance().Reserve(Sylvark::ArcherArrow::kPoolKey, s,
+                                                 kArrowsInFlight + Sylvark::FightPools::kArrowsPerTower * kTowers);
         for (int i = 0; i < skeletons; ++i) {
             // A ring 14 to 60 m out; three melee skeletons to one archer, every tier.
             const float a = static_cast<float>(i) * 2.39996f;

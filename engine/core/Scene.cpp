@@ -16,13 +16,15 @@ constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2;
 Scene* Scene::current() { return g_current; }
 void Scene::makeCurrent() { g_current = this; }
 
-// The removal and delayed-call lists at a fight's size from the start, not grown during it.
+// The removal and delayed-call lists at a fight's size from the start, not grown during it,
 Scene::Scene() {
     pendingDestroy_.reserve(256);
     destroyBatch_.reserve(256);
     shedding_.reserve(256);
     delayedDestroys_.reserve(256);
     invokes_.reserve(512);
+    // and the step lists, which a part first shown mid-game joins
+    for (StepList& s : stepLists_) s.list.reserve(1024);
 }
 
 Scene::~Scene() {

@@ -193,6 +193,7 @@ private:
         };
         const std::vector<Entry>& entries() const { return v_; }
         size_t size() const { return v_.size(); }
+        void reserve(size_t n) { v_.reserve(n); }
         size_t live() const { return v_.size() - holes_; }
         T* at(size_t i) const { return v_[i].item; }
         const Entry& entry(size_t i) const { return v_[i]; }
