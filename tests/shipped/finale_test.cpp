@@ -25,6 +25,7 @@
 #include "engine/render/TextMesh.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 
 #include <map>
 
@@ -124,7 +125,15 @@ TEST_F(Finale, WinningTheLastLevelShowsTheCampaignsFiguresThenTheWayHome) {
     ASSERT_EQ(exits.size(), 2u);
     EXPECT_FALSE(exits[0]->activeSelf() || exits[1]->activeSelf()) << "no way on while the screen is up";
 
-    ASSERT_TRUE(click(screen->getComponentInChildren<eng::ui::Button>())) << "Return home";
+    // The way home has the focus and is pressed with the keyboard alone, like every screen.
+    step();
+    eng::ui::Button* focused = eng::ui::UiSystem::ensure(scene()).focus().focused();
+    ASSERT_TRUE(focused && focused->transform().isChildOf(screen->transform())) << "the screen takes the focus";
+    EXPECT_EQ(focused->gameObject().name(), "Close") << "Return home";
+    eng::Input::instance().injectKey(eng::Key::Return, true);
+    step();
+    eng::Input::instance().injectKey(eng::Key::Return, false);
+    step();
     EXPECT_FALSE(screen->activeSelf());
     EXPECT_FALSE(exits[0]->activeSelf()) << "no next level";
     ASSERT_TRUE(exits[1]->activeSelf()) << "the way home";
