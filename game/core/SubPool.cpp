@@ -33,7 +33,8 @@ eng::GameObject* SubPool::SubPoolSpawn(eng::Transform& pos) {
         // Copies left from another scene are skipped like destroyed ones.
         if (!g || g->destroyed() || &g->scene() != &scene || g->activeSelf()) continue;
         obj = g;
-        if (auto fresh = std::find(unspawned_.begin(), unspawned_.end(), g); fresh != unspawned_.end()) {
+        auto fresh = std::find_if(unspawned_.begin(), unspawned_.end(), [g](const auto& u) { return u.get() == g; });
+        if (fresh != unspawned_.end()) {
             unspawned_.erase(fresh);
             obj->transform().setPositionAndRotation(pos.position(), eng::Quat(1, 0, 0, 0));
         } else {
@@ -67,7 +68,7 @@ void SubPool::Reserve(eng::Scene& scene, int copies) {
         eng::GameObject* obj = make(scene, eng::Vec3(0.0f));
         if (!obj) return;
         obj->setActive(false);
-        unspawned_.push_back(obj);
+        unspawned_.emplace_back(obj);
     }
 }
 

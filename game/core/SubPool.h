@@ -46,7 +46,7 @@ private:
     bool valid_ = false;
     std::string name_;
     std::vector<eng::Handle<eng::GameObject>> pool_;
-    std::vector<const eng::GameObject*> unspawned_;  // reserved copies never spawned yet
+    std::vector<eng::Handle<eng::GameObject>> unspawned_;  // reserved copies never spawned yet
 };
 
 } // namespace Sylvark
