@@ -543,9 +543,22 @@ RoutineId Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     h.promise().owner = &owner;
     h.promise().root = id;
-    roots_[id] = Root{h, &owner};
+    if (!spareRoots_.empty()) {
+        auto node = std::move(spareRoots_.back());
+        spareRoots_.pop_back();
+        node.key() = id;
+        node.mapped() = Root{h, &owner};
+        roots_.insert(std::move(node));
+    } else {
+        roots_[id] = Root{h, &owner};
+    }
     resume(h, id);
     return id;
+}
+
+void Scene::dropRoot(std::unordered_map<RoutineId, Root>::iterator it) {
+    if (spareRoots_.size() == spareRoots_.capacity()) spareRoots_.reserve(spareRoots_.size() * 2 + 16);
+    spareRoots_.push_back(roots_.extract(it));
 }
 
 void Scene::resume(Routine::Handle h, RoutineId root) {
@@ -553,7 +566,7 @@ void Scene::resume(Routine::Handle h, RoutineId root) {
     auto it = roots_.find(root);
     if (it != roots_.end() && it->second.handle.done()) {
         it->second.handle.destroy();
-        roots_.erase(it);
+        dropRoot(it);
     }
 }
 
@@ -594,7 +607,7 @@ void Scene::stopRoutine(RoutineId id) {
     if (it == roots_.end()) return;
     std::erase_if(waits_, [id](const Wait& w) { return w.root == id; });
     Routine::Handle h = it->second.handle;
-    roots_.erase(it);
+    dropRoot(it);
     h.destroy();
 }
 

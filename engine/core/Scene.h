@@ -325,6 +325,9 @@ private:
         Component* owner;
     };
     std::unordered_map<RoutineId, Root> roots_;
+    // Entries of ended routines, kept to hold the next ones: starting a routine allocates nothing.
+    std::vector<std::unordered_map<RoutineId, Root>::node_type> spareRoots_;
+    void dropRoot(std::unordered_map<RoutineId, Root>::iterator it);
     RoutineId nextRoutine_ = 1;
     struct Wait {
         detail::WaitKind kind;

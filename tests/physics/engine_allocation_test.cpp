@@ -135,6 +135,44 @@ TEST(EngineAllocations, PooledObjectsComingAndGoingAllocateNothingOnceWarm) {
     EXPECT_GT(counts.late, before.late);
 }
 
+// Short routines started over and over, as hits and deaths start them in a fight: each waits,
+// awaits a nested one and ends. Once warm they reuse the frames and entries of those that ended.
+class Flashes : public eng::Component {
+public:
+    int started = 0, ended = 0;
+    void update() override {
+        if (scene().time().frameCount % 3 == 0) {
+            startCoroutine(flash(started % 4));
+            ++started;
+        }
+    }
+
+private:
+    eng::Routine fade(int steps) {
+        for (int i = 0; i < steps; ++i) co_await eng::nextFrame();
+    }
+    eng::Routine flash(int steps) {
+        co_await eng::seconds(0.05);
+        co_await fade(steps);
+        co_await eng::until([this] { return started > 0; });
+        ++ended;
+    }
+};
+
+TEST(EngineAllocations, RoutinesStartedAndEndingAllocateNothingOnceWarm) {
+    eng::Scene scene;
+    scene.makeCurrent();
+    auto* flashes = scene.createObject("Flashes")->addComponent<Flashes>();
+    for (int i = 0; i < 300; ++i) scene.step(1.0f / 60.0f);  // warm
+    const int started = flashes->started, ended = flashes->ended;
+    const long long allocations = eng::test::allocationsDuring([&] {
+        for (int i = 0; i < 600; ++i) scene.step(1.0f / 60.0f);
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GE(flashes->started - started, 190);
+    EXPECT_GE(flashes->ended - ended, 180) << "the routines ran to their end";
+}
+
 // A prefab with a burst built inactive (a shell's landing flash): it plays on waking, the first
 // time its object is shown. Once as many have been shown and hidden as will show at once (the
 // lists they join have that size), shown for the first time mid-game, with log lines written in
