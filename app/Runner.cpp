@@ -110,7 +110,13 @@ struct Playing {
         }
         if (auto recorded = replay.nextFrameSeconds()) dt = *recorded;
         scene->step(dt);
-        if (scene->time().frameCount == 1) eng::Log::info("{}", startup.firstFrameLine());
+        if (scene->time().frameCount == 1) {
+            eng::Log::info("{}", startup.firstFrameLine());
+            // The sound device opens once the first frame is up, on its own thread: its open
+            // and the mixer's thread would otherwise compete with the window and that frame.
+            // Sounds started before it are heard from when it is ready.
+            if (window) eng::Audio::openDeviceInBackground();
+        }
         for (const auto& [kind, frame] : opt.showAds)
             if (scene->time().frameCount == frame) showAd(kind);
         if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) return std::nullopt;
@@ -241,7 +247,6 @@ int Runner::run() {
             window->setIcon(icon::render(64), 64);
             if (ws.fullscreen) window->setFullscreen(true);
             eng::Input::instance().setScreenSize(window->width(), window->height());
-            eng::Audio::openDeviceInBackground();  // the first frame does not wait for it
         }
         startup.mark("window");
     }
