@@ -15,6 +15,7 @@ constexpr float kLowHealth = 0.35f;     // share of full health below which the 
 constexpr int kClickGap = 12;           // frames between two clicks
 constexpr int kLastLevel = 30;
 constexpr int kKeepTop = 2;             // the keep's last upgrade level
+constexpr const char* kKeepCard = "opens new pads";  // the keep card's hint, there at every level
 constexpr double kHomeStay = 45.0;      // seconds at home between two runs (more after a failed try)
 
 float flat(eng::Vec3 a, eng::Vec3 b) { return glm::length(eng::Vec2(a.x - b.x, a.z - b.z)); }
@@ -393,14 +394,14 @@ bool Brain::usePanel(const Sight& s, Place p) {
     switch (p) {
     case Place::Keep:
         // A video takes logs off the price: worth it whenever the hero cannot pay in full.
-        if (const ScreenButton* up = s.button("Upgrade", "Keep level"))
+        if (const ScreenButton* up = s.button("Upgrade", kKeepCard))
             if (const size_t digit = up->label.find_first_of("0123456789"); digit != std::string::npos)
                 keepPrice_ = std::atoi(up->label.c_str() + digit);
         // The video's lower price only while a video can be shown (its button is greyed).
-        if (const ScreenButton* v = s.button("Video + fewer logs", "Keep level"); v && v->interactable)
+        if (const ScreenButton* v = s.button("Video + fewer logs", kKeepCard); v && v->interactable)
             if (const size_t digit = v->label.find_first_of("0123456789"); digit != std::string::npos)
                 keepPrice_ = std::min(keepPrice_, std::atoi(v->label.c_str() + digit));
-        return press("Upgrade", "Keep level") || press("Video + fewer logs", "Keep level");
+        return press("Upgrade", kKeepCard) || press("Video + fewer logs", kKeepCard);
     case Place::Yard:
     case Place::SmallYard: return press("Free with a video", "Capacity") || press("Upgrade", "Capacity");
     case Place::Shop:

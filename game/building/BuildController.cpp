@@ -177,7 +177,7 @@ std::string BuildController::siteName() const {
 void BuildController::showRemaining() {
     if (Foundation)
         if (auto* pad = Foundation->getComponent<Sylvark::Foundation>())
-            if (pad->NumTxt) pad->NumTxt->setText(std::to_string(std::max(Num, 0)));
+            pad->ShowSiteNeeds(Num);
 }
 
 void BuildController::ResumePaid(int paid, int remaining) {

@@ -50,7 +50,22 @@ void Foundation::start() {
 void Foundation::update() {
     // Level tower pads go with the level once it is won.
     GameManger* gm = alive(GameManger::_instance);
-    if (gm && gm->IsWin && ((Type == 0 && !IsBartizanBase) || Type == 1)) scene().destroy(&gameObject());
+    if (gm && gm->IsWin && ((Type == 0 && !IsBartizanBase) || Type == 1)) {
+        scene().destroy(&gameObject());
+        return;
+    }
+    // A level's tower pad: the price rises with every tower placed, and the pad says it before
+    // the hero steps on it.
+    const bool levelPad = (Type == 0 || Type == 1) && !IsBartizanBase;
+    if (levelPad && gm && !siteRaised_ && NumTxt && gm->BuildNum != shownPrice_) {
+        shownPrice_ = gm->BuildNum;
+        NumTxt->setText(std::to_string(shownPrice_));
+    }
+}
+
+void Foundation::ShowSiteNeeds(int remaining) {
+    siteRaised_ = true;
+    if (NumTxt) NumTxt->setText(std::to_string(std::max(remaining, 0)));
 }
 
 void Foundation::onTriggerEnter(eng::Collider& other) {

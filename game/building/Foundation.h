@@ -37,9 +37,14 @@ public:
     void onTriggerExit(eng::Collider& other) override;
 
     void LoadArchitecture();
+    // A site stands on the pad: from now on its number is what the site still needs.
+    void ShowSiteNeeds(int remaining);
 
 private:
     bool panelReported_ = false;
+    // A level tower pad shows the next tower's price until a site stands on it.
+    bool siteRaised_ = false;
+    int shownPrice_ = -1;
 };
 
 } // namespace Sylvark

@@ -1,6 +1,7 @@
 #include "game/building/FoundationPanel.h"
 
 #include "game/building/BuildController.h"
+#include "game/building/Foundation.h"
 #include "game/core/Alive.h"
 #include "game/core/PlayeData.h"
 #include "game/core/SavedValue.h"
@@ -10,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
 #include <string>
@@ -23,7 +25,17 @@ void FoundationPanel::onEnable() {
     if (TurretTxt) TurretTxt->text = price;
 }
 
+bool FoundationPanel::Affordable() {
+    GameManger* gm = alive(GameManger::_instance);
+    const int price = gm ? gm->BuildNum : 20;
+    const int logs = gm && gm->IsCopy ? gm->CopyTreeNum : saved::Tree();
+    return logs >= price;
+}
+
 void FoundationPanel::update() {
+    const bool can = Affordable();
+    for (eng::ui::Button* b : {BartizanBut.get(), TurretBut.get()})
+        if (b) b->interactable = can;
     if (!Isbattle) return;
     const int level = saved::Level();
     if (level == 1) {
@@ -54,6 +66,8 @@ void FoundationPanel::Loadtower(int index) {
         const int price = gm ? gm->BuildNum : 20;
         build->IsNumber = price;
         build->Num = price;
+        if (gm && gm->FoundationObj1)
+            if (auto* pad = gm->FoundationObj1->getComponent<Foundation>()) pad->ShowSiteNeeds(price);
     }
     if (gm) gm->BuildNum += kPriceStep;
     if (auto* a = alive(AudioManager::_instance)) a->PlaylButtonClick();

@@ -9,8 +9,9 @@ namespace eng {
 class GameObject;
 class Transform;
 namespace ui {
+class Button;
 class Text;
-}
+} // namespace ui
 } // namespace eng
 
 namespace Sylvark {
@@ -24,6 +25,9 @@ public:
     eng::Transform* ParentNode = nullptr;  // a level anchor
     eng::Handle<eng::ui::Text> BartizanTxt;
     eng::Handle<eng::ui::Text> TurretTxt;
+    // The two tower buttons, greyed while the logs in hand do not reach the price.
+    eng::Handle<eng::ui::Button> BartizanBut;
+    eng::Handle<eng::ui::Button> TurretBut;
     eng::Prefab sphere;
 
     static constexpr int kPriceStep = 10;
@@ -34,6 +38,9 @@ public:
     // Button: 0 and 1 place a tower of that kind; other values do nothing.
     void Onbuild(int index);
     void Loadtower(int index);
+
+    // Whether the logs in hand (the level's in a run, the saved count at home) pay the price.
+    static bool Affordable();
 };
 
 } // namespace Sylvark

@@ -31,6 +31,7 @@ void showAt(const std::vector<GameManger::ObjectRef>& list, int index) {
 } // namespace
 
 int KeepPanel::Price(int level) { return level == 0 ? 2000 : level == 1 ? 5000 : 0; }
+std::string KeepPanel::LevelText(int level) { return level <= 0 ? std::string("Keep") : "Keep level " + std::to_string(level); }
 int KeepPanel::AdsPrice(int level) { return level == 0 ? 1600 : level == 1 ? 4000 : 0; }
 
 void KeepPanel::update() {
@@ -51,7 +52,7 @@ void KeepPanel::update() {
     if (But) setShown(&But->gameObject(), true);
     AdsButSwitch();
     ButSwitch();
-    setText(Level, std::to_string(level));
+    setText(Level, LevelText(level));
     setText(AdsLevel, std::to_string(level));
     setText(Gold, std::to_string(TreeNum));
     setText(AdsNum, std::to_string(AdsTreeNum));

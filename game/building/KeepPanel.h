@@ -4,6 +4,8 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <string>
+
 namespace eng {
 class GameObject;
 namespace ui {
@@ -36,6 +38,8 @@ public:
     // Log prices of the upgrade from `level`: plain and with a video; 0 at the top level.
     static int Price(int level);
     static int AdsPrice(int level);
+    // The level row: a keep just built is simply "Keep"; upgraded, "Keep level 1", "Keep level 2".
+    static std::string LevelText(int level);
 
     void update() override;
 

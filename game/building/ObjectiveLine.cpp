@@ -5,6 +5,7 @@
 #include "game/core/PlayeData.h"
 #include "game/core/SavedValue.h"
 #include "game/flow/GameManger.h"
+#include "game/flow/VictoryPanel.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -19,6 +20,7 @@
 namespace Sylvark {
 namespace {
 
+constexpr int kCampaignWon = VictoryPanel::kCampaignWon;
 constexpr int kStages = 7;  // stages with a pad to build; from 7 on the portal door stands
 constexpr std::array<const char*, kStages> kGoals{
     "Build the keep",       "Build the logging yard", "Build the shop",       "Build the blacksmith",
@@ -36,6 +38,11 @@ void ObjectiveLine::Text(std::string& line, int stage, int have, int need, int l
     };
     line.clear();
     if (stage < 0) stage = 0;
+    if (stage >= kStages && level >= kCampaignWon) {
+        // The door sends no one in any more; the base still grows.
+        line += "Campaign won — all 30 levels defended; chop, build and upgrade on";
+        return;
+    }
     if (stage >= kStages) {
         line += "Step onto the portal door to defend level ";
         number(std::max(level, 1));
@@ -62,17 +69,41 @@ int ObjectiveLine::Need(const GameManger& gm, int stage) const {
     return ec == std::errc() && end == shown.data() + shown.size() ? std::min(need, cost) : cost;
 }
 
+const char* ObjectiveLine::ExitsText(bool nextLevelOpen) {
+    return nextLevelOpen ? "Level won — walk into a portal: \"Next level\" fights on, \"Home\" spends the reward"
+                         : "Campaign won — walk into the \"Home\" portal";
+}
+
+int ObjectiveLine::OpenExits(const GameManger& gm) {
+    if (!gm.IsCopy) return 0;  // the exits stand only once the level is won
+    int open = 0;
+    for (size_t i = 0; i < gm.WinExportlDor.size(); ++i)
+        if (const eng::GameObject* p = gm.WinExportlDor[i].get(); p && p->activeInHierarchy()) open |= 1 << i;
+    return open;
+}
+
 void ObjectiveLine::update() {
     GameManger* gm = alive(GameManger::_instance);
-    const bool show = gm && !gm->IsCopy;
+    // In a level the line is the level bar's business, until the win opens the exits.
+    const int exits = gm ? OpenExits(*gm) : 0;
+    const bool show = gm && (!gm->IsCopy || exits != 0);
     if (Panel && Panel->activeSelf() != show) Panel->setActive(show);
     if (!show) return;
     if (Canvas) {
-        const float top = Canvas->size().x < NarrowWidth ? NarrowTop : WideTop;
+        float top = Canvas->size().x < NarrowWidth ? NarrowTop : WideTop;
+        if (gm->IsCopy) top -= LevelBarDrop;
         const eng::Vec3 at = Panel ? Panel->transform().localPosition() : eng::Vec3(0.0f);
         if (Panel && at.y != top) Panel->transform().setLocalPosition(eng::Vec3(at.x, top, at.z));
     }
     if (!Label) return;
+    if (exits != 0) {
+        // The next-level portal is the first exit; the return portal the second.
+        if (exits != shownExits_) Label->text = ExitsText((exits & 1) != 0);
+        shownExits_ = exits;
+        shownStage_ = -1;
+        return;
+    }
+    shownExits_ = 0;
     const int stage = saved::BuildStage();
     const int have = saved::Tree(), need = stage < kStages ? Need(*gm, stage) : 0, level = saved::Level();
     if (stage == shownStage_ && have == shownHave_ && need == shownNeed_ && level == shownLevel_) return;

@@ -68,6 +68,7 @@ void ShopPanel::showClass() {
     setSprite(img, Background(ProportionType));
     setSprite(img_1, Background(ProportionType));
     setSprite(ProportionState, Badge(ProportionType));
+    if (DealTxt) DealTxt->text = Deal(ProportionType);
 }
 
 void ShopPanel::RangeProportion() {

@@ -24,6 +24,8 @@ public:
     eng::Handle<eng::ui::Text> Treetxt, Goldtxt, Treetxt_1, Goldtxt_1, RefreshNumtxt, ProportionTxt;
     eng::Handle<eng::ui::Image> img, img_1, Head, ProportionState;
     ObjectRef Nextobj, ADSobj, Close_1;
+    // Says in words how good the customer's rate is, beside the class badge.
+    eng::Handle<eng::ui::Text> DealTxt;
     int Proportion = 12;
     int ProportionType = 1;
     int NumberTree = 0, GoldNumber = 0, NumberTree_1 = 0, GoldNumber_1 = 0;
@@ -33,6 +35,8 @@ public:
     static int ClassOf(int rate, int current);
     static std::string Background(int cls) { return "Sylvark/UI/Shop/Bg" + std::to_string(cls); }
     static std::string Badge(int cls) { return "Sylvark/UI/Shop/state" + std::to_string(cls); }
+    // Fewer logs for a coin is the better deal: class 3 (3-8 logs) is the best, class 1 the poorest.
+    static const char* Deal(int cls) { return cls == 3 ? "Best price" : cls == 2 ? "Fair price" : cls == 1 ? "Poor price" : ""; }
     static std::string Face(int n) { return "Sylvark/UI/Shop/head" + std::to_string(n); }
 
     void awake() override;

@@ -67,9 +67,13 @@ void BlastMonster::chooseTarget() {
 void BlastMonster::update() {
     if (IsPlayerAttack) LightFuse();
     chooseTarget();
-    if (Health* h = health_.get(); h && h->Hp <= 0.0f) {
-        if (currentState != FSMState::Dead) monster::PlayUnlessMuted(DeathAudio.get());
+    if (Health* h = health_.get(); h && h->Hp <= 0.0f && currentState != FSMState::Dead) {
+        monster::PlayUnlessMuted(DeathAudio.get());
         currentState = FSMState::Dead;
+        // Felled by another's blast with its own fuse cold, it lies where it fell: its agent
+        // would carry the body on along the last path.
+        if (!fuseLit_)
+            if (eng::NavMeshAgent* a = agent.get()) a->setEnabled(false);
     }
 }
 
@@ -124,6 +128,12 @@ void BlastMonster::attack() {
 }
 
 void BlastMonster::LightFuse() {
+    // A body whose fuse was never lit is no bomb any more: a later blow or touch wakes nothing.
+    if (currentState == FSMState::Dead && !fuseLit_) {
+        IsPlayerAttack = false;
+        return;
+    }
+    fuseLit_ = true;
     if (eng::MeshRenderer* r = _renderer.get()) {
         r->material().color = kLitBomb;
         r->material().unlit = true;  // it glows, whatever the light

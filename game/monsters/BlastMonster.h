@@ -70,6 +70,7 @@ private:
     void touched(eng::GameObject& other);
     eng::Handle<Health> health_;
     bool removalScheduled_ = false;
+    bool fuseLit_ = false;
 };
 
 } // namespace Sylvark

@@ -1,9 +1,15 @@
 // How the shipped game ends and what it tells a fallen hero: winning the last level opens a
 // victory screen over the arena with the campaign's figures, then the way home, where the portal
-// door says the campaign is won; a hero fallen with one piece of gear far behind the other is
+// door says the campaign is won; in a level the pads show the next tower's price, an
+// unaffordable tower is greyed and a win points to the exits; a hero fallen with one piece of gear far behind the other is
 // told which to raise.
 #include "tests/shipped/ShippedGame.h"
 
+#include "game/building/BuildController.h"
+#include "game/building/Foundation.h"
+#include "game/building/FoundationPanel.h"
+#include "game/building/KeepCollider.h"
+#include "game/building/ObjectiveLine.h"
 #include "game/core/GameDataManager.h"
 #include "game/core/PlayeData.h"
 #include "game/flow/CampaignRecord.h"
@@ -43,6 +49,10 @@ protected:
     Sylvark::UIManger* ui() { return Sylvark::UIManger::_instance.get(); }
     Sylvark::LoadEnemyManager* levelRun() {
         return gm() && gm()->LevelObj ? gm()->LevelObj->getComponent<Sylvark::LoadEnemyManager>() : nullptr;
+    }
+    std::string objective() {
+        auto* line = scene().findObjectOfType<Sylvark::ObjectiveLine>();
+        return line && line->Label && line->Panel && line->Panel->activeInHierarchy() ? line->Label->text : "<hidden>";
     }
     Sylvark::Portal* homePortal() {
         for (auto* p : scene().findObjectsOfType<Sylvark::Portal>())
@@ -137,6 +147,8 @@ TEST_F(Finale, WinningTheLastLevelShowsTheCampaignsFiguresThenTheWayHome) {
     EXPECT_FALSE(screen->activeSelf());
     EXPECT_FALSE(exits[0]->activeSelf()) << "no next level";
     ASSERT_TRUE(exits[1]->activeSelf()) << "the way home";
+    step();
+    EXPECT_EQ(objective(), Sylvark::ObjectiveLine::ExitsText(false)) << "the line points home";
     // The level's camera looks the other way from home's: the stick follows the view.
     for (int f = 0; f < 60 * 20 && gm()->IsCopy; ++f) {
         eng::Camera* cam = eng::Camera::mainOf(scene());
@@ -154,6 +166,71 @@ TEST_F(Finale, WinningTheLastLevelShowsTheCampaignsFiguresThenTheWayHome) {
     Sylvark::Portal* door = homePortal();
     ASSERT_TRUE(door && door->leveltxt);
     EXPECT_EQ(door->leveltxt->text(), "Campaign won");
+    EXPECT_EQ(objective(), "Campaign won — all 30 levels defended; chop, build and upgrade on");
+    // Home from a level, the keep's mat still opens its card on every visit.
+    auto* zone = scene().findObjectOfType<Sylvark::KeepCollider>();
+    ASSERT_TRUE(zone && ui()->KeepPanel);
+    const eng::Vec3 mat = zone->transform().position();
+    eng::Vec3 out = mat - zone->transform().parent()->position();
+    out.y = 0.0f;
+    for (int visit = 0; visit < 2; ++visit) {
+        walkTo(mat + glm::normalize(out) * 6.0f, 0.4f, 20.0);
+        step(10);
+        EXPECT_FALSE(ui()->KeepPanel->activeSelf()) << "visit " << visit;
+        walkTo(mat, 0.3f, 20.0);
+        step(10);
+        EXPECT_TRUE(ui()->KeepPanel->activeSelf()) << "visit " << visit;
+    }
+}
+
+// In a level: every pad shows the next tower's price before the hero steps on it, the tower
+// buttons are greyed while the logs in hand fall short, and once the level is won the
+// objective line points to the exit portals.
+TEST_F(Finale, ALevelsPadsShowThePriceTheButtonsGreyAndTheWinPointsToTheExits) {
+    savedGame(5, 10, 10);
+    launchQuiet();
+    enterLevel();
+    ASSERT_TRUE(levelRun());
+    EXPECT_EQ(objective(), "<hidden>") << "the level bar speaks during the fight";
+    auto pads = gm()->LevelObj->getComponentsInChildren<Sylvark::Foundation>();
+    ASSERT_GE(pads.size(), 2u);
+    step();
+    for (auto* p : pads) EXPECT_EQ(p->NumTxt->text(), std::to_string(gm()->BuildNum)) << "before anyone stands on it";
+    Sylvark::Foundation* pad = pads[0];
+    for (auto* p : pads)
+        if (glm::distance(p->transform().position(), heroPosition()) < glm::distance(pad->transform().position(), heroPosition())) pad = p;
+    gm()->CopyTreeNum = 5;
+    walkTo(pad->transform().position(), 0.3f, 10.0);
+    for (int f = 0; f < 120 && !ui()->FoundationPanel->activeSelf(); ++f) step();
+    ASSERT_TRUE(ui()->FoundationPanel->activeSelf());
+    auto* panel = ui()->FoundationPanel->getComponent<Sylvark::FoundationPanel>();
+    ASSERT_TRUE(panel && panel->BartizanBut && panel->TurretBut);
+    step();
+    EXPECT_FALSE(panel->BartizanBut->interactable) << "5 logs do not pay " << gm()->BuildNum;
+    EXPECT_FALSE(panel->TurretBut->interactable);
+    EXPECT_FALSE(click(panel->BartizanBut.get()) && scene().findObjectOfType<Sylvark::BuildController>())
+        << "a greyed button builds nothing";
+    gm()->CopyTreeNum = 60;
+    step();
+    EXPECT_TRUE(panel->BartizanBut->interactable);
+    const int price = gm()->BuildNum;
+    ASSERT_TRUE(click(panel->BartizanBut.get()));
+    step(2);
+    EXPECT_EQ(gm()->BuildNum, price + Sylvark::FoundationPanel::kPriceStep);
+    for (auto* p : pads) {
+        if (p == pad) continue;
+        EXPECT_EQ(p->NumTxt->text(), std::to_string(gm()->BuildNum)) << "the next tower's price";
+    }
+    EXPECT_NE(pad->NumTxt->text(), std::to_string(gm()->BuildNum)) << "the site's pad counts its own logs: " << pad->NumTxt->text();
+
+    winLevel();
+    for (int f = 0; f < 60 * 10 && !ui()->WinPanel->activeSelf(); ++f) step();
+    ASSERT_TRUE(ui()->WinPanel->activeSelf());
+    ASSERT_TRUE(click(ui()->WinPanel->getComponentInChildren<eng::ui::Button>()));
+    step();
+    const auto& exits = levelRun()->WinExportl;
+    ASSERT_TRUE(exits.size() == 2 && exits[0]->activeSelf() && exits[1]->activeSelf());
+    EXPECT_EQ(objective(), Sylvark::ObjectiveLine::ExitsText(true));
 }
 
 struct GearCase {

@@ -48,6 +48,7 @@ const StageCase kStages[] = {
     {"PortalDoor", 6, 2000, 2, "Build the portal door — carrying 2000 — 4800 more needed at the glowing pad"},
     {"PortalStands", 7, 10, 3, "Step onto the portal door to defend level 3"},
     {"KeepUpgraded", 8, 10, 12, "Step onto the portal door to defend level 12"},
+    {"CampaignWon", 8, 10, 31, "Campaign won — all 30 levels defended; chop, build and upgrade on"},
 };
 
 void PrintTo(const StageCase& c, std::ostream* os) { *os << c.name; }

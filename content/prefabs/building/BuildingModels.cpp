@@ -186,7 +186,13 @@ eng::GameObject* buildBuilding(eng::Scene& s, eng::Transform* parent, int type) 
     else {
         // The home portal: the glowing arch the hero walks into, the stored level above it.
         eng::GameObject* p = buildPortalVolume(s, &g->transform(), Sylvark::Portal::kHome, pl::portal);
-        p->getComponent<Sylvark::Portal>()->leveltxt = buildPortalLabel(s, &g->transform(), "1", 6.0f, pl::gold);
+        // On the lintel's face rather than above it: the follow camera keeps the lintel in view
+        // while the hero stands at the arch, and the longest text ("Campaign won") stays whole
+        // on a screen held upright too.
+        eng::TextMesh* label = buildPortalLabel(s, &g->transform(), "1", 4.6f, pl::gold);
+        label->transform().setLocalPosition(Vec3(0, 4.6f, -0.8f));
+        label->characterSize = 0.45f;  // no wider than the lintel
+        p->getComponent<Sylvark::Portal>()->leveltxt = label;
     }
     addBuildingParts(s, *g, type);
     return g;
@@ -213,7 +219,7 @@ eng::GameObject* buildPad(eng::Scene& s, eng::Transform* parent, int type, const
     label->transform().setLocalPosition(Vec3(-0.3f, 1.2f, 0));
     auto* text = label->addComponent<eng::TextMesh>();
     text->setText(std::to_string(buildCost(type)));
-    text->characterSize = 0.7f;
+    text->characterSize = kPadLabelSize;
     text->color = pl::cream;
     text->alwaysOnTop = true;
     text->anchor = eng::TextAnchor::MiddleLeft;

@@ -21,6 +21,8 @@ namespace content {
 // site that appears when he steps on. A site takes arriving logs in a core this wide.
 inline constexpr float kPadSize = 7.0f;
 inline constexpr float kSiteCore = 1.2f;
+// The letter size of a pad's cost, the largest a building's own number is drawn.
+inline constexpr float kPadLabelSize = 0.7f;
 
 // Logs each building type takes (site Num and IsNumber); towers on home slots included. The
 // numbers are the designers', in the "Sylvark/DataAssets/BuildCosts" asset.

@@ -52,7 +52,7 @@ eng::TextMesh* label3d(eng::Scene& s, GameObject& parent, const char* name, Vec3
     GameObject* g = point(s, name, parent, at);
     auto* t = g->addComponent<eng::TextMesh>();
     t->setText(text);
-    t->characterSize = 0.9f;
+    t->characterSize = kPadLabelSize;  // a stock count never outshouts the pads
     t->color = c;
     t->alwaysOnTop = true;
     return t;

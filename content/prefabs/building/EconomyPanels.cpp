@@ -71,6 +71,7 @@ GameObject* shopPanel(eng::Scene& s, eng::Transform* canvas) {
     p->Head = image(head, eng::colors::white);
     GameObject* badge = rect(s, "ProportionState", c.body, Vec2(64.0f, 64.0f), Vec3(-140.0f, 80.0f, 0));
     p->ProportionState = image(badge, eng::colors::white);
+    p->DealTxt = label(s, "DealTxt", c.body, Vec2(120.0f, 26.0f), Vec3(-140.0f, 34.0f, 0), 18, kInk, "");
     p->RefreshNumtxt = label(s, "RefreshNumtxt", c.body, Vec2(300.0f, 40.0f), Vec3(80.0f, 135.0f, 0), 26, kInk, "CLIENT 1/3");
     p->ProportionTxt = label(s, "ProportionTxt", c.body, Vec2(300.0f, 48.0f), Vec3(80.0f, 88.0f, 0), 34, kInk, "FOR 12");
     label(s, "Rate", c.body, Vec2(300.0f, 30.0f), Vec3(80.0f, 52.0f, 0), 20, kInk, "logs for one gold coin");
@@ -110,7 +111,7 @@ GameObject* keepPanel(eng::Scene& s, eng::Transform* canvas) {
     Card c = card(s, canvas, "KeepPanel", "Keep");
     auto* p = c.root->addComponent<Sylvark::KeepPanel>();
     onClick(c.close, p, &Sylvark::KeepPanel::OnClose);
-    p->Level = row(s, c.body, "Level", "Keep level", 130.0f);
+    p->Level = label(s, "Level", c.body, Vec2(560.0f, 44.0f), Vec3(0, 130.0f, 0), 30, kInk, "Keep");
     label(s, "Hint", c.body, Vec2(580.0f, 60.0f), Vec3(0, 70.0f, 0), 22, kInk,
           "Upgrading opens new pads and moves the fence out.");
     ui::Text* gold = nullptr;
@@ -280,11 +281,12 @@ std::shared_ptr<eng::Sprite> face(int n) {
 } // namespace
 
 void registerShopSprites() {
-    // Class 1 pays best (gold), 2 silver, 3 bronze.
-    const eng::Color fills[] = {palette::gold, eng::rgb(0xCFD6DC), eng::rgb(0xD08A4E)};
+    // A rate is logs for one coin, so the fewest logs pay best: class 3 (3-8) is gold with three
+    // marks, 2 silver, 1 (12 and more) bronze with one.
+    const eng::Color fills[] = {eng::rgb(0xD08A4E), eng::rgb(0xCFD6DC), palette::gold};
     for (int cls = 1; cls <= 3; ++cls) {
         eng::Sprites::registerSprite(Sylvark::ShopPanel::Background(cls), roundedCard(fills[cls - 1], palette::cream));
-        eng::Sprites::registerSprite(Sylvark::ShopPanel::Badge(cls), badge(fills[cls - 1], 4 - cls));
+        eng::Sprites::registerSprite(Sylvark::ShopPanel::Badge(cls), badge(fills[cls - 1], cls));
     }
     for (int n = 1; n <= 6; ++n) eng::Sprites::registerSprite(Sylvark::ShopPanel::Face(n), face(n));
 }

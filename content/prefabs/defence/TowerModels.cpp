@@ -3,6 +3,7 @@
 #include "content/prefabs/kit/Meshes.h"
 #include "content/prefabs/kit/Palette.h"
 
+#include "game/building/ArchitectureManager.h"
 #include "game/defence/BartizanDestroy.h"
 #include "game/defence/Tower.h"
 
@@ -110,6 +111,8 @@ GameObject* buildWatchtower(eng::Scene& s, eng::Transform* parent, int kind) {
     g->addComponent<eng::MeshRenderer>(cannon ? cannonBase() : archerBase(), eng::colors::white);
     const Vec3 footprint = cannon ? Vec3(2.6f, 4.0f, 2.6f) : Vec3(2.0f, 4.5f, 2.0f);
     g->addComponent<eng::BoxCollider>(footprint, Vec3(0, footprint.y * 0.5f, 0));
+    // A building like the others: it turns see-through while the hero is behind it.
+    g->addComponent<Sylvark::ArchitectureManager>()->Type = kind;
     // Skeletons walk round a standing tower. Carved holes are not widened by the walkers'
     // radius, so the hole is the model and a skeleton's girth; the drum's a little less, so
     // one standing at its edge is still within striking distance (2) of its middle.

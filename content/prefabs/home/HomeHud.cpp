@@ -123,6 +123,7 @@ GameObject* towerPanel(eng::Scene& s, eng::Transform* canvas) {
         ui::Text* price = label(s, "Price", &b->transform(), Vec2(190.0f, 40.0f), Vec3(0, -30.0f, 0), 30, palette::ink, "20");
         (i == 0 ? fp->BartizanTxt : fp->TurretTxt) = price;
         auto* button = b->addComponent<ui::Button>();
+        (i == 0 ? fp->BartizanBut : fp->TurretBut) = button;
         eng::Handle<Sylvark::FoundationPanel> h = fp;
         button->onClick.addListener([h, i] {
             if (h) h->Onbuild(i);
@@ -166,21 +167,6 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     main->bar = bar;
     main->leveltxt = label(s, "Level", &level->transform(), Vec2(400.0f, 36.0f), Vec3(0), 24, palette::cream, "Level 1");
     level->setActive(false);
-
-    // The hero's skill bar (charged by hits on monsters).
-    GameObject* skill = rect(s, "SkillProgress", &canvas->transform(), Vec2(300.0f, 22.0f), Vec3(0, 120.0f, 0), Vec2(0.5f, 0.0f));
-    image(skill, eng::Color(0.23f, 0.14f, 0.08f, 0.75f));
-    ui::Image* charge = image(rect(s, "bar", &skill->transform(), Vec2(290.0f, 14.0f), Vec3(0)), palette::gold);
-    charge->setFilled(ui::Image::FillMethod::Horizontal, ui::Image::Left);
-    charge->setFillAmount(0.0f);
-    ui::Image* drain =
-        image(rect(s, "barEnd", &skill->transform(), Vec2(290.0f, 14.0f), Vec3(0)), palette::portal);
-    drain->setFilled(ui::Image::FillMethod::Horizontal, ui::Image::Left);
-    drain->gameObject().setActive(false);
-    skill->setActive(false);
-    gm.SkillProgress = skill;
-    gm.bar = charge;
-    gm.barEnd = drain;
 
     // Reward pictures and wave markers sit here, in screen pixels from the centre.
     GameObject* process = s.createObject("ProcessPar", &canvas->transform());

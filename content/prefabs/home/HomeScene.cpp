@@ -15,6 +15,7 @@
 #include "content/prefabs/kit/Palette.h"
 #include "content/prefabs/wood/WoodModels.h"
 
+#include "game/building/BuildingFade.h"
 #include "game/building/Foundation.h"
 #include "game/building/GuideTrail.h"
 #include "game/core/Alive.h"
@@ -321,6 +322,7 @@ GameObject* build(eng::Scene& s) {
     cam->transform().setEulerAngles(Vec3(38.0f, 0, 0));
     cam->addComponent<eng::Camera>()->fieldOfView = 60.0f;
     cam->addComponent<Sylvark::OcclusionTree>();
+    cam->addComponent<Sylvark::BuildingFade>();
     {
         // The follow camera tweens its offset holder to local (0, -3.5, 6.4) when it starts;
         // the stretched parent turns that into the play view's (0, -8.4, 10.24) behind and above.

@@ -115,6 +115,15 @@ eng::GameObject* buildSkillProgress(eng::Scene& s, eng::Transform* canvas) {
     GameObject* drain = fill("barEnd", eng::rgb(0x7FD6E8));
     drain->getComponent<ui::Image>()->setFillAmount(1.0f);
     drain->setActive(false);
+    // Says what fills the bar and what it gives; shown and hidden with it.
+    GameObject* caption = s.createObject("Caption", &root->transform());
+    caption->addComponent<ui::RectTransform>(Vec2(440, 28), Vec2(0.5f, 1.0f))->pivot = Vec2(0.5f, 0.0f);
+    caption->transform().setLocalPosition(Vec3(0, 4, 0));
+    auto* text = caption->addComponent<ui::Text>();
+    text->text = "Whirlwind charge - strike skeletons to fill it";
+    text->fontSize = 19;
+    text->color = palette::cream;
+    text->raycastTarget = false;
     root->setActive(false);
     return root;
 }
