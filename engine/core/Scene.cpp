@@ -556,6 +556,10 @@ RoutineId Scene::startRoutine(Component& owner, Routine routine) {
     return id;
 }
 
+void Scene::reserveSteps(size_t more) {
+    for (StepList& s : stepLists_) s.list.reserve(s.list.size() + more);
+}
+
 void Scene::dropRoot(std::unordered_map<RoutineId, Root>::iterator it) {
     if (spareRoots_.size() == spareRoots_.capacity()) spareRoots_.reserve(spareRoots_.size() * 2 + 16);
     spareRoots_.push_back(roots_.extract(it));

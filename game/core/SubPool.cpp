@@ -18,6 +18,12 @@ template <class F> void forEachHook(eng::GameObject& g, F&& f) {
     for (eng::Transform* child : g.transform().children()) forEachHook(child->gameObject(), f);
 }
 
+size_t componentsIn(eng::GameObject& g) {
+    size_t n = g.components().size();
+    for (eng::Transform* child : g.transform().children()) n += componentsIn(child->gameObject());
+    return n;
+}
+
 } // namespace
 
 SubPool::SubPool(const eng::Prefab& prefab) : path_(prefab.path()), valid_(prefab.valid()) {
@@ -64,12 +70,15 @@ void SubPool::Reserve(eng::Scene& scene, int copies) {
         if (eng::GameObject* g = h.get(); g && !g->destroyed() && &g->scene() == &scene) ++have;
     unspawned_.reserve(unspawned_.size() + static_cast<size_t>(std::max(0, copies - have)));
     pool_.reserve(pool_.size() + static_cast<size_t>(std::max(0, copies - have)));
+    size_t components = 0;
     for (; have < copies; ++have) {
         eng::GameObject* obj = make(scene, eng::Vec3(0.0f));
-        if (!obj) return;
+        if (!obj) break;
         obj->setActive(false);
         unspawned_.emplace_back(obj);
+        components += componentsIn(*obj);
     }
+    scene.reserveSteps(components);
 }
 
 void SubPool::SubPoolUnSpawn(eng::GameObject* obj) {
