@@ -237,6 +237,7 @@ void Animator::reserveForStates() {
     all += bindings_.size();
     bindings_.reserve(all);
     targets_.reserve(all);
+    posed_.reserve(all);
     channelBindings_.reserve(most);
     reserved_ = true;
 }
@@ -293,18 +294,23 @@ void Animator::applyPose(float dt) {
     for (size_t i = 0; i < bindings_.size(); ++i) targets_[i] = identity(bindings_[i].property);
     for (auto [ci, bi] : channelBindings_)
         targets_[static_cast<size_t>(bi)] = clip->channels[static_cast<size_t>(ci)].sample(t);
+    // The bones that move are looked up in a pass of their own: finding out whether a bone still
+    // exists reads memory far from everything else, and with nothing in between the processor
+    // fetches many of them at once. They are then posed in the same order as ever.
+    posed_.clear();
     for (size_t i = 0; i < bindings_.size(); ++i) {
         Binding& b = bindings_[i];
         Vec3 off = w >= 1.0f ? targets_[i] : b.blendFrom + (targets_[i] - b.blendFrom) * w;
         if (off == b.offset) continue;
         b.offset = off;
-        GameObject* g = b.object.get();
-        if (!g) continue;
-        Transform& tr = g->transform();
+        if (GameObject* g = b.object.get()) posed_.emplace_back(&g->transform(), &b);
+    }
+    for (auto [tr, bp] : posed_) {
+        const Binding& b = *bp;
         switch (b.property) {
-        case PoseProperty::Position: tr.setLocalPosition(b.restPosition + off); break;
-        case PoseProperty::Rotation: tr.setLocalRotation(b.restRotation * quatFromEuler(off)); break;
-        case PoseProperty::Scale: tr.setLocalScale(b.restScale * off); break;
+        case PoseProperty::Position: tr->setLocalPosition(b.restPosition + b.offset); break;
+        case PoseProperty::Rotation: tr->setLocalRotation(b.restRotation * quatFromEuler(b.offset)); break;
+        case PoseProperty::Scale: tr->setLocalScale(b.restScale * b.offset); break;
         }
     }
 }
@@ -322,11 +328,13 @@ void AnimationSystem::remove(Animator& a) {
 }
 
 void AnimationSystem::onAfterRoutines(Scene& scene, float deltaSeconds) {
-    scratch_ = animators_;  // handlers may add, remove or destroy animators
-    for (auto& h : scratch_) {
-        auto* a = static_cast<Animator*>(h.get());
-        if (a && !a->destroyed() && !a->gameObject().destroyed() && a->isActiveAndEnabled()) a->advance(deltaSeconds);
-    }
+    // Handlers may add, remove or destroy animators. What is destroyed is freed at the end of the
+    // frame, so the animators alive now stay readable through plain pointers until then.
+    scratch_.clear();
+    for (auto& h : animators_)
+        if (Component* a = h.get()) scratch_.push_back(static_cast<Animator*>(a));
+    for (Animator* a : scratch_)
+        if (!a->destroyed() && !a->gameObject().destroyed() && a->isActiveAndEnabled()) a->advance(deltaSeconds);
     std::erase_if(animators_, [](const Handle<Component>& h) { return !h || h->destroyed(); });
 }
 

@@ -18,7 +18,7 @@ inline constexpr int kMonsterKinds = 4;  // melee, long-range, self-exploding, b
 
 // [tier - 1][kind]
 inline constexpr std::array<std::array<MonsterTemplate, kMonsterKinds>, kMonsterTiers> kMonsterTemplates = {{
-    {{{75.0f, 20.0f}, {50.0f, 25.0f}, {75.0f, 0.0f}, {50.0f, 40.0f}}},
+    {{{75.0f, 2.0f}, {50.0f, 2.0f}, {75.0f, 0.0f}, {50.0f, 40.0f}}},
     {{{350.0f, 60.0f}, {250.0f, 60.0f}, {250.0f, 0.0f}, {250.0f, 100.0f}}},
     {{{2000.0f, 110.0f}, {900.0f, 100.0f}, {700.0f, 0.0f}, {800.0f, 150.0f}}},
 }};

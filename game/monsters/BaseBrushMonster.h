@@ -1,5 +1,5 @@
 #pragma once
-// Raids on the home base. While the hero is at home and no monster lives, a 120 s countdown
+// Raids on the home base. While the hero is at home and no monster lives, a 180 s countdown
 // runs; when it expires one to five skeletons appear at the spawn point. A raid beaten outside
 // a level run is answered with an interstitial. No raid comes before the player has pressed
 // PLAY in this launch or before the keep stands, and the last 10 s of every calm are announced
@@ -29,16 +29,17 @@ public:
 
     // The calm between raids: long enough that a new player builds between them and that the
     // interstitial answering each raid stays rare.
-    static constexpr float kBrushTime = 120.0f;
+    static constexpr float kBrushTime = 180.0f;
     static constexpr int kMinRaiders = 1;
     static constexpr int kMaxRaiders = 5;
     static constexpr float kRaiderSpeed = 2.5f;
     static constexpr float kWarnSeconds = 10.0f;  // the announced end of the calm
-    // Raids grow with the base: single skeletons until the hospital stands (a hero who cannot
-    // heal yet meets one at a time), then one more raider a stage, at most five.
-    static constexpr int kHospitalStage = 6;
+    // Raids grow with the base: single skeletons while the hero still builds towards the portal
+    // door (he fights with the axe he started with until his first level), then up to two, and
+    // up to four once the keep has been upgraded (two more a stage, at most five).
+    static constexpr int kDoorStage = 7;
     static int MaxRaiders(int stage) {
-        const int n = stage - kHospitalStage + 2;
+        const int n = 2 * (stage - kDoorStage) + 2;
         return n < kMinRaiders ? kMinRaiders : n > kMaxRaiders ? kMaxRaiders : n;
     }
     static constexpr int kFirstRaidStage = 1;     // raids wait for the keep

@@ -223,6 +223,41 @@ TEST(AnimatorGraph, AHandlerThatDestroysItsObjectEndsPlayback) {
     w.step(3);
 }
 
+// A handler may destroy another animated object in the same pass: that one stops there.
+struct DestroyOther : Component {
+    Handle<GameObject> victim;
+    void awake() override {
+        bindMethod("Attack1start", [this](std::string_view) {
+            if (GameObject* v = victim.get()) scene().destroy(v);
+        });
+    }
+};
+struct CountStarts : Component {
+    int* calls = nullptr;  // outlives the component
+    void awake() override {
+        bindMethod("Attack1start", [this](std::string_view) { ++*calls; });
+    }
+};
+
+TEST(AnimatorGraph, AHandlerThatDestroysAnotherAnimatedObjectStopsItInTheSamePass) {
+    TestWorld w(0.25f);
+    GameObject* killer = w.create("killer");
+    GameObject* victim = w.create("victim");
+    int victimCalls = 0;
+    {
+        Scene::BuildScope scope(w.scene());
+        killer->addComponent<DestroyOther>()->victim = victim;
+        killer->addComponent<Animator>(attackController(1.0f))->setFloat("AttackSpeed", 10.0f);
+        victim->addComponent<CountStarts>()->calls = &victimCalls;
+        victim->addComponent<Animator>(attackController(1.0f))->setFloat("AttackSpeed", 10.0f);
+    }
+    Handle<GameObject> h(victim);
+    w.step();
+    EXPECT_FALSE(h);
+    EXPECT_EQ(victimCalls, 0) << "destroyed before its turn in the pass";
+    w.step(3);
+}
+
 // --- poses --------------------------------------------------------------------------------
 
 TEST(AnimatorPose, PartsMoveAroundTheirRestAndReturnToIt) {

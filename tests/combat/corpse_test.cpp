@@ -1,6 +1,7 @@
 #include "CombatFixture.h"
 
 #include "game/core/PoolControl.h"
+#include "game/config/MonsterTemplates.h"
 #include "game/defence/Trajectory.h"
 #include "game/monsters/Corpse.h"
 #include "game/player/Arms.h"
@@ -20,6 +21,12 @@ protected:
     Corpse* corpseOf(GameObject* m) { return m->getComponent<Corpse>(); }
     Health* hp(GameObject* g) { return g->getComponent<Health>(); }
 };
+
+// A tier-1 skeleton's blow at a level: its template's attack and the kind's fixed increments.
+float tier1Blow(int kind, int level) {
+    return kMonsterTemplates[0][static_cast<std::size_t>(kind)].Attack +
+           kMonsterAttackPerLevel[static_cast<std::size_t>(kind)] * static_cast<float>(level);
+}
 
 struct LevelCase {
     const char* name;
@@ -46,9 +53,9 @@ TEST_P(CorpseNumbers, HitPointsAndAttackFollowTheSavedLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, CorpseNumbers,
-                         ::testing::Values(LevelCase{"MeleeLevel0", kMelee, 0, 75, 20}, LevelCase{"MeleeLevel4", kMelee, 4, 175, 60},
-                                           LevelCase{"RangedLevel0", kLongRange, 0, 50, 25},
-                                           LevelCase{"RangedLevel4", kLongRange, 4, 150, 65}),
+                         ::testing::Values(LevelCase{"MeleeLevel0", kMelee, 0, 75, 2}, LevelCase{"MeleeLevel4", kMelee, 4, 175, 42},
+                                           LevelCase{"RangedLevel0", kLongRange, 0, 50, 2},
+                                           LevelCase{"RangedLevel4", kLongRange, 4, 150, 42}),
                          [](const ::testing::TestParamInfo<LevelCase>& i) { return std::string(i.param.name); });
 
 // A higher tier of a kind is tougher and hits harder at the same level, and every tier gains
@@ -187,7 +194,7 @@ TEST_F(CorpseTest, MeleeBlowsLandThroughTheAttackClip) {
     ASSERT_EQ(corpseOf(m)->currentState, Corpse::FSMState::Attack);
     const float before = hp(target)->Hp;
     run(3.05);  // three swings of one second each
-    EXPECT_FLOAT_EQ(before - hp(target)->Hp, 3 * 30.0f);
+    EXPECT_FLOAT_EQ(before - hp(target)->Hp, 3 * tier1Blow(kMelee, 1));
 }
 
 TEST_F(CorpseTest, LongRangeShootsArcingArrowsThatHurtTheHero) {
@@ -213,7 +220,7 @@ TEST_F(CorpseTest, LongRangeShootsArcingArrowsThatHurtTheHero) {
     EXPECT_EQ(k->currentState, Corpse::FSMState::Attack);
     const float lost = 1000 - hp(hero)->Hp;
     EXPECT_GT(lost, 0.0f);
-    EXPECT_FLOAT_EQ(std::fmod(lost, 45.0f), 0.0f) << "whole arrows of 25 + 10 x level";
+    EXPECT_FLOAT_EQ(std::fmod(lost, tier1Blow(kLongRange, 2)), 0.0f) << "whole arrows of the template's attack + 10 x level";
 }
 
 // The skeletons' arrows come from the pool: once it holds enough copies it stops growing, and a
@@ -252,7 +259,7 @@ TEST_F(CorpseTest, LongRangeArrowsAreReusedFromThePoolWithAFreshFlight) {
     EXPECT_EQ(poolSize(), warm) << "no new copies once warm";
     const float lost = 100000 - hp(hero)->Hp;
     EXPECT_GT(flights, 2);
-    EXPECT_FLOAT_EQ(lost, 45.0f * static_cast<float>(flights)) << "every fresh flight struck once";
+    EXPECT_FLOAT_EQ(lost, tier1Blow(kLongRange, 2) * static_cast<float>(flights)) << "every fresh flight struck once";
 }
 
 TEST_F(CorpseTest, KnockBackHoldsTheStateMachineButNotTheTargetChoice) {
@@ -313,7 +320,7 @@ TEST_F(CorpseTest, ABlockingWallSegmentIsAttackedThenTheWayIsOpen) {
     arena();
     post("Player", Vec3(0, 0, -12), 300, 1);
     // A wall across the way, as wide as the arena's middle.
-    GameObject* wall = post("wallOne", Vec3(0, 0, 0), 60, 5);
+    GameObject* wall = post("wallOne", Vec3(0, 0, 0), 2 * tier1Blow(kMelee, 1), 5);
     wall->addComponent<eng::BoxCollider>(Vec3(30.0f, 2.0f, 0.5f), Vec3(0, 1, 0))->setNavRole(eng::NavRole::Blocking);
     ASSERT_TRUE(content::arena::buildNavigation(scene()));
     GameObject* m = skeleton(1, kMelee, Vec3(0, 0, 6));
@@ -322,7 +329,7 @@ TEST_F(CorpseTest, ABlockingWallSegmentIsAttackedThenTheWayIsOpen) {
     EXPECT_EQ(k->nearbyPlayer.get(), wall);
     EXPECT_EQ(k->currentState, Corpse::FSMState::Attack);
     eng::Handle<GameObject> w(wall);
-    run(3.0);  // 60 points, 30 a blow
+    run(3.0);  // two blows' worth of points
     EXPECT_FALSE(w) << "the segment falls";
     step(2);
     ASSERT_TRUE(k->nearbyPlayer);
@@ -335,7 +342,7 @@ TEST_F(CorpseTest, HeldBehindAWallWithTheHeroNearItBreaksThroughTheWall) {
     // The hero is within five units, so he is the target, but a wall across the whole arena
     // stands between them.
     GameObject* hero = post("Player", Vec3(0, 0, -2.5f), 1e6f, 1);
-    GameObject* wall = post("wallOne", Vec3(0, 0, 0), 90, 5);
+    GameObject* wall = post("wallOne", Vec3(0, 0, 0), 3 * tier1Blow(kMelee, 1), 5);
     wall->addComponent<eng::BoxCollider>(Vec3(60.0f, 2.0f, 0.5f), Vec3(0, 1, 0));
     wall->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Box, Vec3(60.0f, 2.0f, 0.5f), Vec3(0, 1, 0))->setCarving(true);
     GameObject* m = skeleton(1, kMelee, Vec3(0, 0, 2.0f));
@@ -347,7 +354,7 @@ TEST_F(CorpseTest, HeldBehindAWallWithTheHeroNearItBreaksThroughTheWall) {
     EXPECT_EQ(k->currentState, Corpse::FSMState::Attack);
     eng::Handle<GameObject> w(wall);
     run(4.0);
-    EXPECT_FALSE(w) << "three blows of 30 bring it down";
+    EXPECT_FALSE(w) << "three blows bring it down";
     run(2.0);
     EXPECT_EQ(k->nearbyPlayer.get(), hero);
     EXPECT_EQ(k->currentState, Corpse::FSMState::Attack) << "through the gap to the hero";

@@ -146,7 +146,7 @@ TEST_F(BaseRaid, TheFirstRaidsAreSmallAndGrowWithTheBase) {
     struct Grown {
         int stage, most;
     };
-    for (Grown g : {Grown{1, 1}, Grown{5, 1}, Grown{6, 2}, Grown{7, 3}, Grown{8, 4}}) {
+    for (Grown g : {Grown{1, 1}, Grown{6, 1}, Grown{7, 2}, Grown{8, 4}}) {
         SCOPED_TRACE(g.stage);
         PlayeData::SetBuildStage(g.stage);
         std::set<int> sizes;

@@ -44,8 +44,8 @@ struct StageCase {
 const StageCase kStages[] = {
     {"KeepWithLogs", 0, 45, 1, "Build the keep — carrying 45 — 100 more needed at the glowing pad"},
     {"LoggingYard", 1, 120, 1, "Build the logging yard — carrying 120 — 150 more needed at the glowing pad"},
-    {"TowerCollege", 4, 0, 2, "Build the tower college — carrying 0 — 3300 more needed at the glowing pad"},
-    {"PortalDoor", 6, 2000, 2, "Build the portal door — carrying 2000 — 4800 more needed at the glowing pad"},
+    {"TowerCollege", 4, 0, 2, "Build the tower college — carrying 0 — 2000 more needed at the glowing pad"},
+    {"PortalDoor", 6, 2000, 2, "Build the portal door — carrying 2000 — 3000 more needed at the glowing pad"},
     {"PortalStands", 7, 10, 3, "Step onto the portal door to defend level 3"},
     {"KeepUpgraded", 8, 10, 12, "Step onto the portal door to defend level 12"},
     {"CampaignWon", 8, 10, 31, "Campaign won — all 30 levels defended; chop, build and upgrade on"},
