@@ -169,6 +169,9 @@ Sight look(const eng::Scene& scene) {
     eng::Camera* view = eng::Camera::mainOf(scene);
     for (const char* tag : {"Enemy", "Enemy_1"})
         for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) {
+            // A fallen skeleton is a body, not a foe: one felled by another's blast lies there
+            // for the rest of the level, and nobody fights it.
+            if (auto* h = m->getComponent<Sylvark::Health>(); h && h->Hp <= 0.0f) continue;
             Monster seen = monsterOf(*m);
             if (view) {
                 const eng::Vec3 p = view->worldToScreenPoint(seen.position);
