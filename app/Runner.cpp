@@ -1,6 +1,7 @@
 #include "app/Runner.h"
 
 #include "app/GameSetup.h"
+#include "app/StartupTimes.h"
 #include "app/WindowSettings.h"
 #include "app/autoplay/Autoplay.h"
 #include "game/SharedState.h"
@@ -15,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Replay.h"
 #include "engine/prefs/Prefs.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 
@@ -96,6 +98,7 @@ struct Playing {
     Clock::time_point begin, last;
     double nextStatus = 10.0;
     std::vector<StatusField> status;  // the game's and the bot's fields of the status line
+    StartupTimes startup;
 
     // The game time stepped, or nothing when the run is over.
     std::optional<float> frame() {
@@ -109,6 +112,13 @@ struct Playing {
         }
         if (auto recorded = replay.nextFrameSeconds()) dt = *recorded;
         scene->step(dt);
+        if (scene->time().frameCount == 1) {
+            eng::Log::info("{}", startup.firstFrameLine());
+            // The sound device opens once the first frame is up, on its own thread: its open
+            // and the mixer's thread would otherwise compete with the window and that frame.
+            // Sounds started before it are heard from when it is ready.
+            if (window) eng::Audio::openDeviceInBackground();
+        }
         for (const auto& [kind, frame] : opt.showAds)
             if (scene->time().frameCount == frame) showAd(kind);
         if (eng::Input::instance().quitRequested() || (window && window->closeRequested())) return std::nullopt;
@@ -186,9 +196,14 @@ int Runner::run() {
     Sylvark::resetSharedState();
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    StartupTimes startup;
+    // The first frame's texts need the font: found and read while the store, the tables and
+    // the window are made.
+    if (!opt_.headless && !opt_.printPrefs) eng::Fonts::prepareInBackground();
     if (!prepareDataDir()) return 1;
     openStore();
     applySetPrefs();
+    startup.mark("store");
     if (opt_.printPrefs) {
         for (const auto& [k, v] : eng::Prefs::instance().all()) std::cout << k << "=" << v << "\n";
         eng::Prefs::instance().close();
@@ -212,6 +227,7 @@ int Runner::run() {
         std::cerr << "sylvark: " << error << "\n";
         return 1;
     }
+    startup.mark("tables");
 
     // What the frames use lives on the heap: in the browser they run after run() has handed
     // its stack back to the page.
@@ -233,8 +249,8 @@ int Runner::run() {
             window->setIcon(icon::render(64), 64);
             if (ws.fullscreen) window->setFullscreen(true);
             eng::Input::instance().setScreenSize(window->width(), window->height());
-            eng::Audio::openDeviceInBackground();  // the first frame does not wait for it
         }
+        startup.mark("window");
     }
     // Headless runs and replays step a fixed frame time; a window measures real frames unless
     // --fps fixes them.
@@ -246,6 +262,7 @@ int Runner::run() {
     eng::Scene& scene = *p->scene;
     scene.makeCurrent();  // the home scene's builders reach the shared instances through it
     p->renderer = &installGameSystems(scene, window.get());
+    startup.mark("systems");
 
     if (!opt.record.empty()) {
         eng::ReplayHeader header;
@@ -281,6 +298,8 @@ int Runner::run() {
         p->status.push_back([&scene] { return autoplay::status(scene); });
     }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());
+    startup.mark("scene");
+    p->startup = std::move(startup);
 
     p->begin = p->last = Clock::now();
     eng::FrameLoop loop;

@@ -169,10 +169,10 @@ Sight look(const eng::Scene& scene) {
     eng::Camera* view = eng::Camera::mainOf(scene);
     for (const char* tag : {"Enemy", "Enemy_1"})
         for (eng::GameObject* m : scene.findGameObjectsWithTag(tag)) {
-            // A fallen skeleton is a body, not a foe: one felled by another's blast lies there
-            // for the rest of the level, and nobody fights it.
-            if (auto* h = m->getComponent<Sylvark::Health>(); h && h->Hp <= 0.0f) continue;
             Monster seen = monsterOf(*m);
+            // A fallen skeleton is a body, not a foe (one felled by another's blast lies there for
+            // the rest of the level), unless it is a bomber whose fuse still burns.
+            if (auto* h = m->getComponent<Sylvark::Health>(); h && h->Hp <= 0.0f && !seen.lit) continue;
             if (view) {
                 const eng::Vec3 p = view->worldToScreenPoint(seen.position);
                 const glm::ivec2 size = eng::Input::instance().screenSize();

@@ -13,6 +13,7 @@
 #include "game/core/PoolControl.h"
 #include "game/defence/Tower.h"
 #include "game/flow/GameManger.h"
+#include "game/monsters/FightPools.h"
 #include "game/player/Health.h"
 #include "game/player/PlayerController.h"
 
@@ -94,6 +95,11 @@ struct CombatRun {
             gm->mAttackTager.push_back(&tower->gameObject());
             towers.push_back(&tower->transform());
         }
+        // As a level does when it loads: three melee skeletons to one archer.
+        Sylvark::FightPools::Reserve(s, skeletons, skeletons / 4, kTowers);
+        // and the arrows this bench keeps in flight besides the towers' own
+        Sylvark::PoolControl::Instance().Reserve(Sylvark::ArcherArrow::kPoolKey, s,
+                                                 kArrowsInFlight + Sylvark::FightPools::kArrowsPerTower * kTowers);
         for (int i = 0; i < skeletons; ++i) {
             // A ring 14 to 60 m out; three melee skeletons to one archer, every tier.
             const float a = static_cast<float>(i) * 2.39996f;
@@ -112,6 +118,7 @@ struct CombatRun {
     ~CombatRun() {
         scene.reset();
         Sylvark::resetSharedState();
+        eng::Prefs::instance().close();  // before its folder goes: the store would re-create it
         fs::remove_all(dir);
     }
 

@@ -85,6 +85,7 @@ struct LevelPeak {
     ~LevelPeak() {
         scene.reset();
         Sylvark::resetSharedState();
+        eng::Prefs::instance().close();  // before its folder goes: the store would re-create it
         fs::remove_all(dir);
     }
 

@@ -18,6 +18,10 @@ void Animator::awake() {
     if (values_.empty()) resetParameters();
 }
 
+void Animator::onBuilt() {
+    if (controller_ && !reserved_) reserveForStates();
+}
+
 void Animator::onEnable() { scene().ensureSystem<AnimationSystem>().add(*this); }
 
 void Animator::onDisable() {

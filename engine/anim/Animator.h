@@ -55,6 +55,7 @@ public:
     void advance(float seconds);
 
     void awake() override;
+    void onBuilt() override;
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;

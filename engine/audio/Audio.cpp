@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace eng {
@@ -57,13 +56,14 @@ struct State {
     float kindVolume[2] = {1.0f, 1.0f};
     unsigned nextVoice = 1;
     SilentVoices silent;
+    State() { silent.v.reserve(64); }  // a fight's sounds at once, before the fight
     // Mixer: which voice owns each channel, and the chunk it started there.
     struct Channel {
         unsigned voice = 0;
         Mix_Chunk* chunk = nullptr;
     };
-    std::vector<Channel> channels;
-    std::unordered_map<unsigned, int> voiceChannel;
+    std::vector<Channel> channels;  // a voice is found by looking through them: a sound
+                                    // started allocates nothing
     bool warnedBusy = false;
     std::vector<AudioClip*> clips;  // with a device copy
     // A device being opened on its own thread (the open can stall for a tenth of a second
@@ -86,11 +86,10 @@ int toMixVolume(float v) { return std::clamp(static_cast<int>(v * MIX_MAX_VOLUME
 
 int channelOf(unsigned voice) {
     auto& s = st();
-    auto it = s.voiceChannel.find(voice);
-    if (it == s.voiceChannel.end()) return -1;
-    int ch = it->second;
-    if (ch < 0 || ch >= static_cast<int>(s.channels.size()) || s.channels[static_cast<size_t>(ch)].voice != voice) return -1;
-    return ch;
+    if (!voice) return -1;
+    for (size_t ch = 0; ch < s.channels.size(); ++ch)
+        if (s.channels[ch].voice == voice) return static_cast<int>(ch);
+    return -1;
 }
 
 } // namespace
@@ -188,7 +187,6 @@ void Audio::close() {
         s.device = false;
     }
     s.channels.clear();
-    s.voiceChannel.clear();
     s.silent.clear();
 }
 
@@ -196,7 +194,6 @@ void Audio::endRun() {
     auto& s = st();
     if (s.device) Mix_HaltChannel(-1);
     for (auto& ch : s.channels) ch = {};
-    s.voiceChannel.clear();
     s.silent.clear();
     s.kindVolume[0] = s.kindVolume[1] = 1.0f;
 }
@@ -220,9 +217,7 @@ void startOnChannel(unsigned voice, Mix_Chunk* chunk, bool loop, float volume) {
     }
     Mix_Volume(ch, toMixVolume(volume));
     auto& slot = s.channels[static_cast<size_t>(ch)];
-    if (slot.voice) s.voiceChannel.erase(slot.voice);
     slot = {voice, chunk};
-    s.voiceChannel[voice] = ch;
 }
 } // namespace
 
@@ -237,7 +232,7 @@ unsigned Audio::play(AudioClip& clip, bool loop, float volume) {
     Mix_Chunk* chunk = clip.chunk();
     if (!chunk) return 0;
     startOnChannel(voice, chunk, loop, volume);
-    return s.voiceChannel.count(voice) ? voice : 0;
+    return channelOf(voice) >= 0 ? voice : 0;
 }
 
 void Audio::stop(unsigned voice) {
@@ -249,7 +244,6 @@ void Audio::stop(unsigned voice) {
         Mix_HaltChannel(ch);
         s.channels[static_cast<size_t>(ch)] = {};
     }
-    s.voiceChannel.erase(voice);
 }
 
 bool Audio::playing(unsigned voice) {
@@ -283,7 +277,6 @@ void Audio::advance(float seconds) {
         // Forget channels that finished on their own.
         for (auto& c : s.channels)
             if (c.voice && !Mix_Playing(static_cast<int>(&c - s.channels.data()))) {
-                s.voiceChannel.erase(c.voice);
                 c = {};
             }
     }
@@ -304,7 +297,8 @@ void Audio::advance(float seconds) {
 
 int Audio::voiceCount() {
     auto& s = st();
-    return static_cast<int>(s.silent.size() + s.voiceChannel.size());
+    const auto busy = std::count_if(s.channels.begin(), s.channels.end(), [](const State::Channel& c) { return c.voice != 0; });
+    return static_cast<int>(s.silent.size()) + static_cast<int>(busy);
 }
 
 } // namespace eng

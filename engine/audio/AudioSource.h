@@ -43,7 +43,10 @@ private:
 // frame.
 class AudioSystem : public SceneSystem {
 public:
-    AudioSystem() { order = 50; }
+    AudioSystem() {
+        order = 50;
+        sources_.reserve(64);  // a fight's sounds at once, before the fight
+    }
     // Install with the scene: the first sound often plays inside another system's hook.
     static AudioSystem& ensure(Scene& scene) { return scene.ensureSystem<AudioSystem>(); }
     void onFrameEnd(Scene& scene) override;

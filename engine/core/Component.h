@@ -38,6 +38,9 @@ public:
 
     // Lifecycle steps. awake: once, when the object is first active (after its prefab is built).
     virtual void awake() {}
+    // Once its prefab is built, active or not: sizes buffers from the built settings, so a
+    // part first shown mid-game (a shell's burst, a blast) allocates nothing then.
+    virtual void onBuilt() {}
     virtual void onEnable() {}
     virtual void start() {}
     virtual void update() {}

@@ -4,7 +4,10 @@
 //     startCoroutine(Blink());
 // A routine runs at once up to its first wait, belongs to the component that started it and
 // ends with it. Routines may await other routines.
+#include "engine/core/RoutineFrames.h"
+
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -20,6 +23,10 @@ public:
         std::coroutine_handle<> continuation;
         Component* owner = nullptr;
         RoutineId root = 0;
+
+        // Frames are reused (see RoutineFrames.h).
+        static void* operator new(std::size_t bytes) { return detail::allocateRoutineFrame(bytes); }
+        static void operator delete(void* frame, std::size_t bytes) noexcept { detail::freeRoutineFrame(frame, bytes); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

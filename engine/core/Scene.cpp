@@ -16,7 +16,16 @@ constexpr int kUpdateList = 0, kLateList = 1, kFixedList = 2;
 Scene* Scene::current() { return g_current; }
 void Scene::makeCurrent() { g_current = this; }
 
-Scene::Scene() = default;
+// The removal and delayed-call lists at a fight's size from the start, not grown during it,
+Scene::Scene() {
+    pendingDestroy_.reserve(256);
+    destroyBatch_.reserve(256);
+    shedding_.reserve(256);
+    delayedDestroys_.reserve(256);
+    invokes_.reserve(512);
+    // and the step lists, which a part first shown mid-game joins
+    for (StepList& s : stepLists_) s.list.reserve(1024);
+}
 
 Scene::~Scene() {
     // Tear down without running game steps: routines first (they reference components).
@@ -112,6 +121,8 @@ void Scene::endBuild() {
     while (!pendingAwake_.empty()) {
         ScratchStack<Component*>::Lease batch(componentWalks_);
         batch->swap(pendingAwake_);
+        for (Component* c : *batch)
+            if (!c->destroyed_) c->onBuilt();
         for (Component* c : *batch)
             if (!c->destroyed_) activate(*c);
     }
@@ -532,9 +543,26 @@ RoutineId Scene::startRoutine(Component& owner, Routine routine) {
     Routine::Handle h = routine.release();
     h.promise().owner = &owner;
     h.promise().root = id;
-    roots_[id] = Root{h, &owner};
+    if (!spareRoots_.empty()) {
+        auto node = std::move(spareRoots_.back());
+        spareRoots_.pop_back();
+        node.key() = id;
+        node.mapped() = Root{h, &owner};
+        roots_.insert(std::move(node));
+    } else {
+        roots_[id] = Root{h, &owner};
+    }
     resume(h, id);
     return id;
+}
+
+void Scene::reserveSteps(size_t more) {
+    for (StepList& s : stepLists_) s.list.reserve(s.list.size() + more);
+}
+
+void Scene::dropRoot(std::unordered_map<RoutineId, Root>::iterator it) {
+    if (spareRoots_.size() == spareRoots_.capacity()) spareRoots_.reserve(spareRoots_.size() * 2 + 16);
+    spareRoots_.push_back(roots_.extract(it));
 }
 
 void Scene::resume(Routine::Handle h, RoutineId root) {
@@ -542,7 +570,7 @@ void Scene::resume(Routine::Handle h, RoutineId root) {
     auto it = roots_.find(root);
     if (it != roots_.end() && it->second.handle.done()) {
         it->second.handle.destroy();
-        roots_.erase(it);
+        dropRoot(it);
     }
 }
 
@@ -583,7 +611,7 @@ void Scene::stopRoutine(RoutineId id) {
     if (it == roots_.end()) return;
     std::erase_if(waits_, [id](const Wait& w) { return w.root == id; });
     Routine::Handle h = it->second.handle;
-    roots_.erase(it);
+    dropRoot(it);
     h.destroy();
 }
 

@@ -72,6 +72,9 @@ public:
     GameObject* instantiate(const Prefab& prefab, Transform* parent = nullptr);
     // Deferred to the end of the frame (or after `delaySeconds` of game time); children go too.
     void destroy(GameObject* object, float delaySeconds = 0.0f);
+    // Room in the per-frame step lists for this many more components: those a pool made and put
+    // away before they started join the lists when first shown, without allocating then.
+    void reserveSteps(size_t more);
     void destroy(Component* component);
 
     // While a build scope is open, new components wait for their wake-up until the scope closes,
@@ -193,6 +196,7 @@ private:
         };
         const std::vector<Entry>& entries() const { return v_; }
         size_t size() const { return v_.size(); }
+        void reserve(size_t n) { v_.reserve(n); }
         size_t live() const { return v_.size() - holes_; }
         T* at(size_t i) const { return v_[i].item; }
         const Entry& entry(size_t i) const { return v_[i]; }
@@ -324,6 +328,10 @@ private:
         Component* owner;
     };
     std::unordered_map<RoutineId, Root> roots_;
+    // Entries of ended routines, kept to hold the next ones: starting a routine allocates nothing.
+    std::vector<std::unordered_map<RoutineId, Root>::node_type> spareRoots_;
+    void dropRoot(std::unordered_map<RoutineId, Root>::iterator it);
+
     RoutineId nextRoutine_ = 1;
     struct Wait {
         detail::WaitKind kind;

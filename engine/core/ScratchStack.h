@@ -31,9 +31,15 @@ public:
 private:
     std::vector<T>& borrow() {
         // Each level lives on its own, so a level added later leaves the outer ones in place.
-        if (depth_ == levels_.size()) levels_.push_back(std::make_unique<std::vector<T>>());
+        // It starts with some room, so a walk a little longer than the ones before it does
+        // not allocate mid-game.
+        if (depth_ == levels_.size()) {
+            levels_.push_back(std::make_unique<std::vector<T>>());
+            levels_.back()->reserve(kInitialRoom);
+        }
         return *levels_[depth_++];
     }
+    static constexpr size_t kInitialRoom = 64;
     std::vector<std::unique_ptr<std::vector<T>>> levels_;
     size_t depth_ = 0;
 };

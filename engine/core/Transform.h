@@ -60,6 +60,8 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* child(int index) const;
     const std::vector<Transform*>& children() const { return children_; }
+    // Room for this many children, so those added mid-game (a fight's drops) allocate nothing.
+    void reserveChildren(size_t n) { children_.reserve(n); }
     // A direct child by name, or a path "a/b/c" of names through the children.
     Transform* find(std::string_view path) const;
     int siblingIndex() const;

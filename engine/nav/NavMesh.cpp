@@ -282,6 +282,7 @@ int buildTileLayers(rcContext& ctx, const Geometry& g, const rcConfig& cfg, int 
 bool NavMesh::rebuild(Scene& scene, const NavMeshSettings& s) {
     scene_ = &scene;
     settings_ = s;
+    obstacles_.reserve(static_cast<size_t>(std::max(0, s.maxObstacles)));  // those placed in play join without allocating
     // Agents and obstacles leave the old crowd and tile cache first.
     for (NavMeshAgent* a : agents_) {
         if (a->idx_ >= 0 && impl_->crowd) impl_->crowd->removeAgent(a->idx_);

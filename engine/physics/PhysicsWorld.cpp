@@ -68,6 +68,14 @@ struct PhysicsWorld::Impl {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     order = -100;
+    // Per-step lists at a crowded fight's size from the start, not grown during it.
+    contactStore_.reserve(16384);
+    current_.reserve(4096);
+    active_.reserve(4096);
+    events_.reserve(8192);
+    movedColliders_.reserve(1024);
+    movedBodies_.reserve(1024);
+    pendingExits_.reserve(256);
     impl_->filter.world = this;
     impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(bt::v(gravity_));

@@ -8,7 +8,9 @@
 
 namespace eng {
 
-Rigidbody::Rigidbody() = default;
+// Room for the few colliders a body carries, taken as it is made: a volume switched on in play
+// (a bomber's blast) then joins without allocating.
+Rigidbody::Rigidbody() { colliders_.reserve(4); }
 
 Rigidbody::~Rigidbody() {
     if (world_) world_->forgetBody(*this);

@@ -1,6 +1,7 @@
 #include "engine/render/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Worker.h"
 #include "engine/render/FontLookup.h"
 
 #include <SDL2/SDL_ttf.h>
@@ -173,6 +174,7 @@ struct FontState {
     FontFile file;
     std::unordered_map<int, TTF_Font*> bySize;
     std::unordered_map<std::uint64_t, int> advances;  // (size << 32 | codepoint) -> pixels
+    Worker preparing;  // the font chosen and mapped beside the start-up; last: joined first
 
     ~FontState() {
         for (auto& [size, f] : bySize)
@@ -182,8 +184,15 @@ struct FontState {
     }
 };
 
-FontState& state() {
+FontState& unsettled() {
     static FontState s;
+    return s;
+}
+
+// The state once a start-up's preparation, if any, has finished with it.
+FontState& state() {
+    FontState& s = unsettled();
+    s.preparing.join();
     return s;
 }
 
@@ -316,6 +325,18 @@ std::vector<Line> layout(TTF_Font* font, int size, const std::vector<TextRun>& r
 }
 
 } // namespace
+
+void Fonts::prepareInBackground() {
+    FontState& s = state();
+    if (s.file.loaded()) return;
+    s.preparing = Worker([&s] {
+        if (!s.chosen) {
+            s.chosen = true;
+            s.path = findFont(kUiFontFamily).path;
+        }
+        s.file.load(s.path);  // a failure is told when the font is first wanted
+    });
+}
 
 void Fonts::setFontPath(std::string path) {
     shutdown();

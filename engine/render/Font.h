@@ -42,6 +42,9 @@ class Fonts {
 public:
     // The font file (a .ttf or .ttc); by default the one fontconfig gives for kUiFontFamily.
     static void setFontPath(std::string path);
+    // Chooses and reads the font file on a helper thread while the start-up goes on; whatever
+    // needs the font next waits for it.
+    static void prepareInBackground();
     static const std::string& fontPath();
     // True when the font opens; logs the reason once otherwise.
     static bool available();

@@ -17,6 +17,7 @@ void ParticleSystem::awake() {
     if (playOnAwake) play();
 }
 
+void ParticleSystem::onBuilt() { reserveFor(0); }
 void ParticleSystem::start() { reserveFor(0); }
 
 void ParticleSystem::play() {
@@ -36,8 +37,9 @@ void ParticleSystem::stop(bool clearParticles) {
 void ParticleSystem::reserveFor(int extra) {
     const float longestLife = std::max(0.01f, startLifetime * 1.25f);
     const int cycles = looping ? static_cast<int>(std::ceil(longestLife / std::max(0.001f, duration))) + 1 : 1;
-    // Hit effects are played again while earlier bursts still fly: leave room for a few.
-    constexpr int kReplaysInFlight = 3;
+    // Hit effects are played again while earlier bursts still fly (the hero's blow, arrows and
+    // a shell's splash on one skeleton within a burst's life): leave room for several.
+    constexpr int kReplaysInFlight = 6;
     const int peak = std::max(0, burstCount) * (cycles + kReplaysInFlight) + static_cast<int>(std::ceil(std::max(0.0f, rateOverTime) * longestLife)) + 1;
     const size_t want = static_cast<size_t>(std::min(maxParticles, std::max(peak, particleCount() + extra)));
     if (particles_.capacity() < want) particles_.reserve(want);

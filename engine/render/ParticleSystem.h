@@ -57,6 +57,7 @@ public:
     void simulate(float dt);
 
     void awake() override;
+    void onBuilt() override;
     void start() override;
     void update() override;
     void onEnable() override;

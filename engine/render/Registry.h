@@ -23,6 +23,7 @@ class Registry {
 public:
     static Registry& of(const Scene& scene) { return scene.perScene<Registry<T>>(); }
 
+    Registry() { items_.reserve(256); }  // a scene's worth before its first is added
     // In the order they were added.
     const std::vector<T*>& items() {
         if (holes_ > 0) squeeze();
@@ -31,8 +32,9 @@ public:
     void add(T* t) {
         RegistrySlot& slot = t->registrySlot_;
         if (slot.list) return;
-        // Headless runs never read the lists: close them up here too, once a quarter is empty.
-        if (holes_ > 0 && holes_ * 4 >= items_.size()) squeeze();
+        // Headless runs never read the lists: close them up here too, once a quarter is empty,
+        // or before the list would grow to hold holes.
+        if (holes_ > 0 && (holes_ * 4 >= items_.size() || items_.size() == items_.capacity())) squeeze();
         slot = {this, items_.size()};
         items_.push_back(t);
     }

@@ -5,6 +5,9 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/Graphic.h"
 
+#include <fmt/format.h>
+
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -21,6 +24,14 @@ public:
     bool richText = true;
     bool wrap = true;   // break lines at the rectangle's width; off lets them run over
     float lineSpacing = 1.0f;
+
+    // Formats into the text's own room: a label re-written every frame allocates nothing once
+    // it has held a text as long.
+    template <class... A> void setText(fmt::format_string<A...> f, A&&... a) {
+        fmt::basic_memory_buffer<char, 128> buf;
+        fmt::format_to(std::back_inserter(buf), f, std::forward<A>(a)...);
+        text.assign(buf.data(), buf.size());
+    }
 
     // The picture of the text at `pixelSize` (re-made only when something changed).
     const std::shared_ptr<Texture>& texture(int pixelSize, float maxWidthPixels);

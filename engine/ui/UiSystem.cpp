@@ -111,20 +111,18 @@ const std::vector<UiSystem::Node>& UiSystem::buildNodes(Scene& scene) {
 }
 
 bool UiSystem::frameOf(GameObject& object, UiFrame& out) {
-    std::vector<GameObject*> chain;
-    Canvas* canvas = nullptr;
-    for (Transform* t = &object.transform(); t; t = t->parent()) {
-        GameObject& g = t->gameObject();
-        if (auto* c = g.getComponent<Canvas>()) {
-            canvas = c;
-            break;
-        }
-        chain.push_back(&g);
+    // Down from the canvas above through each parent, without a list of them: the focus asks
+    // this of every button every frame.
+    if (auto* canvas = object.getComponent<Canvas>()) {
+        if (!canvas->isActiveAndEnabled()) return false;
+        out = canvasFrame(*canvas);
+        return true;
     }
-    if (!canvas || !canvas->isActiveAndEnabled()) return false;
-    UiFrame f = canvasFrame(*canvas);
-    for (auto it = chain.rbegin(); it != chain.rend(); ++it) f = childFrame(f, **it);
-    out = f;
+    Transform* parent = object.transform().parent();
+    if (!parent) return false;
+    UiFrame f;
+    if (!frameOf(parent->gameObject(), f)) return false;
+    out = childFrame(f, object);
     return true;
 }
 

@@ -108,6 +108,15 @@ long long DataAssets::LevelMonsterTotal(const Item& item, const EnemyManager& en
     return total;
 }
 
+long long DataAssets::LevelMonstersOfKind(const Item& item, const EnemyManager& enemies, int kind) {
+    long long total = 0;
+    forEachSpawnedMix(item, enemies, [&](const Enemy& mix) {
+        for (const EnemyCount& c : EnemyCounts())
+            if (c.kind == kind) total += mix.*c.count;
+    });
+    return total;
+}
+
 double DataAssets::LevelHitPoints(const Item& item, const EnemyManager& enemies) {
     double total = 0.0;
     forEachSpawnedMix(item, enemies, [&](const Enemy& mix) {

@@ -52,6 +52,8 @@ public:
 
     // Monsters level row ITEM spawns outside retry mode (groups naming missing rows count 0).
     static long long LevelMonsterTotal(const Item& item, const EnemyManager& enemies);
+    // Of them, those of one kind (0 melee, 1 long-range, 2 self-exploding, 3 back-stab).
+    static long long LevelMonstersOfKind(const Item& item, const EnemyManager& enemies, int kind);
     // The hit points of all the monsters the level spawns, from the templates of their tiers
     // and kinds at the level's number: how much there is to fell.
     static double LevelHitPoints(const Item& item, const EnemyManager& enemies);

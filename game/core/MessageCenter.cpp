@@ -35,10 +35,18 @@ void MessageCenter::Send(std::string_view key, const MessageData& data) {
     auto it = dictionaryMessage.find(key);
     if (it == dictionaryMessage.end() || it->second.empty()) return;
     // A listener may register or remove listeners; work from the list as it was.
-    const std::vector<Action> listeners = it->second;
+    if (sending_.size() <= depth_) sending_.emplace_back();
+    std::vector<Action>& listeners = sending_[depth_];
+    listeners.assign(it->second.begin(), it->second.end());
+    ++depth_;
     for (const Action& a : listeners) a(data);
+    --depth_;
+    listeners.clear();
 }
 
-void MessageCenter::Clear() { dictionaryMessage.clear(); }
+void MessageCenter::Clear() {
+    dictionaryMessage.clear();
+    if (depth_ == 0) sending_.clear();
+}
 
 } // namespace Sylvark

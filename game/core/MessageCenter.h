@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 
 #include <cstring>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,7 +33,7 @@ public:
 
         template <class T>
         Action(T* target, void (T::*method)(const MessageData&))
-            : target_(target), type_(typeid(T)), call_([target, method](const MessageData& d) { (target->*method)(d); }) {
+            : target_(target), type_(typeid(T)), call_(share([target, method](const MessageData& d) { (target->*method)(d); })) {
             static_assert(sizeof(method) <= sizeof(methodBytes_));
             std::memcpy(methodBytes_, &method, sizeof(method));
             if constexpr (std::is_base_of_v<eng::Component, T>) {
@@ -43,13 +44,13 @@ public:
             }
         }
         // A free function; equal to another Action of the same function.
-        Action(void (*fn)(const MessageData&)) : type_(typeid(void)), call_(fn) {
+        Action(void (*fn)(const MessageData&)) : type_(typeid(void)), call_(share(fn)) {
             static_assert(sizeof(fn) <= sizeof(methodBytes_));
             std::memcpy(methodBytes_, &fn, sizeof(fn));
         }
         // Any callable under an explicit identity (owner, name): equal when both match.
         Action(const void* owner, std::string_view name, Callback fn)
-            : target_(owner), type_(typeid(Callback)), name_(name), call_(std::move(fn)) {}
+            : target_(owner), type_(typeid(Callback)), name_(name), call_(share(std::move(fn))) {}
 
         bool operator==(const Action& o) const {
             return target_ == o.target_ && type_ == o.type_ && name_ == o.name_ &&
@@ -58,7 +59,7 @@ public:
         // False once a component target has been destroyed.
         bool alive() const;
         void operator()(const MessageData& d) const {
-            if (alive() && call_) call_(d);
+            if (alive() && call_ && *call_) (*call_)(d);
         }
 
     private:
@@ -66,7 +67,11 @@ public:
         std::type_index type_;
         std::string name_;
         unsigned char methodBytes_[2 * sizeof(void*)] = {};
-        Callback call_;
+        // Shared, so that copying an Action (Send copies the listeners) allocates nothing.
+        std::shared_ptr<const Callback> call_;
+        template <class F> static std::shared_ptr<const Callback> share(F&& f) {
+            return std::make_shared<const Callback>(std::forward<F>(f));
+        }
         std::weak_ptr<eng::Component> life_;
         bool watched_ = false;
     };
@@ -82,6 +87,12 @@ public:
     void Clear();
 
     std::map<std::string, std::vector<Action>, std::less<>> dictionaryMessage;
+
+private:
+    // The listeners each Send works from, one list per nesting level (a listener may send),
+    // kept with their room: a message in play allocates nothing.
+    std::deque<std::vector<Action>> sending_;
+    size_t depth_ = 0;
 };
 
 } // namespace Sylvark

@@ -16,11 +16,14 @@ SubPool& PoolControl::RegisterSubPools(std::string_view name) {
     return poolDic.emplace(std::string(name), SubPool(eng::Resources::load(name))).first->second;
 }
 
-eng::GameObject* PoolControl::Spawn(std::string_view name, eng::Transform& pos) {
+SubPool& PoolControl::Pool(std::string_view name) {
     auto it = poolDic.find(name);
-    SubPool& sub = it != poolDic.end() ? it->second : RegisterSubPools(name);
-    return sub.SubPoolSpawn(pos);
+    return it != poolDic.end() ? it->second : RegisterSubPools(name);
 }
+
+eng::GameObject* PoolControl::Spawn(std::string_view name, eng::Transform& pos) { return Pool(name).SubPoolSpawn(pos); }
+
+void PoolControl::Reserve(std::string_view name, eng::Scene& scene, int copies) { Pool(name).Reserve(scene, copies); }
 
 bool PoolControl::UnSpwan(eng::GameObject* obj) {
     SubPool* sub = Owner(obj);

@@ -17,6 +17,9 @@ public:
     // An active copy of the resource `name` at `pos` (see SubPool::SubPoolSpawn); null when the
     // resource does not exist.
     eng::GameObject* Spawn(std::string_view name, eng::Transform& pos);
+    // Makes the pool of `name` hold at least `copies` in `scene` (see SubPool::Reserve): a level
+    // sizes its pools when it loads, so its fight makes no object.
+    void Reserve(std::string_view name, eng::Scene& scene, int copies);
     // Gives `obj` back to the pool that made it; objects the pool did not make are untouched.
     // True when a pool took it.
     bool UnSpwan(eng::GameObject* obj);
@@ -32,6 +35,7 @@ public:
     void Clear() { poolDic.clear(); }
 
 private:
+    SubPool& Pool(std::string_view name);
     SubPool& RegisterSubPools(std::string_view name);
     std::map<std::string, SubPool, std::less<>> poolDic;
 };

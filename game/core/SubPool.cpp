@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 
+#include <algorithm>
+
 namespace Sylvark {
 namespace {
 
@@ -14,6 +16,12 @@ template <class F> void forEachHook(eng::GameObject& g, F&& f) {
         if (!c->destroyed())
             if (auto* hooks = dynamic_cast<IControl*>(c.get())) f(*hooks);
     for (eng::Transform* child : g.transform().children()) forEachHook(child->gameObject(), f);
+}
+
+size_t componentsIn(eng::GameObject& g) {
+    size_t n = g.components().size();
+    for (eng::Transform* child : g.transform().children()) n += componentsIn(child->gameObject());
+    return n;
 }
 
 } // namespace
@@ -31,18 +39,46 @@ eng::GameObject* SubPool::SubPoolSpawn(eng::Transform& pos) {
         // Copies left from another scene are skipped like destroyed ones.
         if (!g || g->destroyed() || &g->scene() != &scene || g->activeSelf()) continue;
         obj = g;
-        obj->transform().setPositionAndRotation(pos.position(), pos.rotation());
+        auto fresh = std::find_if(unspawned_.begin(), unspawned_.end(), [g](const auto& u) { return u.get() == g; });
+        if (fresh != unspawned_.end()) {
+            unspawned_.erase(fresh);
+            obj->transform().setPositionAndRotation(pos.position(), eng::Quat(1, 0, 0, 0));
+        } else {
+            obj->transform().setPositionAndRotation(pos.position(), pos.rotation());
+        }
         break;
     }
     if (!obj) {
-        if (!valid_ || !eng::Resources::exists(path_)) return nullptr;
-        obj = scene.instantiate(eng::Resources::load(path_), pos.position(), eng::Quat(1, 0, 0, 0));
+        obj = make(scene, pos.position());
         if (!obj) return nullptr;
-        pool_.emplace_back(obj);
     }
     obj->setActive(true);
     forEachHook(*obj, [](IControl& hooks) { hooks.Spawn(); });
     return obj;
+}
+
+eng::GameObject* SubPool::make(eng::Scene& scene, const eng::Vec3& at) {
+    if (!valid_ || !eng::Resources::exists(path_)) return nullptr;
+    eng::GameObject* obj = scene.instantiate(eng::Resources::load(path_), at, eng::Quat(1, 0, 0, 0));
+    if (obj) pool_.emplace_back(obj);
+    return obj;
+}
+
+void SubPool::Reserve(eng::Scene& scene, int copies) {
+    int have = 0;
+    for (const auto& h : pool_)
+        if (eng::GameObject* g = h.get(); g && !g->destroyed() && &g->scene() == &scene) ++have;
+    unspawned_.reserve(unspawned_.size() + static_cast<size_t>(std::max(0, copies - have)));
+    pool_.reserve(pool_.size() + static_cast<size_t>(std::max(0, copies - have)));
+    size_t components = 0;
+    for (; have < copies; ++have) {
+        eng::GameObject* obj = make(scene, eng::Vec3(0.0f));
+        if (!obj) break;
+        obj->setActive(false);
+        unspawned_.emplace_back(obj);
+        components += componentsIn(*obj);
+    }
+    scene.reserveSteps(components);
 }
 
 void SubPool::SubPoolUnSpawn(eng::GameObject* obj) {

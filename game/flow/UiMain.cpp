@@ -66,7 +66,7 @@ void UiMain::ShowHeroHp(float hp, float maxHp, bool inLevel) {
     if (now == shownHp_ && full == shownMaxHp_) return;  // a new text only when it changes
     shownHp_ = now;
     shownMaxHp_ = full;
-    label->text = std::to_string(now) + " / " + std::to_string(full);
+    label->setText("{} / {}", now, full);
 }
 
 void UiMain::LevelBar() {
@@ -78,7 +78,7 @@ void UiMain::LevelBar() {
         isPlay = false;
         Enemydeath = 0.0f;
     }
-    if (leveltxt) leveltxt->text = "Level " + std::to_string(saved::Level());
+    if (leveltxt) leveltxt->setText("Level {}", saved::Level());
 }
 
 } // namespace Sylvark

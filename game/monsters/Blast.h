@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace eng {
@@ -21,6 +22,10 @@ public:
 
     // Share of the victim's MaxHp taken at `distance` from the centre.
     static float Share(float distance);
+
+    // Room for a crowd caught at once, taken as the skeleton is made, not as it blows up.
+    static constexpr size_t kCaughtAtOnce = 32;
+    Blast() { caught_.reserve(kCaughtAtOnce); }
 
     void onTriggerEnter(eng::Collider& other) override;
     // A closed volume forgets what it caught, so the next opening catches everything anew.

@@ -161,12 +161,12 @@ void Health::EnemyDath() {
 
 void Health::LoadCoin(int index) {
     const eng::Vec3 at = transform().position();
-    dropAt("Sylvark/Prop/coin", eng::Vec3(at.x, 0.4f, index != 0 ? at.z + 3.0f : at.z));
+    dropAt(kCoinPath, eng::Vec3(at.x, 0.4f, index != 0 ? at.z + 3.0f : at.z));
 }
 
 void Health::LoadLife() {
     const eng::Vec3 at = transform().position();
-    dropAt("Sylvark/Prop/Life", eng::Vec3(at.x + 1.0f, 0.4f, at.z));
+    dropAt(kLifePath, eng::Vec3(at.x + 1.0f, 0.4f, at.z));
 }
 
 void Health::dropAt(const char* path, const eng::Vec3& at) {

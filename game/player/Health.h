@@ -18,6 +18,9 @@ namespace Sylvark {
 
 class Health : public eng::Component {
 public:
+    // The pools of what a dead monster drops.
+    static constexpr const char* kCoinPath = "Sylvark/Prop/coin";
+    static constexpr const char* kLifePath = "Sylvark/Prop/Life";
     float Hp = 10.0f;
     float MaxHp = 100.0f;       // the cap for healing
     float total_power = 0.0f;   // the points that fill the bar

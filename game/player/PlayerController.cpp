@@ -66,6 +66,7 @@ void PlayerController::awake() {
 }
 
 void PlayerController::start() {
+    nearTargets_.reserve(kNearTargetsAtOnce);  // a crowd in reach from the first look
     animator = gameObject().getComponent<eng::Animator>();
     mmRigidbody = gameObject().getComponent<eng::Rigidbody>();
     if (GameManger* gm = alive(GameManger::_instance)) {

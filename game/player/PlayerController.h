@@ -128,6 +128,7 @@ public:
 private:
     // A collider with one of the tags the fan accepts.
     static bool IsTarget(const eng::GameObject& g);
+    static constexpr size_t kNearTargetsAtOnce = 256;
     std::vector<eng::BoundsHit> nearTargets_;  // scratch of Look
     WeaponDamage* weaponDamage() const;
     void touchFlash(eng::Collider& other);

@@ -100,6 +100,31 @@ TEST_F(PoolTest, HooksRunOnSpawnAndGiveBackAndForeignObjectsAreLeftAlone) {
     EXPECT_EQ(foreign->transform().position(), Vec3(5, 0, 5));
 }
 
+TEST_F(PoolTest, ReservedCopiesWaitInactiveAndSpawnAsNewOnesWould) {
+    PoolControl::Instance().Reserve(key, scene(), 3);
+    ASSERT_EQ(copies(), 3u);
+    for (const auto& h : PoolControl::Instance().Find(key)->pool()) EXPECT_FALSE(h->activeSelf());
+    EXPECT_EQ(PoolControl::Instance().Find(key)->pool()[0]->getComponent<Counted>()->spawns, 0) << "made, not spawned";
+    const size_t objects = liveObjects();
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 3; ++i) out.push_back(spawn());
+    EXPECT_EQ(copies(), 3u);
+    EXPECT_EQ(liveObjects(), objects) << "three out at once make nothing";
+    // A reserved copy's first spawn is a new copy's: the place's position, unturned.
+    EXPECT_EQ(out[0]->transform().position(), Vec3(3, 1, 2));
+    EXPECT_NEAR(out[0]->transform().eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_EQ(out[0]->getComponent<Counted>()->spawns, 1);
+    // Given back and spawned again, it is a reused one.
+    PoolControl::Instance().UnSpwan(out[0]);
+    ASSERT_EQ(spawn(), out[0]);
+    EXPECT_NEAR(out[0]->transform().eulerAngles().y, 90.0f, 1e-3f);
+    // Reserving what is already there makes nothing; more than there is makes the difference.
+    PoolControl::Instance().Reserve(key, scene(), 2);
+    EXPECT_EQ(copies(), 3u);
+    PoolControl::Instance().Reserve(key, scene(), 5);
+    EXPECT_EQ(copies(), 5u);
+}
+
 TEST_F(PoolTest, AKeyWithoutAResourceSpawnsNothing) {
     EXPECT_EQ(PoolControl::Instance().Spawn("Test/Pooled/Missing", place->transform()), nullptr);
     ASSERT_NE(PoolControl::Instance().Find("Test/Pooled/Missing"), nullptr);

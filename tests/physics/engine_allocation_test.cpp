@@ -1,10 +1,13 @@
 // Steady frames of the engine allocate nothing, also when pooled objects come and go: bodies
 // entering and leaving a trigger, objects deactivated and taken back, delayed calls, messages,
-// a routine stepping every frame and sounds on the silent backend. Every operator new of this
+// a routine stepping every frame and sounds on the silent backend; nor do parts built inactive
+// when first shown, nor log lines. Every operator new of this
 // binary is counted (tests/support/CountingAllocator.cpp).
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -12,10 +15,12 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/ParticleSystem.h"
 #include "tests/support/CountingAllocator.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -128,6 +133,88 @@ TEST(EngineAllocations, PooledObjectsComingAndGoingAllocateNothingOnceWarm) {
     EXPECT_GT(counts.routineSteps, before.routineSteps);
     EXPECT_GT(counts.fixed, before.fixed);
     EXPECT_GT(counts.late, before.late);
+}
+
+// Short routines started over and over, as hits and deaths start them in a fight: each waits,
+// awaits a nested one and ends. Once warm they reuse the frames and entries of those that ended.
+class Flashes : public eng::Component {
+public:
+    int started = 0, ended = 0;
+    void update() override {
+        if (scene().time().frameCount % 3 == 0) {
+            startCoroutine(flash(started % 4));
+            ++started;
+        }
+    }
+
+private:
+    eng::Routine fade(int steps) {
+        for (int i = 0; i < steps; ++i) co_await eng::nextFrame();
+    }
+    eng::Routine flash(int steps) {
+        co_await eng::seconds(0.05);
+        co_await fade(steps);
+        co_await eng::until([this] { return started > 0; });
+        ++ended;
+    }
+};
+
+TEST(EngineAllocations, RoutinesStartedAndEndingAllocateNothingOnceWarm) {
+    eng::Scene scene;
+    scene.makeCurrent();
+    auto* flashes = scene.createObject("Flashes")->addComponent<Flashes>();
+    for (int i = 0; i < 300; ++i) scene.step(1.0f / 60.0f);  // warm
+    const int started = flashes->started, ended = flashes->ended;
+    const long long allocations = eng::test::allocationsDuring([&] {
+        for (int i = 0; i < 600; ++i) scene.step(1.0f / 60.0f);
+    });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_GE(flashes->started - started, 190);
+    EXPECT_GE(flashes->ended - ended, 180) << "the routines ran to their end";
+}
+
+// A prefab with a burst built inactive (a shell's landing flash): it plays on waking, the first
+// time its object is shown. Once as many have been shown and hidden as will show at once (the
+// lists they join have that size), shown for the first time mid-game, with log lines written in
+// the same frames, nothing is allocated: the burst took its room when it was built.
+TEST(EngineAllocations, PartsBuiltInactiveAndLogLinesAllocateNothingWhenShown) {
+    eng::Scene scene;
+    scene.makeCurrent();
+    const std::string key = "Test/Allocations/Flash";
+    eng::Resources::registry().registerPrefab(key, [](eng::Scene& s) {
+        GameObject* root = s.createObject("Shell");
+        GameObject* flash = s.createObject("Flash", &root->transform());
+        auto* burst = flash->addComponent<eng::ParticleSystem>();
+        burst->playOnAwake = true;
+        burst->burstCount = 40;
+        flash->setActive(false);
+        return root;
+    });
+    constexpr int kAtOnce = 8;
+    std::vector<GameObject*> shells;
+    for (int i = 0; i < 2 * kAtOnce; ++i) shells.push_back(scene.instantiate(eng::Resources::load(key)));
+    auto flash = [&](int i) -> GameObject& { return shells[static_cast<size_t>(i)]->transform().child(0)->gameObject(); };
+    int flying = 0;  // the most particles in the air at once
+    auto frames = [&](int n, int& shown, int last, bool hideAfter) {
+        for (int f = 0; f < n; ++f) {
+            if (f % 15 == 0 && shown < last) flash(shown++).setActive(true);
+            eng::Log::info("shell {} landed at frame {} ({:.2f} s)", shown, f, f / 60.0);
+            scene.step(1.0f / 60.0f);
+            int now = 0;
+            for (int i = 0; i < shown; ++i) now += flash(i).getComponent<eng::ParticleSystem>()->particleCount();
+            flying = std::max(flying, now);
+        }
+        if (hideAfter)
+            for (int i = 0; i < shown; ++i) flash(i).setActive(false);
+    };
+    int shown = 0;
+    frames(150, shown, kAtOnce, true);  // warm
+    flying = 0;
+    const long long allocations = eng::test::allocationsDuring([&] { frames(150, shown, 2 * kAtOnce, false); });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_EQ(shown, 2 * kAtOnce);
+    EXPECT_GT(flying, 0) << "the bursts played";
+    EXPECT_TRUE(eng::Log::contains("shell 16 landed")) << "the lines were kept";
 }
 
 } // namespace

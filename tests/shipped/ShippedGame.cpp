@@ -6,6 +6,8 @@
 #include "app/GameSetup.h"
 
 #include "game/SharedState.h"
+#include "game/flow/GameManger.h"
+#include "game/flow/Portal.h"
 #include "game/flow/UIManger.h"
 #include "game/player/PlayerController.h"
 #include "game/services/ConstApp.h"
@@ -116,6 +118,19 @@ bool ShippedGame::walkUntil(const eng::Vec3& goal, const std::function<bool()>& 
     }
     input.injectGamepadStick(eng::Vec2(0.0f));
     return done();
+}
+
+void ShippedGame::enterLevel() {
+    Sylvark::Portal* home = nullptr;
+    for (auto* p : scene().findObjectsOfType<Sylvark::Portal>())
+        if (p->Type == Sylvark::Portal::kHome) home = p;
+    ASSERT_NE(home, nullptr);
+    Sylvark::GameManger* gm = Sylvark::GameManger::_instance.get();
+    ASSERT_NE(gm, nullptr);
+    // Up to the portal and into it, stopping as soon as the level is there.
+    ASSERT_TRUE(walkUntil(home->transform().position(), [&] { return bool(gm->LevelObj); }, 40.0))
+        << "the portal leads into the level";
+    step(5);
 }
 
 HouseAdNetwork* ShippedGame::houseAds() const { return dynamic_cast<HouseAdNetwork*>(&AdNetwork::current()); }

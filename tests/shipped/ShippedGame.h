@@ -55,6 +55,9 @@ protected:
     // Walks the hero towards `goal` (standing once on it) until `done` holds; whether it did.
     bool walkUntil(const eng::Vec3& goal, const std::function<bool()>& done, double maxSeconds);
     HouseAdNetwork* houseAds() const;
+    // Walks the hero into the home portal until the level it leads to is there, then steps a
+    // few frames into it.
+    void enterLevel();
 
 private:
     // What the executable does before its first frame: a run with its data folder, store and

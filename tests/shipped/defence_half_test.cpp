@@ -62,17 +62,6 @@ protected:
         return n;
     }
 
-    void enterLevel() {
-        Sylvark::Portal* home = nullptr;
-        for (auto* p : scene().findObjectsOfType<Sylvark::Portal>())
-            if (p->Type == Sylvark::Portal::kHome) home = p;
-        ASSERT_NE(home, nullptr);
-        // Up to the portal and into it, stopping as soon as the level is there.
-        ASSERT_TRUE(walkUntil(home->transform().position(), [&] { return bool(gm()->LevelObj); }, 40.0))
-            << "the portal leads into the level";
-        step(5);
-    }
-
     // Plays the level on, felling each skeleton the moment it appears, until it is won;
     // `each` runs once a frame before the step.
     template <class F>

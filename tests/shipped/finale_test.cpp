@@ -76,14 +76,6 @@ protected:
         launch(noAds);
         pressPlay();
     }
-    void enterLevel() {
-        Sylvark::Portal* home = homePortal();
-        ASSERT_NE(home, nullptr);
-        // Up to the portal and into it, stopping as soon as the level is there.
-        ASSERT_TRUE(walkUntil(home->transform().position(), [&] { return bool(gm()->LevelObj); }, 40.0))
-            << "the portal leads into the level";
-        step(5);
-    }
     // The start stands on the wave horn: its offer to call the wave pauses the game until
     // answered, and a player answers it.
     void answerWaveOffer() {

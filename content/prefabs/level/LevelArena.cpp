@@ -17,6 +17,7 @@
 #include "game/config/SpawnGroups.h"
 #include "game/flow/LoadEnemyManager.h"
 #include "game/flow/Portal.h"
+#include "game/monsters/FightPools.h"
 #include "game/presentation/AdvanceTips.h"
 
 #include "engine/core/GameObject.h"
@@ -205,6 +206,9 @@ GameObject* buildLevel(eng::Scene& s, int level) {
     eng::Transform* rt = &root->transform();
     auto* run = root->addComponent<Sylvark::LoadEnemyManager>();
     run->Type = 1;
+    auto* pools = root->addComponent<Sylvark::FightPools>();
+    pools->Level = level;
+    pools->Pads = padCount(level);
 
     ground(s, rt, tone);
     walls(s, rt, tone, rnd);
