@@ -33,8 +33,8 @@ void ObjectiveLine::Text(std::string& line, int stage, int have, int need, int l
     // Written into the label's own text, which keeps its room: a new count allocates nothing.
     auto number = [&line](int n) {
         char digits[16];
-        const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, n);
-        line.append(digits, ec == std::errc() ? end : digits);
+        const auto written = std::to_chars(digits, digits + sizeof digits, n);
+        if (written.ec == std::errc()) line.append(digits, static_cast<size_t>(written.ptr - digits));
     };
     line.clear();
     if (stage < 0) stage = 0;
