@@ -2,7 +2,9 @@
 # the same sources, compiled by Emscripten, reading and writing the real file system.
 # Only the engine's folders come here; the game's tests need the desktop's whole world.
 # (Some engine libraries link the browser's fetch, hence FETCH.)
+# (The renderer links WebGL 2 entry points; its tests here never make a context.)
 add_link_options(-sENVIRONMENT=node -sNODERAWFS=1 -sFETCH=1 -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1
+  -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
   "SHELL:--pre-js ${CMAKE_CURRENT_LIST_DIR}/node_env.js")
 
 # Tests that cannot make sense under node, per binary (a gtest negative filter), and why:
@@ -21,13 +23,16 @@ set(SYLVARK_NODE_SKIP_audio_device_tests "AudioDevice.*")
 #   input  SDL's browser backend starts only in a page (navigator, the canvas); the page test
 #          drives it there
 set(SYLVARK_NODE_SKIP_input_tests "PlatformInput.*")
+#   render the font: the page's font is packed into the page's data, which node does not load
+set(SYLVARK_NODE_SKIP_render_tests "Fonts.*")
 string(REPLACE ";" "" SYLVARK_NODE_SKIP_prefs_tests "${SYLVARK_NODE_SKIP_prefs_tests}")
 
-set(node_test_dirs core prefs physics nav anim audio input media runtime ui)
+set(node_test_dirs core prefs physics nav anim audio input media render runtime ui)
 # Folders left out, and why:
 #   net     its tests talk to the promotion server and an HTTP server in other processes;
 #           the page's HTTP is the browser's fetch, checked by tests/web/page_test.py
-#   render  its window and screenshot tests need an X display and desktop OpenGL
+#   (render comes without its window and screenshot tests: they need an X display and
+#   desktop OpenGL)
 foreach(dir IN LISTS node_test_dirs)
   add_subdirectory(${dir})
 endforeach()
