@@ -168,7 +168,11 @@ void LoadEnemyManager::seat(int n, std::vector<float>& times, const std::vector<
         if (times[0] <= 0.0f) {
             if (WaveNumber == 1 && !IsOneWaveEnemy) {
                 IsOneWaveEnemy = true;
-                if (UIManger* ui = alive(UIManger::_instance)) setShown(ui->StartTisp, true);
+                // The wave's banner takes the arrival tip's band: called at once, it came on top.
+                if (UIManger* ui = alive(UIManger::_instance)) {
+                    setShown(ui->GetIntoTisp, false);
+                    setShown(ui->StartTisp, true);
+                }
             }
             if (n == 1) eng::Log::info("加载位置1第一次");
             else if (n == 2) eng::Log::info("加载位置2第一次");

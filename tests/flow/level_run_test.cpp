@@ -163,9 +163,9 @@ TEST_F(LevelRun, OutsideRetryModeTheBarOpensWithTheLevelTotalAndCountsAreWhole) 
     EXPECT_FALSE(level->run->IsLevelFail);
     EXPECT_TRUE(home->hud->LevelProgress->activeSelf());
     EXPECT_EQ(home->hud->duration, 9.0f);
+    EXPECT_TRUE(home->ui->GetIntoTisp->activeSelf()) << "the arrival tip, until the wave's banner takes its band";
     run(6.0);
     EXPECT_EQ(monsters().size(), 5u);
-    EXPECT_TRUE(home->ui->GetIntoTisp->activeSelf());
     EXPECT_FALSE(home->ground->activeSelf()) << "type 1 hides the home ground";
     EXPECT_EQ(level->run->LevelTxt->text(), "Level 1");
     EXPECT_EQ(home->gm->WinExportlDor.size(), 2u);

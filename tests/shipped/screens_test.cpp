@@ -300,3 +300,43 @@ TEST_F(HomeScreens, ABomberFelledByAnothersBlastLiesStillAndNoBlowSetsItOff) {
 
 } // namespace
 } // namespace shipped
+
+namespace shipped {
+namespace {
+
+// A level's banners take turns: the wave's "The skeletons are coming!" replaces the arrival tip
+// on its band instead of being drawn over it, also when the player calls the wave at once.
+TEST_F(HomeScreens, TheWavesBannerReplacesTheArrivalTip) {
+    PlayeData::SetFirstLanding(1);
+    PlayeData::SetBuildStage(8);
+    PlayeData::SetMainBasel(2);
+    PlayeData::SetLevel(3);
+    ServiceSettings noAds;
+    noAds.houseAds.fillRate = 0.0;
+    launch(noAds);
+    pressPlay();
+    enterLevel();
+    Sylvark::UIManger* ui = Sylvark::UIManger::_instance.get();
+    ASSERT_TRUE(ui && ui->GetIntoTisp && ui->StartTisp);
+    // The player calls the wave at once from the horn's offer, as he arrives.
+    ASSERT_TRUE(ui->AdvanceTipsPanel);
+    ui->AdvanceTipsPanel->setActive(true);
+    step();
+    std::vector<eng::ui::Button*> buttons;
+    ui->AdvanceTipsPanel->getComponentsInChildren<eng::ui::Button>(buttons, false);
+    const auto callNow = std::find_if(buttons.begin(), buttons.end(), [](auto* b) { return b->gameObject().name() == "Advance"; });
+    ASSERT_NE(callNow, buttons.end());
+    ASSERT_TRUE(click(*callNow));
+    bool bannerSeen = false;
+    for (int f = 0; f < 60 * 120 && !bannerSeen; ++f) {
+        step();
+        if (ui->StartTisp->activeInHierarchy()) {
+            bannerSeen = true;
+            EXPECT_FALSE(ui->GetIntoTisp->activeInHierarchy()) << "two banners on one band, frame " << f;
+        }
+    }
+    EXPECT_TRUE(bannerSeen) << "the first wave is announced";
+}
+
+} // namespace
+} // namespace shipped
