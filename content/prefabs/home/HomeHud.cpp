@@ -205,9 +205,10 @@ HomeHud buildHomeHud(eng::Scene& s, Sylvark::GameManger& gm) {
     objective->Canvas = screen;
     objective->Label = label(s, "Text", &goal->transform(), Vec2(664.0f, 50.0f), Vec3(0), 19, palette::cream, "");
     for (int type : {2, 3, 4, 5, 9, 7, 6}) objective->StageCosts.push_back(buildCost(type));
-    GameObject* tip = rect(s, "StartTip", &guidance->transform(), Vec2(600.0f, 40.0f), Vec3(0, -62.0f, 0), Vec2(0.5f, 1.0f));
+    // As wide as the objective line above it: narrower, the hint ran past its band upright.
+    GameObject* tip = rect(s, "StartTip", &guidance->transform(), Vec2(680.0f, 40.0f), Vec3(0, -62.0f, 0), Vec2(0.5f, 1.0f));
     image(tip, eng::Color(0.23f, 0.14f, 0.08f, 0.6f));
-    label(s, "Text", &tip->transform(), Vec2(590.0f, 36.0f), Vec3(0), 20, palette::cream,
+    label(s, "Text", &tip->transform(), Vec2(664.0f, 36.0f), Vec3(0), 19, palette::cream,
          "Drag or use WASD to walk - walk into a tree to chop it");
     tip->addComponent<Sylvark::StartHint>()->MoveJoystick = hud.joystick;
 

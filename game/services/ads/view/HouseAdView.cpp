@@ -133,8 +133,14 @@ void HouseAdView::awake() {
     b->addComponent<ui::Button>()->onClick.addListener([this] {
         if (auto* n = network()) n->pressBanner();
     });
-    label(s, "Text", &b->transform(), Vec2(900.0f, 70.0f), Vec2(0.0f), 30, eng::colors::white)->text =
-        "More games from the makers of Sylvark - tap to see";
+    // As wide as the banner, less a margin: on an upright screen the line wraps rather than
+    // running off both edges.
+    ui::Text* line = label(s, "Text", &b->transform(), Vec2(-40.0f, 70.0f), Vec2(0.0f), 28, eng::colors::white);
+    line->text = "More games from the makers of Sylvark - tap to see";
+    if (auto* r = line->gameObject().getComponent<ui::RectTransform>()) {
+        r->anchorMin = Vec2(0.0f, 0.5f);
+        r->anchorMax = Vec2(1.0f, 0.5f);
+    }
     b->setActive(false);
     banner = b;
 
