@@ -235,10 +235,11 @@ const Meshes& meshesOf(int tier, int kind) {
         m.leg = limbMesh(tier, 0.8f);
         m.weapon = weaponMesh(tier, kind);
         auto frame = std::make_shared<Mesh>();
-        add(*frame, Mesh::box(Vec3(0.84f, 0.12f, 0.06f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), content::palette::ink);
+        // Half as large again as the first bars: they must read from the wave's pulled-back view.
+        add(*frame, Mesh::box(Vec3(1.26f, 0.18f, 0.09f)), Vec3(0.6f, 0, 0), Vec3(0), Vec3(1), content::palette::ink);
         m.barFrame = frame;
         auto fill = std::make_shared<Mesh>();
-        add(*fill, Mesh::box(Vec3(0.8f, 0.09f, 0.08f)), Vec3(0.4f, 0, 0), Vec3(0), Vec3(1), eng::rgb(0xD8402F));
+        add(*fill, Mesh::box(Vec3(1.2f, 0.135f, 0.12f)), Vec3(0.6f, 0, 0), Vec3(0), Vec3(1), eng::rgb(0xD8402F));
         m.barFill = fill;
     }
     return m;
@@ -307,7 +308,7 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
 
     // The bar: a frame and a fill scaled along x from its left end.
     GameObject* bar = s.createObject("HpBar", &root->transform());
-    bar->transform().setLocalPosition(Vec3(-0.4f, h + 0.3f, 0));
+    bar->transform().setLocalPosition(Vec3(-0.6f, h + 0.3f, 0));
     part(s, "Frame", &bar->transform(), mesh.barFrame, Vec3(0));
     health->healthBar = part(s, "Fill", &bar->transform(), mesh.barFill, Vec3(0));
 
