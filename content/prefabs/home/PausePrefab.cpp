@@ -3,6 +3,7 @@
 #include "content/prefabs/home/HomeHud.h"
 #include "content/prefabs/kit/Ui.h"
 #include "content/prefabs/kit/Palette.h"
+#include "content/prefabs/kit/Panel.h"
 
 #include "game/flow/PausePanel.h"
 
@@ -29,13 +30,14 @@ using kit::label;
 using kit::rect;
 namespace ui = eng::ui;
 
+// The kit's button, at `anchor` of its parent (also its pivot).
 ui::Button* button(eng::Scene& s, eng::Transform* parent, const char* name, const char* caption, Vec2 size, Vec2 anchor,
                    Vec3 at, eng::Color c, std::function<void()> onClick) {
-    GameObject* g = rect(s, name, parent, size, at, anchor);
-    image(g, c, true);
-    label(s, "Label", &g->transform(), size - Vec2(10.0f, 6.0f), Vec3(0), 30, palette::ink, caption);
-    auto* b = g->addComponent<ui::Button>();
-    b->onClick.addListener(std::move(onClick));
+    ui::Button* b = panel::button(s, parent, name, size, at, c, caption, nullptr, 30);
+    auto* r = b->gameObject().getComponent<ui::RectTransform>();
+    r->setAnchor(anchor);
+    r->pivot = anchor;
+    panel::addClick(b, std::move(onClick));
     return b;
 }
 
@@ -76,11 +78,10 @@ GameObject* buildPausePanel(eng::Scene& s, eng::Transform* hudCanvas, GameObject
     pause->SettingsPanel = settingsPanel;
 
     // Left of the settings button in the top-right corner.
-    ui::Button* open = button(s, hudCanvas, "PauseButton", "II", Vec2(64.0f, 52.0f), Vec2(1.0f), Vec3(-156.0f, -20.0f, 0),
-                              palette::plankDark, [h] {
-                                  if (Sylvark::PausePanel* p = h.get()) p->Open();
-                              });
-    open->gameObject().getComponent<ui::RectTransform>()->pivot = Vec2(1.0f);
+    button(s, hudCanvas, "PauseButton", "II", Vec2(64.0f, 52.0f), Vec2(1.0f), Vec3(-156.0f, -20.0f, 0), palette::plankDark,
+           [h] {
+               if (Sylvark::PausePanel* p = h.get()) p->Open();
+           });
     return root;
 }
 

@@ -5,6 +5,7 @@
 #include "content/prefabs/kit/Ui.h"
 #include "content/prefabs/player/PlayerPrefabs.h"
 #include "content/prefabs/kit/Palette.h"
+#include "content/prefabs/kit/Panel.h"
 
 #include "game/flow/CircleProcess.h"
 #include "game/flow/DeathPanel.h"
@@ -49,15 +50,9 @@ constexpr int kRewardCoins = 10;
 template <class T>
 ui::Button* button(eng::Scene& s, eng::Transform* parent, const char* name, const char* caption, Vec3 at, eng::Color c, T* owner,
             void (T::*method)()) {
-    GameObject* b = rect(s, name, parent, Vec2(220.0f, 64.0f), at);
-    image(b, c, true);
-    label(s, "Label", &b->transform(), Vec2(210.0f, 58.0f), Vec3(0), 30, palette::ink, caption);
-    eng::Handle<T> h = owner;
-    auto* button = b->addComponent<ui::Button>();
-    button->onClick.addListener([h, method] {
-        if (T* o = h.get()) (o->*method)();
-    });
-    return button;
+    ui::Button* b = panel::button(s, parent, name, Vec2(220.0f, 64.0f), at, c, caption, nullptr, 30);
+    panel::onClick(b, owner, method);
+    return b;
 }
 
 // A full-screen shade with a centred card and its title; returns the card. The panel is walked
