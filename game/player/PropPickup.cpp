@@ -36,7 +36,10 @@ void PropPickup::update() {
             self.setPosition(p + (goal - p) * std::clamp(eng::Time::deltaTime() * kFollow, 0.0f, 1.0f));
         }
     }
-    self.setRotation(eng::quatFromEuler(eng::Vec3(0.0f, -kSpinPerFrame, 0.0f)) * self.rotation());
+    static const eng::Quat spin = eng::quatFromEuler(eng::Vec3(0.0f, -kSpinPerFrame, 0.0f));
+    eng::GameObject* model = Model.get();
+    eng::Transform& turned = model ? model->transform() : self;
+    turned.setRotation(spin * turned.rotation());
 }
 
 void PropPickup::onTriggerEnter(eng::Collider& other) {

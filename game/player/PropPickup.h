@@ -5,6 +5,7 @@
 #include "game/core/IControl.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 
 namespace eng {
 class GameObject;
@@ -16,6 +17,10 @@ class PropPickup : public eng::Component, public IControl {
 public:
     float Distance = 3.0f;
     bool IsMove = false;
+    // What the spin turns: the drawn model, so the trigger's own placement (a sphere, which a
+    // turn does not change) stays put and a lying pickup costs its collider nothing. Without
+    // one the pickup turns itself.
+    eng::Handle<eng::GameObject> Model;
 
     static constexpr float kFollow = 10.0f;       // the follow step's rate
     static constexpr float kSpinPerFrame = 0.5f;  // degrees about the downward axis

@@ -164,8 +164,7 @@ GameObject* buildCoin(eng::Scene& s) {
     GameObject* root = s.createObject("coin");
     root->setTag("Prop");
     root->addComponent<eng::SphereCollider>(0.45f)->setTrigger(true);
-    root->addComponent<Sylvark::CoinProp>();
-    meshObject(s, "Model", &root->transform(), coinMesh());
+    root->addComponent<Sylvark::CoinProp>()->Model = meshObject(s, "Model", &root->transform(), coinMesh());
     setLayerDeep(*root, kHeroLayer);
     return root;
 }
@@ -174,7 +173,7 @@ GameObject* buildLife(eng::Scene& s) {
     GameObject* root = s.createObject("Life");
     root->setTag("Prop");
     root->addComponent<eng::SphereCollider>(0.5f)->setTrigger(true);
-    root->addComponent<Sylvark::HpProp>();
+    auto* life = root->addComponent<Sylvark::HpProp>();
     static const auto mesh = merge({
         {Mesh::sphere(0.5f, 8, 5), Vec3(-0.11f, 0.08f, 0), Vec3(0), Vec3(0.3f, 0.3f, 0.2f), palette::heal},
         {Mesh::sphere(0.5f, 8, 5), Vec3(0.11f, 0.08f, 0), Vec3(0), Vec3(0.3f, 0.3f, 0.2f), palette::heal},
@@ -182,7 +181,7 @@ GameObject* buildLife(eng::Scene& s) {
         {Mesh::box(), Vec3(0, 0.05f, 0.1f), Vec3(0), Vec3(0.16f, 0.05f, 0.02f), palette::cream},
         {Mesh::box(), Vec3(0, 0.05f, 0.1f), Vec3(0), Vec3(0.05f, 0.16f, 0.02f), palette::cream},
     });
-    meshObject(s, "Model", &root->transform(), mesh);
+    life->Model = meshObject(s, "Model", &root->transform(), mesh);
     setLayerDeep(*root, kHeroLayer);
     return root;
 }
