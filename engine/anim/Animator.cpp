@@ -15,7 +15,7 @@ constexpr int kMaxLoopsPerStep = 1000;
 
 void Animator::awake() {
     scene().ensureSystem<AnimationSystem>();
-    if (values_.empty()) resetParameters();
+    if (values_.empty() && unknownValues_.empty()) resetParameters();
 }
 
 void Animator::onBuilt() {
@@ -55,21 +55,37 @@ void Animator::setController(ControllerPtr controller) {
 
 void Animator::resetParameters() {
     values_.clear();
+    unknownValues_.clear();
     if (!controller_) return;
-    for (const AnimatorParameter& p : controller_->parameters()) values_[p.name] = p.defaultValue;
+    for (const AnimatorParameter& p : controller_->parameters()) values_.push_back(p.defaultValue);
+}
+
+float Animator::valueAt(int index) const {
+    const auto i = static_cast<size_t>(index);
+    return i < values_.size() ? values_[i] : controller_->parameters()[i].defaultValue;
 }
 
 float Animator::value(std::string_view name) const {
-    auto it = values_.find(std::string(name));
-    if (it != values_.end()) return it->second;
     if (controller_)
-        if (const AnimatorParameter* p = controller_->parameter(name)) return p->defaultValue;
-    return 0.0f;
+        if (const int i = controller_->parameterIndex(name); i >= 0) return valueAt(i);
+    auto it = unknownValues_.find(std::string(name));
+    return it != unknownValues_.end() ? it->second : 0.0f;
+}
+
+void Animator::store(int i, std::string_view name, float v) {
+    if (i < 0) {
+        unknownValues_[std::string(name)] = v;
+        return;
+    }
+    const auto& params = controller_->parameters();
+    while (values_.size() < params.size()) values_.push_back(params[values_.size()].defaultValue);
+    values_[static_cast<size_t>(i)] = v;
 }
 
 void Animator::setValue(std::string_view name, float v, ParameterType expected) {
+    const int i = controller_ ? controller_->parameterIndex(name) : -1;
     if (controller_) {
-        const AnimatorParameter* p = controller_->parameter(name);
+        const AnimatorParameter* p = i < 0 ? nullptr : &controller_->parameters()[static_cast<size_t>(i)];
         if (!p || (p->type != expected && !(expected == ParameterType::Bool && p->type == ParameterType::Trigger))) {
             std::string key(name);
             if (std::find(warned_.begin(), warned_.end(), key) == warned_.end()) {
@@ -79,7 +95,7 @@ void Animator::setValue(std::string_view name, float v, ParameterType expected) 
             }
         }
     }
-    values_[std::string(name)] = v;
+    store(i, name, v);
 }
 
 std::string Animator::gameObjectName() const {
@@ -91,7 +107,7 @@ bool Animator::getBool(std::string_view n) const { return value(n) != 0.0f; }
 void Animator::setFloat(std::string_view n, float v) { setValue(n, v, ParameterType::Float); }
 float Animator::getFloat(std::string_view n) const { return value(n); }
 void Animator::setTrigger(std::string_view n) { setValue(n, 1.0f, ParameterType::Trigger); }
-void Animator::resetTrigger(std::string_view n) { values_[std::string(n)] = 0.0f; }
+void Animator::resetTrigger(std::string_view n) { store(controller_ ? controller_->parameterIndex(n) : -1, n, 0.0f); }
 
 const std::string& Animator::currentState() const {
     if (!controller_ || state_ < 0 || state_ >= static_cast<int>(controller_->states().size())) return kNoState;
@@ -130,7 +146,7 @@ void Animator::enterState(int index, float normalizedTime, float blendSeconds) {
 
 bool Animator::conditionsHold(const std::vector<AnimatorCondition>& conds) const {
     for (const AnimatorCondition& c : conds) {
-        float v = value(c.parameter);
+        float v = value(c);
         switch (c.mode) {
         case AnimatorCondition::Mode::If: if (v == 0.0f) return false; break;
         case AnimatorCondition::Mode::IfNot: if (v != 0.0f) return false; break;
@@ -144,7 +160,7 @@ bool Animator::conditionsHold(const std::vector<AnimatorCondition>& conds) const
 void Animator::consumeTriggers(const std::vector<AnimatorCondition>& conds) {
     for (const AnimatorCondition& c : conds)
         if (const AnimatorParameter* p = controller_->parameter(c.parameter); p && p->type == ParameterType::Trigger)
-            values_[c.parameter] = 0.0f;
+            store(controller_->parameterIndex(c.parameter), c.parameter, 0.0f);
 }
 
 bool Animator::evaluateTransitions() {
@@ -169,7 +185,7 @@ bool Animator::evaluateTransitions() {
 float Animator::stateSpeed() const {
     const AnimatorState& s = controller_->states()[static_cast<size_t>(state_)];
     float v = speed * s.speed * (s.clip ? s.clip->speed : 1.0f);
-    if (!s.speedParameter.empty()) v *= value(s.speedParameter);
+    if (!s.speedParameter.empty()) v *= s.speedIndex >= 0 ? valueAt(s.speedIndex) : value(s.speedParameter);
     return std::max(0.0f, v);
 }
 

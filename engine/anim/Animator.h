@@ -72,7 +72,10 @@ private:
     };
 
     float value(std::string_view name) const;
+    float valueAt(int index) const;  // of the controller's parameter `index`
+    float value(const AnimatorCondition& c) const { return c.index >= 0 ? valueAt(c.index) : value(c.parameter); }
     void setValue(std::string_view name, float v, ParameterType expected);
+    void store(int index, std::string_view name, float v);  // index -1: a name the controller lacks
     void resetParameters();
     void enterState(int index, float normalizedTime, float blendSeconds);
     bool conditionsHold(const std::vector<AnimatorCondition>& conds) const;
@@ -88,7 +91,10 @@ private:
     static Vec3 identity(PoseProperty p) { return PoseChannel::identity(p); }
 
     ControllerPtr controller_;
-    std::unordered_map<std::string, float> values_;
+    // Values of the controller's parameters by index (empty until one is set or the animator
+    // wakes: until then each reads its default); names the controller lacks are kept by name.
+    std::vector<float> values_;
+    std::unordered_map<std::string, float> unknownValues_;
     int state_ = -1;
     double playhead_ = 0.0;       // seconds of clip time, not wrapped (loops counted)
     bool freshState_ = false;     // events at the entry time fire on the next advance

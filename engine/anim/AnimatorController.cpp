@@ -32,7 +32,8 @@ AnimatorController& AnimatorController::addState(std::string name, ClipPtr clip,
         if (!p || p->type != ParameterType::Float)
             problems_.push_back("state '" + name + "' speed parameter '" + speedParameter + "' is not a float parameter");
     }
-    states_.push_back({std::move(name), std::move(clip), speed, std::move(speedParameter)});
+    const int speedIndex = speedParameter.empty() ? -1 : parameterIndex(speedParameter);
+    states_.push_back({std::move(name), std::move(clip), speed, std::move(speedParameter), speedIndex});
     if (defaultState_ < 0) defaultState_ = 0;
     return *this;
 }
@@ -51,8 +52,7 @@ AnimatorController& AnimatorController::addTransition(std::string_view from, std
         problems_.push_back("transition " + std::string(from) + " -> " + std::string(to) + " names an unknown state");
         return *this;
     }
-    for (auto& c : conditions)
-        if (!parameter(c.parameter)) problems_.push_back("transition condition names unknown parameter '" + c.parameter + "'");
+    resolve(conditions);
     transitions_.push_back({f, t, std::move(conditions), options});
     return *this;
 }
@@ -64,8 +64,7 @@ AnimatorController& AnimatorController::addAnyStateTransition(std::string_view t
         problems_.push_back("transition to unknown state '" + std::string(to) + "'");
         return *this;
     }
-    for (auto& c : conditions)
-        if (!parameter(c.parameter)) problems_.push_back("transition condition names unknown parameter '" + c.parameter + "'");
+    resolve(conditions);
     transitions_.push_back({-1, t, std::move(conditions), options});
     return *this;
 }
@@ -77,9 +76,21 @@ int AnimatorController::stateIndex(std::string_view name) const {
 }
 
 const AnimatorParameter* AnimatorController::parameter(std::string_view name) const {
-    for (auto& p : parameters_)
-        if (p.name == name) return &p;
-    return nullptr;
+    const int i = parameterIndex(name);
+    return i < 0 ? nullptr : &parameters_[static_cast<size_t>(i)];
+}
+
+int AnimatorController::parameterIndex(std::string_view name) const {
+    for (size_t i = 0; i < parameters_.size(); ++i)
+        if (parameters_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+void AnimatorController::resolve(std::vector<AnimatorCondition>& conditions) {
+    for (auto& c : conditions) {
+        c.index = parameterIndex(c.parameter);
+        if (c.index < 0) problems_.push_back("transition condition names unknown parameter '" + c.parameter + "'");
+    }
 }
 
 // --- JSON ---------------------------------------------------------------------------------

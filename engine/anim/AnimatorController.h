@@ -24,6 +24,7 @@ struct AnimatorCondition {
     std::string parameter;
     Mode mode = Mode::If;
     float threshold = 0.0f;
+    int index = -1;  // the controller's parameter of that name, found when the transition is added
 
     static AnimatorCondition isTrue(std::string p) { return {std::move(p), Mode::If, 0.0f}; }
     static AnimatorCondition isFalse(std::string p) { return {std::move(p), Mode::IfNot, 0.0f}; }
@@ -37,6 +38,7 @@ struct AnimatorState {
     ClipPtr clip;                 // may be empty: the state only holds the pose at rest
     float speed = 1.0f;           // times the clip's own speed
     std::string speedParameter;   // a float parameter that multiplies the speed too ("AttackSpeed")
+    int speedIndex = -1;          // that parameter's index
 };
 
 struct TransitionOptions {
@@ -73,6 +75,8 @@ public:
 
     int stateIndex(std::string_view name) const;
     const AnimatorParameter* parameter(std::string_view name) const;
+    // Index into parameters() of the first one with that name, or -1.
+    int parameterIndex(std::string_view name) const;
     const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
     const std::vector<AnimatorState>& states() const { return states_; }
     const std::vector<AnimatorTransition>& transitions() const { return transitions_; }
@@ -99,6 +103,9 @@ public:
     static std::shared_ptr<const AnimatorController> load(std::string_view contentPath);
 
 private:
+    // Finds each condition's parameter once, so playing reads it by index.
+    void resolve(std::vector<AnimatorCondition>& conditions);
+
     std::string name_;
     std::vector<AnimatorParameter> parameters_;
     std::vector<AnimatorState> states_;

@@ -164,6 +164,29 @@ TEST(AnimatorGraph, BoolsTriggersAndExitTimesMoveBetweenStates) {
     EXPECT_TRUE(Log::contains("controller hero has no bool parameter 'Jump'"));
 }
 
+TEST(AnimatorGraph, ValuesStartAtTheirDefaultsAndAnotherControllerStartsAfresh) {
+    TestWorld w;
+    GameObject* g = w.create("hero");
+    auto* a = g->addComponent<Animator>(heroController());
+    EXPECT_TRUE(a->getBool("Idle"));
+    EXPECT_FALSE(a->getBool("Run"));
+    a->setFloat("Sway", 0.25f);  // not in the graph: warned about, yet kept and read back
+    EXPECT_FLOAT_EQ(a->getFloat("Sway"), 0.25f);
+    EXPECT_FLOAT_EQ(a->getFloat("Unset"), 0.0f);
+    a->setTrigger("Hit");
+    a->resetTrigger("Hit");
+    w.step();
+    EXPECT_EQ(a->currentState(), "Idle") << "a trigger reset before the step is not used";
+
+    a->setBool("Run", true);
+    a->setController(attackController(1.0f));
+    EXPECT_FLOAT_EQ(a->getFloat("AttackSpeed"), 1.0f);
+    EXPECT_FLOAT_EQ(a->getFloat("Sway"), 0.0f);
+    a->setFloat("AttackSpeed", 2.0f);
+    w.step(30);
+    EXPECT_NEAR(a->stateSeconds(), 2.0f * 30.0f / 60.0f, 1e-4f) << "the state's speed parameter is read";
+}
+
 TEST(AnimatorGraph, StopDisableAndTimeScaleHoldPlayback) {
     TestWorld w;
     GameObject* g = w.create("hero");

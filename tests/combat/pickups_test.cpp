@@ -61,8 +61,12 @@ TEST_F(PickupsTest, AfterAWinEveryPickupFliesToTheHeroHoweverFar) {
     eng::Handle<GameObject> c(coin), l(life);
     run(1.0);
     EXPECT_FALSE(coin->getComponent<CoinProp>()->IsMove);
-    const float spun = coin->transform().eulerAngles().y;
-    EXPECT_NE(spun, 0.0f) << "lying coins spin";
+    for (GameObject* pickup : {coin, life}) {
+        const eng::GameObject* model = pickup->getComponent<PropPickup>()->Model.get();
+        ASSERT_NE(model, nullptr) << pickup->name();
+        EXPECT_NE(model->transform().eulerAngles().y, 0.0f) << pickup->name() << ": lying pickups spin";
+        EXPECT_EQ(pickup->transform().rotation(), eng::Quat(1, 0, 0, 0)) << pickup->name() << ": the model turns, not its trigger";
+    }
     gm->IsWin = true;
     step();
     EXPECT_TRUE(coin->getComponent<CoinProp>()->IsMove);
