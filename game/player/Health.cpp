@@ -85,16 +85,25 @@ void Health::update() {
         else IsRepel = false;
     }
 
-    if (eng::GameObject* bar = healthBar.get()) {
-        const float f = total_power > 0.0f ? Hp / total_power : 0.0f;
-        if (auto* img = bar->getComponent<eng::ui::Image>()) img->setFillAmount(f);
-        else bar->transform().setLocalScale(eng::Vec3(f > 0.0f ? f : 0.0f, 1.0098f, 1.0098f));
-    }
+    showHealth();
 
     if (Hp > 0.0f) return;
     if (type == 1) heroDeath();
     else if (type == 2) EnemyDath();
     else structureFall();
+}
+
+void Health::showHealth() {
+    eng::GameObject* bar = healthBar.get();
+    if (!bar) return;
+    const auto& seen = healthBar.weak();
+    if (seen.owner_before(barSeen_) || barSeen_.owner_before(seen)) {
+        barSeen_ = seen;
+        barImage_ = bar->getComponent<eng::ui::Image>();
+    }
+    const float f = total_power > 0.0f ? Hp / total_power : 0.0f;
+    if (eng::ui::Image* img = barImage_.get()) img->setFillAmount(f);
+    else bar->transform().setLocalScale(eng::Vec3(f > 0.0f ? f : 0.0f, 1.0098f, 1.0098f));
 }
 
 void Health::rest(float dt) {

@@ -12,6 +12,9 @@ class GameObject;
 class Animator;
 class ParticleSystem;
 class Rigidbody;
+namespace ui {
+class Image;
+}
 } // namespace eng
 
 namespace Sylvark {
@@ -65,7 +68,11 @@ private:
     void rest(float dt);
     float calm_ = 0.0f;
     void structureFall();
+    void showHealth();
     bool removalScheduled_ = false;
+    // Which way the bar shows health, found once per bar object rather than every frame.
+    std::weak_ptr<eng::GameObject> barSeen_;
+    eng::Handle<eng::ui::Image> barImage_;
 };
 
 } // namespace Sylvark

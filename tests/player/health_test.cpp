@@ -95,6 +95,15 @@ TEST_F(HealthTest, ABarWithoutAnImageShrinksAlongXOnly) {
     h->RefreshHp(60.0f, 0);
     step();
     EXPECT_TRUE(near(bar->transform().localScale(), Vec3(0.0f, 1.0098f, 1.0098f), 1e-5f));
+
+    // A bar swapped mid-fight shows health its own way from the next frame.
+    h->Hp = 40.0f;
+    GameObject* flat = scene().createObject("bar2d");
+    auto* img = flat->addComponent<eng::ui::Image>();
+    h->healthBar = flat;
+    step();
+    EXPECT_FLOAT_EQ(img->fillAmount(), 0.5f);
+    EXPECT_TRUE(near(flat->transform().localScale(), Vec3(1.0f), 1e-6f));
 }
 
 TEST_F(HealthTest, KnockBackIsThreeHundredthsAtOnceThenAFifthPerFrameForATenth) {
