@@ -287,6 +287,7 @@ int Animator::bindingFor(GameObject& g, PoseProperty p) {
         if (bindings_[i].object.get() == &g && bindings_[i].property == p) return static_cast<int>(i);
     Binding b;
     b.object = Handle<GameObject>(&g);
+    b.live = &g;
     b.property = p;
     b.restPosition = g.transform().localPosition();
     b.restRotation = g.transform().localRotation();
@@ -310,16 +311,20 @@ void Animator::applyPose(float dt) {
     for (size_t i = 0; i < bindings_.size(); ++i) targets_[i] = identity(bindings_[i].property);
     for (auto [ci, bi] : channelBindings_)
         targets_[static_cast<size_t>(bi)] = clip->channels[static_cast<size_t>(ci)].sample(t);
-    // The bones that move are looked up in a pass of their own: finding out whether a bone still
-    // exists reads memory far from everything else, and with nothing in between the processor
-    // fetches many of them at once. They are then posed in the same order as ever.
+    // Whether a bone still exists is asked again only once the scene has given something back
+    // (the answer lies in memory far from everything else). The bones that move are gathered in
+    // a pass of their own and then posed in the same order as ever.
+    if (const unsigned long long freed = scene().freedCount(); freed != bonesCheckedAt_) {
+        for (Binding& b : bindings_) b.live = b.object.get();
+        bonesCheckedAt_ = freed;
+    }
     posed_.clear();
     for (size_t i = 0; i < bindings_.size(); ++i) {
         Binding& b = bindings_[i];
         Vec3 off = w >= 1.0f ? targets_[i] : b.blendFrom + (targets_[i] - b.blendFrom) * w;
         if (off == b.offset) continue;
         b.offset = off;
-        if (GameObject* g = b.object.get()) posed_.emplace_back(&g->transform(), &b);
+        if (GameObject* g = b.live) posed_.emplace_back(&g->transform(), &b);
     }
     for (auto [tr, bp] : posed_) {
         const Binding& b = *bp;
@@ -337,21 +342,27 @@ void AnimationSystem::add(Animator& a) {
     for (auto& h : animators_)
         if (h.get() == &a) return;
     animators_.emplace_back(&a);
+    liveStale_ = true;
 }
 
 void AnimationSystem::remove(Animator& a) {
     std::erase_if(animators_, [&](const Handle<Component>& h) { return !h || h.get() == &a; });
+    liveStale_ = true;
 }
 
 void AnimationSystem::onAfterRoutines(Scene& scene, float deltaSeconds) {
-    // Handlers may add, remove or destroy animators. What is destroyed is freed at the end of the
-    // frame, so the animators alive now stay readable through plain pointers until then.
-    scratch_.clear();
-    for (auto& h : animators_)
-        if (Component* a = h.get()) scratch_.push_back(static_cast<Animator*>(a));
-    for (Animator* a : scratch_)
+    if (liveStale_ || scene.freedCount() != checkedAt_) {
+        std::erase_if(animators_, [](const Handle<Component>& h) { return !h || h->destroyed(); });
+        live_.clear();
+        for (auto& h : animators_) live_.push_back(static_cast<Animator*>(h.get()));
+        liveStale_ = false;
+        checkedAt_ = scene.freedCount();
+    }
+    // Handlers may add, remove or destroy animators: that changes the list, not this pass over
+    // the animators there were when it began. What is destroyed is freed at the end of the
+    // frame, so they stay readable through plain pointers until then.
+    for (Animator* a : live_)
         if (!a->destroyed() && !a->gameObject().destroyed() && a->isActiveAndEnabled()) a->advance(deltaSeconds);
-    std::erase_if(animators_, [](const Handle<Component>& h) { return !h || h->destroyed(); });
 }
 
 } // namespace eng

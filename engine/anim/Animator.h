@@ -63,6 +63,7 @@ public:
 private:
     struct Binding {
         Handle<GameObject> object;
+        GameObject* live = nullptr;  // the object, as found when the scene last gave anything back
         PoseProperty property;
         Vec3 restPosition{0.0f};
         Quat restRotation{1, 0, 0, 0};
@@ -105,6 +106,7 @@ private:
     float blendSeconds_ = 0.0f, blendElapsed_ = 0.0f;
     std::vector<Vec3> targets_;
     std::vector<std::pair<Transform*, const Binding*>> posed_;  // of applyPose: the bones it moves this time
+    unsigned long long bonesCheckedAt_ = ~0ull;  // the scene's freedCount when `live` was found
     std::vector<std::string> warned_;
     bool reserved_ = false;       // room taken for every state of the controller
 };
@@ -120,7 +122,11 @@ public:
 
 private:
     std::vector<Handle<Component>> animators_;
-    std::vector<Animator*> scratch_;
+    // The animators to advance, found again only when that list changed or the scene gave
+    // anything back: testing every handle each frame reads memory far apart.
+    std::vector<Animator*> live_;
+    bool liveStale_ = true;
+    unsigned long long checkedAt_ = 0;
 };
 
 } // namespace eng

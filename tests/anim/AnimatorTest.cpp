@@ -319,6 +319,42 @@ TEST(AnimatorPose, PartsMoveAroundTheirRestAndReturnToIt) {
     EXPECT_NEAR(glm::angle(arm->transform().localRotation()), 0.0f, 1e-4f) << "back at rest in the idle state";
 }
 
+// Parts destroyed or freed while the model plays (a weapon knocked off), and animators
+// destroyed among others that play on: what is left keeps its pose, nothing gone is touched.
+TEST(AnimatorPose, PlayingOnAfterPartsAndOtherAnimatorsAreGone) {
+    TestWorld w;
+    auto sway = std::make_shared<AnimationClip>("sway", 1.0f, true);
+    sway->pulse("Body", PoseProperty::Position, Vec3(0, 0.5f, 0));
+    sway->pulse("Body/Club", PoseProperty::Position, Vec3(0.5f, 0, 0));
+    auto c = std::make_shared<AnimatorController>("sway");
+    c->addState("Sway", sway);
+    struct Model {
+        GameObject* root;
+        GameObject* body;
+        GameObject* club;
+    };
+    std::vector<Model> models;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* root = w.create("walker");
+        GameObject* body = w.create("Body", &root->transform());
+        GameObject* club = w.create("Club", &body->transform());
+        root->addComponent<Animator>(c);
+        models.push_back({root, body, club});
+    }
+    w.run(0.25);
+    Handle<GameObject> club(models[0].club);
+    w.scene().destroy(models[0].club);
+    w.scene().destroy(models[1].root);
+    w.step(2);
+    ASSERT_FALSE(club);
+    for (const Model& m : {models[0], models[2]}) {
+        const float before = m.body->transform().localPosition().y;
+        w.run(0.25);
+        EXPECT_NE(m.body->transform().localPosition().y, before) << "still playing";
+    }
+    EXPECT_NE(models[2].club->transform().localPosition().x, 0.0f);
+}
+
 TEST(AnimatorPose, TransitionsBlendOverTheirDuration) {
     TestWorld w;
     GameObject* hero = w.create("hero");
