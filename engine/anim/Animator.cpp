@@ -324,7 +324,10 @@ void Animator::applyPose(float dt) {
         Vec3 off = w >= 1.0f ? targets_[i] : b.blendFrom + (targets_[i] - b.blendFrom) * w;
         if (off == b.offset) continue;
         b.offset = off;
-        if (GameObject* g = b.live) posed_.emplace_back(&g->transform(), &b);
+        if (GameObject* g = b.live) {
+            g->transform().prefetchForMove();
+            posed_.emplace_back(&g->transform(), &b);
+        }
     }
     for (auto [tr, bp] : posed_) {
         const Binding& b = *bp;

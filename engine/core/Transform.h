@@ -93,6 +93,12 @@ public:
     }
     // Lists a watched transform without a move: its object changed in a way watchers read.
     void noteChange();
+    // Starts fetching what a local move reads and writes, for a pass that is about to move many
+    // transforms lying far apart in memory.
+    void prefetchForMove() const {
+        __builtin_prefetch(&localRotation_, 1);
+        __builtin_prefetch(&worldDirty_, 1);
+    }
 
 private:
     friend class GameObject;
