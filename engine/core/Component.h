@@ -30,6 +30,12 @@ inline constexpr std::uint8_t kLateUpdate = 2;
 inline constexpr std::uint8_t kFixedUpdate = 4;
 } // namespace steps
 
+// The contact callbacks a component type overrides: contacts are delivered only to those.
+namespace contacts {
+inline constexpr std::uint8_t kTriggers = 1;
+inline constexpr std::uint8_t kCollisions = 2;
+} // namespace contacts
+
 class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component();
@@ -103,6 +109,21 @@ public:
         if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) s |= steps::kFixedUpdate;
         return s;
     }
+    template <class T> static constexpr std::uint8_t contactsOf() {
+        using Trigger = void (Component::*)(Collider&);
+        using Touch = void (Component::*)(const Collision&);
+        std::uint8_t s = 0;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Trigger> ||
+                      !std::is_same_v<decltype(&T::onTriggerStay), Trigger> ||
+                      !std::is_same_v<decltype(&T::onTriggerExit), Trigger>)
+            s |= contacts::kTriggers;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Touch> ||
+                      !std::is_same_v<decltype(&T::onCollisionStay), Touch> ||
+                      !std::is_same_v<decltype(&T::onCollisionExit), Touch>)
+            s |= contacts::kCollisions;
+        return s;
+    }
+    bool hearsContacts(std::uint8_t kind) const { return contacts_ & kind; }
 
 protected:
     Component() = default;
@@ -115,6 +136,7 @@ private:
     // Flags packed in bits: a smaller component means fewer bytes for the frame's walk to read.
     std::uint8_t steps_ = 0;
     std::uint8_t listed_ = 0;         // the step lists (bits of steps_) holding an entry for it
+    std::uint8_t contacts_ = 0;       // bits of `contacts`
     bool dispatched_ : 1 = false;     // receives its steps: started, enabled, active, not going
     bool enabled_ : 1 = true;
     bool awoken_ : 1 = false;

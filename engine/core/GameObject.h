@@ -43,7 +43,7 @@ public:
         auto c = std::allocate_shared<T>(ObjectAllocator<T, steps ? ObjectHeap::kStepping : ObjectHeap::kStill>{},
                                          std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c), steps);
+        attach(std::move(c), steps, Component::contactsOf<T>());
         return raw;
     }
     template <class T> T* getComponent() const {
@@ -104,7 +104,7 @@ private:
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren<T>(out, includeInactive);
     }
-    void attach(std::shared_ptr<Component> c, std::uint8_t steps);
+    void attach(std::shared_ptr<Component> c, std::uint8_t steps, std::uint8_t contacts);
     void refreshActive(bool parentActive);
 
     Scene* scene_;
