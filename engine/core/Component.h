@@ -30,10 +30,10 @@ inline constexpr std::uint8_t kLateUpdate = 2;
 inline constexpr std::uint8_t kFixedUpdate = 4;
 } // namespace steps
 
-// The contact callbacks a component type overrides: contacts are delivered only to those.
+// The contact callbacks a component type overrides: each is delivered only to those.
 namespace contacts {
-inline constexpr std::uint8_t kTriggers = 1;
-inline constexpr std::uint8_t kCollisions = 2;
+inline constexpr std::uint8_t kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4;
+inline constexpr std::uint8_t kCollisionEnter = 8, kCollisionStay = 16, kCollisionExit = 32;
 } // namespace contacts
 
 class Component : public std::enable_shared_from_this<Component> {
@@ -113,14 +113,12 @@ public:
         using Trigger = void (Component::*)(Collider&);
         using Touch = void (Component::*)(const Collision&);
         std::uint8_t s = 0;
-        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Trigger> ||
-                      !std::is_same_v<decltype(&T::onTriggerStay), Trigger> ||
-                      !std::is_same_v<decltype(&T::onTriggerExit), Trigger>)
-            s |= contacts::kTriggers;
-        if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Touch> ||
-                      !std::is_same_v<decltype(&T::onCollisionStay), Touch> ||
-                      !std::is_same_v<decltype(&T::onCollisionExit), Touch>)
-            s |= contacts::kCollisions;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Trigger>) s |= contacts::kTriggerEnter;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), Trigger>) s |= contacts::kTriggerStay;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), Trigger>) s |= contacts::kTriggerExit;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Touch>) s |= contacts::kCollisionEnter;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), Touch>) s |= contacts::kCollisionStay;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionExit), Touch>) s |= contacts::kCollisionExit;
         return s;
     }
     bool hearsContacts(std::uint8_t kind) const { return contacts_ & kind; }

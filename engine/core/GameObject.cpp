@@ -17,6 +17,7 @@ void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps, std::u
     c->owner_ = this;
     c->steps_ = steps;
     c->contacts_ = contacts;
+    contactMask_ |= contacts;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->registerComponent(ref);

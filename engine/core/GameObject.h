@@ -87,6 +87,8 @@ public:
         collectInChildren<T>(out, includeInactive);
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Whether any of its components may hear these contact callbacks (bits of `contacts`).
+    bool hearsContacts(std::uint8_t kinds) const { return contactMask_ & kinds; }
 
     // Calls a bound method on every component of this object that has it; true if any did.
     bool sendMessage(std::string_view method, std::string_view arg = {});
@@ -111,6 +113,7 @@ private:
     std::string name_;
     std::string tag_{kUntagged};
     int layer_ = 0;
+    std::uint8_t contactMask_ = 0;  // of its components, the destroyed ones until they are freed
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;

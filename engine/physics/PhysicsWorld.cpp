@@ -63,9 +63,10 @@ struct PhysicsWorld::Impl {
     PairFilter filter;
     mutable LineCollector lines;
     Impl() {
-        // A move outside the step only updates the box in the tree; pairs are searched once,
-        // in the step. The step itself updates the boxes of bodies and what follows them;
-        // resting colliders are updated by us when their objects move (see syncCollider).
+        // Pairs are searched as boxes move, for the movers only: a crowd among hundreds of
+        // resting volumes costs its own moves, not a walk of both trees every step. The step
+        // updates the boxes of bodies and what follows them; resting colliders are updated by
+        // us when their objects move (see syncCollider).
         broadphase.m_deferedcollide = false;
         world.setForceUpdateAllAabbs(false);
     }
@@ -845,12 +846,15 @@ void PhysicsWorld::deliverTo(GameObject& target, Collider& self, Collider& other
     if (target.destroyed() || !target.activeInHierarchy()) return;
     // A callback may end or destroy other contacts, which are delivered inside this one: each
     // delivery borrows its own lists.
-    const std::uint8_t kind = e.pair.trigger ? contacts::kTriggers : contacts::kCollisions;
+    static constexpr std::uint8_t kKinds[2][3] = {
+        {contacts::kCollisionEnter, contacts::kCollisionStay, contacts::kCollisionExit},
+        {contacts::kTriggerEnter, contacts::kTriggerStay, contacts::kTriggerExit}};
+    const std::uint8_t kind = kKinds[e.pair.trigger][static_cast<int>(e.kind)];
+    if (!target.hearsContacts(kind)) return;  // a crowd wading through pickups mostly has no one listening
     ScratchStack<Component*>::Lease recipients(recipientWalks_);
     std::vector<Component*>& list = *recipients;
     for (auto& c : target.components())
         if (c->hearsContacts(kind)) list.push_back(c.get());
-    if (list.empty()) return;  // a crowd wading through pickups mostly has no one listening
 
     ScratchStack<ContactPoint>::Lease points(contactWalks_);
     Collision col;
