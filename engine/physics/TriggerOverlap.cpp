@@ -67,16 +67,40 @@ btScalar segmentDistance2(const Segment& a, const Segment& b) {
     return ((a.p + d1 * s) - (b.p + d2 * t)).length2();
 }
 
-// A box is its inner box rounded by its margin, as Bullet's own tests see it.
-bool boxMeetsSphere(const btCollisionObject& box, const Segment& sphere) {
+// A box is its inner box rounded by its margin, as Bullet's own tests see it. The distance from
+// a point of the segment to the box is convex along the segment, so a golden-section search
+// finds the nearest point (to a millionth of its length; a sphere needs no search).
+bool boxMeetsSegment(const btCollisionObject& box, const Segment& seg) {
     auto* shape = static_cast<const btBoxShape*>(box.getCollisionShape());
-    const btVector3 local = box.getWorldTransform().invXform(sphere.p);
+    const btTransform& xf = box.getWorldTransform();
+    const btVector3 p = xf.invXform(seg.p), d = xf.invXform(seg.q) - p;
     const btVector3& half = shape->getHalfExtentsWithoutMargin();
-    btVector3 nearest = local;
-    nearest.setMax(-half);
-    nearest.setMin(half);
-    const btScalar reach = sphere.radius + shape->getMargin();
-    return (local - nearest).length2() < reach * reach;
+    auto distance2 = [&](btScalar t) {
+        const btVector3 at = p + d * t;
+        btVector3 nearest = at;
+        nearest.setMax(-half);
+        nearest.setMin(half);
+        return (at - nearest).length2();
+    };
+    const btScalar reach = seg.radius + shape->getMargin(), reach2 = reach * reach;
+    if (distance2(0) < reach2 || distance2(1) < reach2) return true;
+    if (d.length2() < btScalar(1e-12)) return false;
+    constexpr btScalar kGolden = btScalar(0.6180339887);
+    btScalar lo = 0, hi = 1, x1 = hi - kGolden, x2 = kGolden;
+    btScalar f1 = distance2(x1), f2 = distance2(x2);
+    for (int i = 0; i < 30; ++i) {
+        if (f1 < reach2 || f2 < reach2) return true;
+        if (f1 < f2) {
+            hi = x2, x2 = x1, f2 = f1;
+            x1 = hi - kGolden * (hi - lo);
+            f1 = distance2(x1);
+        } else {
+            lo = x1, x1 = x2, f1 = f2;
+            x2 = lo + kGolden * (hi - lo);
+            f2 = distance2(x2);
+        }
+    }
+    return f1 < reach2 || f2 < reach2;
 }
 
 } // namespace
@@ -90,8 +114,8 @@ Overlap triggerOverlap(const btCollisionObject& a, const btCollisionObject& b) {
     }
     const bool boxA = a.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
     const bool boxB = b.getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
-    if (boxA && segB && sb.p == sb.q) return boxMeetsSphere(a, sb) ? Overlap::Yes : Overlap::No;
-    if (boxB && segA && sa.p == sa.q) return boxMeetsSphere(b, sa) ? Overlap::Yes : Overlap::No;
+    if (boxA && segB) return boxMeetsSegment(a, sb) ? Overlap::Yes : Overlap::No;
+    if (boxB && segA) return boxMeetsSegment(b, sa) ? Overlap::Yes : Overlap::No;
     const btCollisionShape* shapeA = a.getCollisionShape();
     const btCollisionShape* shapeB = b.getCollisionShape();
     if (!shapeA->isConvex() || !shapeB->isConvex()) return Overlap::Unknown;

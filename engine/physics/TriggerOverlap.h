@@ -8,8 +8,8 @@ namespace eng {
 
 enum class Overlap { No, Yes, Unknown };  // Unknown: not two convex volumes
 
-// Spheres, capsules and box-sphere pairs are measured exactly; other convex pairs by their distance without
-// margins against the sum of the margins, so a rounded box counts as Bullet rounds it.
+// Spheres, capsules and boxes are measured directly, a box as Bullet rounds it by its margin;
+// other convex pairs by their distance without margins against the sum of the margins.
 Overlap triggerOverlap(const btCollisionObject& a, const btCollisionObject& b);
 
 } // namespace eng

@@ -71,6 +71,10 @@ std::vector<Case> cases() {
         {"BoxFaceAndCapsule", box({2, 1, 2}), {}, capsule(0.4f, 2.0f), {}, x, 1.4f, false},
         {"BoxTopAndCapsuleEnd", box({2, 1, 2}), {}, capsule(0.4f, 2.0f), {}, y, 1.5f, false},
         {"BoxAndBox", box({2, 2, 2}), {}, box({1, 1, 1}), {}, x, 1.5f, true},
+        // The nearest points lie inside the capsule's segment, not at its ends.
+        {"LyingCapsuleAcrossABoxFace", box({2, 2, 2}), {}, capsule(0.3f, 6.0f, CapsuleCollider::Axis::Z), {}, x, 1.3f, false},
+        {"LyingCapsuleAcrossABoxEdge", box({2, 2, 2}), {}, capsule(0.3f, 6.0f, CapsuleCollider::Axis::Z), {},
+         glm::normalize(Vec3(1, 1, 0)), 1.41421356f + 0.3f, true},
         {"TurnedBoxAndCapsule", box({1, 2, 4}), {0, 90, 0}, capsule(0.5f, 2.0f), {}, x, 2.5f, false},
     };
 }
