@@ -5,10 +5,13 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerOverlap.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 
@@ -51,17 +54,80 @@ bool layerInMask(int layer, int mask) { return (static_cast<std::uint32_t>(mask)
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        PhysicsWorld* world = nullptr;
+    } dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     mutable LineCollector lines;
+    // Proxies made since the last sync: their pairs are searched then, not as they are made,
+    // so a pooled object shown and hidden again within a frame costs no search.
+    std::vector<btCollisionObject*> unsearched;
+    size_t unsearchedHoles = 0;
+
+    void add(btCollisionObject& o, int group, int mask) {
+        broadphase.m_deferedcollide = true;  // no search as the proxy is made
+        if (auto* body = btRigidBody::upcast(&o)) world.addRigidBody(body, group, mask);
+        else world.addCollisionObject(&o, group, mask);
+        broadphase.m_deferedcollide = false;
+        // Its place in the list rides on the object, so removing it is a look, not a walk.
+        o.setUserIndex3(-1);
+        if (!group || !mask) return;
+        o.setUserIndex3(static_cast<int>(unsearched.size()));
+        unsearched.push_back(&o);
+    }
+    void remove(btCollisionObject& o) {
+        if (auto* body = btRigidBody::upcast(&o)) world.removeRigidBody(body);
+        else world.removeCollisionObject(&o);
+        const int at = o.getUserIndex3();
+        if (at >= 0 && static_cast<size_t>(at) < unsearched.size() && unsearched[static_cast<size_t>(at)] == &o) {
+            unsearched[static_cast<size_t>(at)] = nullptr;
+            // A world that is neither stepped nor asked anything keeps the list short.
+            if (++unsearchedHoles > 64 && unsearchedHoles * 2 > unsearched.size()) {
+                std::erase(unsearched, nullptr);
+                for (size_t i = 0; i < unsearched.size(); ++i) unsearched[i]->setUserIndex3(static_cast<int>(i));
+                unsearchedHoles = 0;
+            }
+        }
+        o.setUserIndex3(-1);
+    }
+    // The pairs of the proxies made since the last sync, as Bullet searches those of a moved one.
+    void searchUnsearched() {
+        struct NewPairs : btDbvt::ICollide {
+            btDbvtBroadphase* bp;
+            btDbvtProxy* proxy;
+            void Process(const btDbvtNode* n) override {
+                auto* other = static_cast<btDbvtProxy*>(n->data);
+                if (other == proxy) return;
+                btDbvtProxy *a = proxy, *b = other;
+                if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+                bp->m_paircache->addOverlappingPair(a, b);
+                ++bp->m_newpairs;
+            }
+        } found;
+        found.bp = &broadphase;
+        for (btCollisionObject* o : unsearched) {
+            if (!o) continue;
+            o->setUserIndex3(-1);
+            found.proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!found.proxy) continue;
+            const btDbvtVolume box = btDbvtVolume::FromMM(found.proxy->m_aabbMin, found.proxy->m_aabbMax);
+            broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, found);
+            broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, box, found);
+        }
+        unsearched.clear();
+        unsearchedHoles = 0;
+    }
+
     Impl() {
-        // A move outside the step only updates the box in the tree; pairs are searched once,
-        // in the step. The step itself updates the boxes of bodies and what follows them;
-        // resting colliders are updated by us when their objects move (see syncCollider).
-        broadphase.m_deferedcollide = true;
+        // Pairs are searched as boxes move, for the movers only: a crowd among hundreds of
+        // resting volumes costs its own moves, not a walk of both trees every step. The step
+        // updates the boxes of bodies and what follows them; resting colliders are updated by
+        // us when their objects move (see syncCollider).
+        broadphase.m_deferedcollide = false;
         world.setForceUpdateAllAabbs(false);
     }
 };
@@ -71,12 +137,17 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // Per-step lists at a crowded fight's size from the start, not grown during it.
     contactStore_.reserve(16384);
     current_.reserve(4096);
+    sortedPairs_.reserve(4096);
+    sortKeys_.reserve(4096);
+    sortSpare_.reserve(4096);
     active_.reserve(4096);
     events_.reserve(8192);
     movedColliders_.reserve(1024);
     movedBodies_.reserve(1024);
     pendingExits_.reserve(256);
     impl_->filter.world = this;
+    impl_->dispatcher.world = this;
+    impl_->dispatcher.setNearCallback(&PhysicsWorld::nearCallback);
     impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(bt::v(gravity_));
     impl_->world.setDebugDrawer(&impl_->lines);
@@ -94,7 +165,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Rigidbody* b : bodies_) {
         if (!b) continue;
-        if (b->body_ && b->body_->isInWorld()) impl_->world.removeRigidBody(b->body_.get());
+        if (b->body_ && b->body_->isInWorld()) impl_->remove(*b->body_);
         b->world_ = nullptr;
         b->registered_ = false;
         b->primary_ = nullptr;
@@ -224,7 +295,7 @@ void PhysicsWorld::addBulletObject(Collider& c) {
     if (c.primary_) return;
     if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
-    if (o.getBroadphaseHandle()) impl_->world.removeCollisionObject(&o);
+    if (o.getBroadphaseHandle()) impl_->remove(o);
     o.setCollisionShape(c.shape_.get());
     int flags = 0;
     if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -238,11 +309,11 @@ void PhysicsWorld::addBulletObject(Collider& c) {
     o.setWorldTransform(bt::xf(Vec3(m[3]), c.transform().rotation()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     c.syncedVersion_ = c.transform().version();
-    impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    impl_->add(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::removeBulletObject(Collider& c) {
-    if (c.object_ && c.object_->getBroadphaseHandle()) impl_->world.removeCollisionObject(c.object_.get());
+    if (c.object_ && c.object_->getBroadphaseHandle()) impl_->remove(*c.object_);
 }
 
 void PhysicsWorld::rebind(Collider& c) {
@@ -264,7 +335,7 @@ void PhysicsWorld::rebind(Collider& c) {
 void PhysicsWorld::refreshBody(Rigidbody& b) {
     btRigidBody* body = b.body_.get();
     btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
-    if (body->isInWorld()) impl_->world.removeRigidBody(body);
+    if (body->isInWorld()) impl_->remove(*body);
 
     Collider* want = nullptr;
     for (auto& comp : b.gameObject().components()) {
@@ -317,8 +388,7 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
         body->setCcdMotionThreshold(0);
     }
     b.applyParams();
-    impl_->world.addRigidBody(body, want ? btBroadphaseProxy::DefaultFilter : 0,
-                              want ? btBroadphaseProxy::AllFilter : 0);
+    impl_->add(*body, want ? btBroadphaseProxy::DefaultFilter : 0, want ? btBroadphaseProxy::AllFilter : 0);
     if (!b.kinematic_) {
         body->setLinearVelocity(lin * body->getLinearFactor());
         body->setAngularVelocity(ang * body->getAngularFactor());
@@ -392,7 +462,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
     if (c.primary_) {
         // Swap the shape under the body: take it out first so Bullet forgets the old one.
         btRigidBody* body = b->body_.get();
-        if (body->isInWorld()) impl_->world.removeRigidBody(body);
+        if (body->isInWorld()) impl_->remove(*body);
         body->setCollisionShape(b->emptyShape_.get());
         buildShape(c);
         refreshBody(*b);
@@ -430,7 +500,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     btRigidBody* body = b.body_.get();
     b.storedVelocity_ = bt::v(body->getLinearVelocity());
     b.storedAngular_ = bt::v(body->getAngularVelocity());
-    if (body->isInWorld()) impl_->world.removeRigidBody(body);
+    if (body->isInWorld()) impl_->remove(*body);
     b.registered_ = false;
     if (Collider* p = b.primary_) {
         p->primary_ = false;
@@ -459,11 +529,11 @@ void PhysicsWorld::forgetCollider(Collider& c) {
         Rigidbody& b = *c.attached_;
         btRigidBody* body = b.body_.get();
         bool wasIn = body->isInWorld();
-        if (wasIn) impl_->world.removeRigidBody(body);
+        if (wasIn) impl_->remove(*body);
         body->setCollisionShape(b.emptyShape_.get());
         body->setUserPointer(nullptr);
         b.primary_ = nullptr;
-        if (wasIn) impl_->world.addRigidBody(body, 0, 0);
+        if (wasIn) impl_->add(*body, 0, 0);
     } else {
         removeBulletObject(c);
     }
@@ -475,7 +545,7 @@ void PhysicsWorld::forgetCollider(Collider& c) {
 }
 
 void PhysicsWorld::forgetBody(Rigidbody& b) {
-    if (b.body_ && b.body_->isInWorld()) impl_->world.removeRigidBody(b.body_.get());
+    if (b.body_ && b.body_->isInWorld()) impl_->remove(*b.body_);
     // Only bookkeeping here: during scene teardown transforms of other objects may be gone.
     for (Collider* c : b.colliders_) {
         c->attached_ = nullptr;
@@ -524,8 +594,20 @@ void PhysicsWorld::syncCollider(Collider& c) {
         c.object_->setWorldTransform(xf);
         c.object_->setInterpolationWorldTransform(xf);
         // The step updates the boxes of what follows a body; a resting collider's box is ours.
-        if (!stepping_ || !c.attached_) impl_->world.updateSingleAabb(c.object_.get());
+        if (!stepping_ || !c.attached_) updateBox(*c.object_);
     }
+}
+
+// A resting collider that turns in place (a spinning pickup) keeps its box: telling the
+// broadphase anyway would move it among the moving ones and search its pairs every step.
+void PhysicsWorld::updateBox(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    if (mn - margin == proxy->m_aabbMin && mx + margin == proxy->m_aabbMax) return;
+    impl_->world.updateSingleAabb(&o);
 }
 
 void PhysicsWorld::followBody(Rigidbody& b) {
@@ -569,6 +651,7 @@ void PhysicsWorld::syncTransforms() {
         // Whatever was listed is brought up to date, so its next move lists it again.
         for (Transform* t : changedScratch_) t->version();
     }
+    impl_->searchUnsearched();
     syncStale_ = false;
     syncedFrame_ = scene_ ? scene_->time().frameCount : -1;
 }
@@ -615,6 +698,7 @@ void PhysicsWorld::onPhysicsStep(Scene& scene, float dt) {
             b->pendingForce_ = Vec3(0.0f);
         }
     }
+    beginContacts();  // the step's trigger overlaps are listed while it runs
     impl_->world.stepSimulation(dt, 0, dt);
     collectContacts();
     writeBackBodies();
@@ -662,9 +746,45 @@ void PhysicsWorld::dispatchContacts() {
     while (!pendingExits_.empty()) deliverPendingExits();
 }
 
-void PhysicsWorld::collectContacts() {
+// Trigger pairs of two convex volumes are settled here, by a yes-or-no overlap, without a
+// manifold; everything else goes the usual way.
+void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool trigger = (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (trigger && !pair.m_algorithm) {
+        if (!dispatcher.needsCollision(o0, o1)) return;
+        if (Overlap o = triggerOverlap(*o0, *o1); o != Overlap::Unknown) {
+            if (o == Overlap::Yes) {
+                PhysicsWorld& w = *static_cast<Impl::Dispatcher&>(dispatcher).world;
+                w.addPair(w.colliderOf(o0), w.colliderOf(o1), true);
+            }
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+PhysicsWorld::Pair* PhysicsWorld::addPair(Collider* c0, Collider* c1, bool trigger) {
+    if (!c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_) return nullptr;
+    const bool zeroIsA = c0->id_ < c1->id_;
+    Pair& p = current_.emplace_back();
+    p.a = zeroIsA ? c0 : c1;
+    p.b = zeroIsA ? c1 : c0;
+    p.lo = p.a->id_;
+    p.hi = p.b->id_;
+    p.trigger = trigger;
+    p.contactFirst = static_cast<int>(contactStore_.size());
+    p.contactCount = 0;
+    return &p;
+}
+
+void PhysicsWorld::beginContacts() {
     current_.clear();
     contactStore_.clear();
+}
+
+void PhysicsWorld::collectContacts() {
     btCollisionDispatcher& d = impl_->dispatcher;
     int n = d.getNumManifolds();
     for (int m = 0; m < n; ++m) {
@@ -673,39 +793,63 @@ void PhysicsWorld::collectContacts() {
         if (np == 0) continue;
         Collider* c0 = colliderOf(man->getBody0());
         Collider* c1 = colliderOf(man->getBody1());
-        if (!c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_) continue;
+        if (!c0 || !c1) continue;
         bool trigger = c0->trigger_ || c1->trigger_;
         float minD = INFINITY;
         for (int k = 0; k < np; ++k) minD = std::min(minD, man->getContactPoint(k).getDistance());
         if (trigger ? !(minD < 0.0f) : !(minD < contactOffset)) continue;
-        bool zeroIsA = c0->id_ < c1->id_;
-        Pair p{};
-        p.a = zeroIsA ? c0 : c1;
-        p.b = zeroIsA ? c1 : c0;
-        p.lo = p.a->id_;
-        p.hi = p.b->id_;
-        p.trigger = trigger;
-        p.contactFirst = static_cast<int>(contactStore_.size());
-        p.contactCount = 0;
-        if (!trigger) {
-            for (int k = 0; k < np; ++k) {
-                const btManifoldPoint& cp = man->getContactPoint(k);
-                if (!(cp.getDistance() < contactOffset)) continue;
-                // Bullet's normal points from body 1 to body 0; store it pointing towards a.
-                Vec3 nrm = bt::v(cp.m_normalWorldOnB);
-                if (!zeroIsA) nrm = -nrm;
-                Vec3 point = (bt::v(cp.getPositionWorldOnA()) + bt::v(cp.getPositionWorldOnB())) * 0.5f;
-                contactStore_.push_back({point, nrm, cp.getDistance()});
-                ++p.contactCount;
-            }
+        Pair* p = addPair(c0, c1, trigger);
+        if (!p || trigger) continue;
+        const bool zeroIsA = p->a == c0;
+        for (int k = 0; k < np; ++k) {
+            const btManifoldPoint& cp = man->getContactPoint(k);
+            if (!(cp.getDistance() < contactOffset)) continue;
+            // Bullet's normal points from body 1 to body 0; store it pointing towards a.
+            Vec3 nrm = bt::v(cp.m_normalWorldOnB);
+            if (!zeroIsA) nrm = -nrm;
+            Vec3 point = (bt::v(cp.getPositionWorldOnA()) + bt::v(cp.getPositionWorldOnB())) * 0.5f;
+            contactStore_.push_back({point, nrm, cp.getDistance()});
+            ++p->contactCount;
         }
-        current_.push_back(p);
     }
-    std::sort(current_.begin(), current_.end());
+    sortPairs();
     // Several manifolds of one pair (compound or mesh parts) are one contact.
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Pair& x, const Pair& y) { return x.lo == y.lo && x.hi == y.hi; }),
                    current_.end());
+}
+
+// By creation ids. A crowd makes a couple of thousand pairs a step: a radix sort of packed
+// keys over the bits the ids use, and one gather, is several times cheaper than comparing.
+void PhysicsWorld::sortPairs() {
+    unsigned long long maxLo = 0, maxHi = 0;
+    for (const Pair& p : current_) {
+        maxLo = std::max(maxLo, p.lo);
+        maxHi = std::max(maxHi, p.hi);
+    }
+    const int hiBits = std::bit_width(maxHi), bits = std::bit_width(maxLo) + hiBits;
+    if (bits >= 64) {
+        std::sort(current_.begin(), current_.end());
+        return;
+    }
+    sortKeys_.resize(current_.size());
+    sortSpare_.resize(current_.size());
+    for (size_t i = 0; i < current_.size(); ++i)
+        sortKeys_[i] = {(current_[i].lo << hiBits) | current_[i].hi, static_cast<std::uint32_t>(i)};
+    constexpr int kDigit = 11;
+    constexpr size_t kBuckets = size_t{1} << kDigit;
+    std::array<std::uint32_t, kBuckets> count;
+    for (int shift = 0; shift < bits; shift += kDigit) {
+        count.fill(0);
+        for (const SortKey& k : sortKeys_) ++count[(k.key >> shift) & (kBuckets - 1)];
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count) at += std::exchange(c, at);
+        for (const SortKey& k : sortKeys_) sortSpare_[count[(k.key >> shift) & (kBuckets - 1)]++] = k;
+        sortKeys_.swap(sortSpare_);
+    }
+    sortedPairs_.clear();
+    for (const SortKey& k : sortKeys_) sortedPairs_.push_back(current_[k.index]);
+    current_.swap(sortedPairs_);
 }
 
 void PhysicsWorld::endContactsOf(Collider& c) {
@@ -762,9 +906,15 @@ void PhysicsWorld::deliverTo(GameObject& target, Collider& self, Collider& other
     if (target.destroyed() || !target.activeInHierarchy()) return;
     // A callback may end or destroy other contacts, which are delivered inside this one: each
     // delivery borrows its own lists.
+    static constexpr std::uint8_t kKinds[2][3] = {
+        {contacts::kCollisionEnter, contacts::kCollisionStay, contacts::kCollisionExit},
+        {contacts::kTriggerEnter, contacts::kTriggerStay, contacts::kTriggerExit}};
+    const std::uint8_t kind = kKinds[e.pair.trigger][static_cast<int>(e.kind)];
+    if (!target.hearsContacts(kind)) return;  // a crowd wading through pickups mostly has no one listening
     ScratchStack<Component*>::Lease recipients(recipientWalks_);
     std::vector<Component*>& list = *recipients;
-    for (auto& c : target.components()) list.push_back(c.get());
+    for (auto& c : target.components())
+        if (c->hearsContacts(kind)) list.push_back(c.get());
 
     ScratchStack<ContactPoint>::Lease points(contactWalks_);
     Collision col;

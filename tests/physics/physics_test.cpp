@@ -173,6 +173,25 @@ TEST_F(PhysicsContacts, EnablingOverAnOverlapEntersAndDisablingExits) {
     EXPECT_THAT(log, ElementsAre("hero:tExit:zone", "hero:tEnter:zone"));
 }
 
+TEST_F(PhysicsContacts, CollidersMadeAndGoneBetweenStepsLeaveNothingBehind) {
+    // Their pairs would be searched at the next sync; the objects are gone by then.
+    GameObject* hero = ball("hero", {0, 0, 0}, 0.5f, true);
+    listen(hero);
+    for (int i = 0; i < 200; ++i) {
+        GameObject* flash = box("flash" + std::to_string(i), {0, 0, 0}, {1, 1, 1}, i % 2 == 0);
+        if (i % 3 == 0) flash->addComponent<Rigidbody>()->setKinematic(true);
+        if (i % 4 == 0) {
+            flash->getComponent<BoxCollider>()->setEnabled(false);  // out of the world at once
+        } else {
+            scene.destroy(flash);
+            scene.step(0.0f);  // a frame without a fixed step frees it
+        }
+    }
+    box("stays", {0, 0, 0}, {1, 1, 1}, true);
+    frames(1);
+    EXPECT_THAT(log, ElementsAre("hero:tEnter:stays"));
+}
+
 TEST_F(PhysicsContacts, DeactivatingAnObjectOrItsParentEndsItsContacts) {
     GameObject* parent = scene.createObject("parent");
     GameObject* zone = box("zone", {0, 0, 0}, {2, 2, 2}, true);
@@ -242,6 +261,38 @@ TEST_F(PhysicsContacts, PairsAreDeliveredInCreationOrder) {
     listen(hero);
     frames(1);
     EXPECT_THAT(log, ElementsAre("hero:tEnter:c", "hero:tEnter:a", "hero:tEnter:b"));
+}
+
+TEST_F(PhysicsContacts, ACrowdsThousandsOfPairsAreDeliveredInCreationOrder) {
+    // Every pair of 70 sensing spheres at one place: 2,415 pairs, met in Bullet's own order.
+    constexpr int kCount = 70;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* g = ball("s" + std::to_string(i), {0.01f * static_cast<float>(i % 7), 0, 0}, 0.5f, true);
+        g->getComponent<SphereCollider>()->setTrigger(true);
+        listen(g);
+    }
+    frames(1);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; ++i)
+        for (int j = i + 1; j < kCount; ++j) {
+            expected.push_back("s" + std::to_string(i) + ":tEnter:s" + std::to_string(j));
+            expected.push_back("s" + std::to_string(j) + ":tEnter:s" + std::to_string(i));
+        }
+    EXPECT_EQ(log, expected);
+}
+
+// A component hears the contacts its own type or a base of it listens to.
+class HeirOfALog : public ContactLog {
+public:
+    using ContactLog::ContactLog;
+};
+
+TEST_F(PhysicsContacts, ListenersInheritedFromABaseStillHear) {
+    GameObject* zone = box("zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->addComponent<HeirOfALog>(&log);
+    ball("hero", {0, 0, 0}, 0.5f, true);
+    frames(1);
+    EXPECT_THAT(log, ElementsAre("zone:tEnter:hero"));
 }
 
 TEST_F(PhysicsContacts, ChildColliderFollowsMovingParentAndReportsToTheBodyObjectToo) {
