@@ -14,7 +14,7 @@ constexpr int kMaxLoopsPerStep = 1000;
 } // namespace
 
 void Animator::awake() {
-    scene().ensureSystem<AnimationSystem>();
+    system_ = &scene().ensureSystem<AnimationSystem>();
     if (values_.empty() && unknownValues_.empty()) resetParameters();
 }
 
@@ -311,12 +311,13 @@ void Animator::applyPose(float dt) {
     for (size_t i = 0; i < bindings_.size(); ++i) targets_[i] = identity(bindings_[i].property);
     for (auto [ci, bi] : channelBindings_)
         targets_[static_cast<size_t>(bi)] = clip->channels[static_cast<size_t>(ci)].sample(t);
-    // Whether a bone still exists is asked again only once the scene has given something back
+    // Whether a bone still exists is asked again only once some object has been destroyed
     // (the answer lies in memory far from everything else). The bones that move are gathered in
     // a pass of their own and then posed in the same order as ever.
-    if (const unsigned long long freed = scene().freedCount(); freed != bonesCheckedAt_) {
+    const unsigned long long gone = system_ ? system_->objectsGone() : ~0ull;
+    if (gone != bonesCheckedAt_ || !system_) {
         for (Binding& b : bindings_) b.live = b.object.get();
-        bonesCheckedAt_ = freed;
+        bonesCheckedAt_ = gone;
     }
     posed_.clear();
     for (size_t i = 0; i < bindings_.size(); ++i) {
@@ -341,6 +342,8 @@ void Animator::applyPose(float dt) {
 
 // --- system -------------------------------------------------------------------------------
 
+void AnimationSystem::onObjectDestroyed(Scene&, GameObject&) { ++objectsGone_; }
+
 void AnimationSystem::add(Animator& a) {
     for (auto& h : animators_)
         if (h.get() == &a) return;
@@ -353,13 +356,12 @@ void AnimationSystem::remove(Animator& a) {
     liveStale_ = true;
 }
 
-void AnimationSystem::onAfterRoutines(Scene& scene, float deltaSeconds) {
-    if (liveStale_ || scene.freedCount() != checkedAt_) {
+void AnimationSystem::onAfterRoutines(Scene&, float deltaSeconds) {
+    if (liveStale_) {
         std::erase_if(animators_, [](const Handle<Component>& h) { return !h || h->destroyed(); });
         live_.clear();
         for (auto& h : animators_) live_.push_back(static_cast<Animator*>(h.get()));
         liveStale_ = false;
-        checkedAt_ = scene.freedCount();
     }
     // Handlers may add, remove or destroy animators: that changes the list, not this pass over
     // the animators there were when it began. What is destroyed is freed at the end of the

@@ -18,6 +18,8 @@
 
 namespace eng {
 
+class AnimationSystem;
+
 class Animator : public Component {
 public:
     Animator() = default;
@@ -63,7 +65,7 @@ public:
 private:
     struct Binding {
         Handle<GameObject> object;
-        GameObject* live = nullptr;  // the object, as found when the scene last gave anything back
+        GameObject* live = nullptr;  // the object, as found when the last one anywhere was destroyed
         PoseProperty property;
         Vec3 restPosition{0.0f};
         Quat restRotation{1, 0, 0, 0};
@@ -106,7 +108,8 @@ private:
     float blendSeconds_ = 0.0f, blendElapsed_ = 0.0f;
     std::vector<Vec3> targets_;
     std::vector<std::pair<Transform*, const Binding*>> posed_;  // of applyPose: the bones it moves this time
-    unsigned long long bonesCheckedAt_ = ~0ull;  // the scene's freedCount when `live` was found
+    AnimationSystem* system_ = nullptr;
+    unsigned long long bonesCheckedAt_ = ~0ull;  // the system's objectsGone() when `live` was found
     std::vector<std::string> warned_;
     bool reserved_ = false;       // room taken for every state of the controller
 };
@@ -117,16 +120,20 @@ public:
     // Install with the scene (see Scene::addSystem: adding one inside a frame hook is unsafe).
     static AnimationSystem& ensure(Scene& scene) { return scene.ensureSystem<AnimationSystem>(); }
     void onAfterRoutines(Scene& scene, float deltaSeconds) override;
+    void onObjectDestroyed(Scene& scene, GameObject& object) override;
     void add(Animator& a);
     void remove(Animator& a);
+    // Grows with every object destroyed (each is freed in the same end-of-frame pass). While it
+    // stays the same, an object that was alive when it was read is alive still.
+    unsigned long long objectsGone() const { return objectsGone_; }
 
 private:
     std::vector<Handle<Component>> animators_;
-    // The animators to advance, found again only when that list changed or the scene gave
-    // anything back: testing every handle each frame reads memory far apart.
+    // The animators to advance, found again only when that list changed (a destroyed animator
+    // leaves it): testing every handle each frame reads memory far apart.
     std::vector<Animator*> live_;
     bool liveStale_ = true;
-    unsigned long long checkedAt_ = 0;
+    unsigned long long objectsGone_ = 0;
 };
 
 } // namespace eng

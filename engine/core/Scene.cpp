@@ -280,7 +280,7 @@ void Scene::freeDestroyed() {
     for (GameObject* g : shedding_) {
         for (auto& c : g->components_)
             if (c->destroyed_) unlist(*c);
-        freedCount_ += std::erase_if(g->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
+        std::erase_if(g->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
         g->contactMask_ = 0;
         for (auto& c : g->components_) g->contactMask_ |= c->contacts_;
         g->shedding_ = false;
@@ -290,7 +290,6 @@ void Scene::freeDestroyed() {
         untag(*g);
         objects_[g->sceneIndex_].reset();
         ++objectHoles_;
-        ++freedCount_;
     }
     shedding_.clear();
     if (objectHoles_ >= 32 && objectHoles_ * 4 >= objects_.size()) squeezeObjects();

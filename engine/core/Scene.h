@@ -113,10 +113,6 @@ public:
         return out;
     }
     size_t objectCount() const { return objects_.size() - objectHoles_; }
-    // Grows whenever destroyed objects or components are given back (at the end of a frame).
-    // While it stays the same, a pointer to anything of this scene that was alive when it was
-    // taken still leads to it, so holders of many handles need not test each one every frame.
-    unsigned long long freedCount() const { return freedCount_; }
     size_t componentCount() const { return components_.live(); }
     // In creation order.
     const std::vector<std::shared_ptr<GameObject>>& objects() const {
@@ -301,7 +297,6 @@ private:
     double fixedAccumulator_ = 0.0;
     mutable std::vector<std::shared_ptr<GameObject>> objects_;  // creation order; null: freed
     mutable size_t objectHoles_ = 0;
-    unsigned long long freedCount_ = 0;
     unsigned long long nextSeq_ = 1;
     OrderedList<Component> components_;          // creation order
     // Components that override a step, in creation order; only dispatched ones are called.
