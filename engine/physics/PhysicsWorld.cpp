@@ -7,6 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerOverlap.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 #include <algorithm>
@@ -62,6 +63,65 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     mutable LineCollector lines;
+    // Proxies made since the last sync: their pairs are searched then, not as they are made,
+    // so a pooled object shown and hidden again within a frame costs no search.
+    std::vector<btCollisionObject*> unsearched;
+    size_t unsearchedHoles = 0;
+
+    void add(btCollisionObject& o, int group, int mask) {
+        broadphase.m_deferedcollide = true;  // no search as the proxy is made
+        if (auto* body = btRigidBody::upcast(&o)) world.addRigidBody(body, group, mask);
+        else world.addCollisionObject(&o, group, mask);
+        broadphase.m_deferedcollide = false;
+        // Its place in the list rides on the object, so removing it is a look, not a walk.
+        o.setUserIndex3(-1);
+        if (!group || !mask) return;
+        o.setUserIndex3(static_cast<int>(unsearched.size()));
+        unsearched.push_back(&o);
+    }
+    void remove(btCollisionObject& o) {
+        if (auto* body = btRigidBody::upcast(&o)) world.removeRigidBody(body);
+        else world.removeCollisionObject(&o);
+        const int at = o.getUserIndex3();
+        if (at >= 0 && static_cast<size_t>(at) < unsearched.size() && unsearched[static_cast<size_t>(at)] == &o) {
+            unsearched[static_cast<size_t>(at)] = nullptr;
+            // A world that is neither stepped nor asked anything keeps the list short.
+            if (++unsearchedHoles > 64 && unsearchedHoles * 2 > unsearched.size()) {
+                std::erase(unsearched, nullptr);
+                for (size_t i = 0; i < unsearched.size(); ++i) unsearched[i]->setUserIndex3(static_cast<int>(i));
+                unsearchedHoles = 0;
+            }
+        }
+        o.setUserIndex3(-1);
+    }
+    // The pairs of the proxies made since the last sync, as Bullet searches those of a moved one.
+    void searchUnsearched() {
+        struct NewPairs : btDbvt::ICollide {
+            btDbvtBroadphase* bp;
+            btDbvtProxy* proxy;
+            void Process(const btDbvtNode* n) override {
+                auto* other = static_cast<btDbvtProxy*>(n->data);
+                if (other == proxy) return;
+                btDbvtProxy *a = proxy, *b = other;
+                if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+                bp->m_paircache->addOverlappingPair(a, b);
+                ++bp->m_newpairs;
+            }
+        } found;
+        found.bp = &broadphase;
+        for (btCollisionObject* o : unsearched) {
+            if (!o) continue;
+            o->setUserIndex3(-1);
+            found.proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!found.proxy) continue;
+            const btDbvtVolume box = btDbvtVolume::FromMM(found.proxy->m_aabbMin, found.proxy->m_aabbMax);
+            broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, found);
+            broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, box, found);
+        }
+        unsearched.clear();
+        unsearchedHoles = 0;
+    }
+
     Impl() {
         // Pairs are searched as boxes move, for the movers only: a crowd among hundreds of
         // resting volumes costs its own moves, not a walk of both trees every step. The step
@@ -105,7 +165,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Rigidbody* b : bodies_) {
         if (!b) continue;
-        if (b->body_ && b->body_->isInWorld()) impl_->world.removeRigidBody(b->body_.get());
+        if (b->body_ && b->body_->isInWorld()) impl_->remove(*b->body_);
         b->world_ = nullptr;
         b->registered_ = false;
         b->primary_ = nullptr;
@@ -235,7 +295,7 @@ void PhysicsWorld::addBulletObject(Collider& c) {
     if (c.primary_) return;
     if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
-    if (o.getBroadphaseHandle()) impl_->world.removeCollisionObject(&o);
+    if (o.getBroadphaseHandle()) impl_->remove(o);
     o.setCollisionShape(c.shape_.get());
     int flags = 0;
     if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -249,11 +309,11 @@ void PhysicsWorld::addBulletObject(Collider& c) {
     o.setWorldTransform(bt::xf(Vec3(m[3]), c.transform().rotation()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     c.syncedVersion_ = c.transform().version();
-    impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    impl_->add(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::removeBulletObject(Collider& c) {
-    if (c.object_ && c.object_->getBroadphaseHandle()) impl_->world.removeCollisionObject(c.object_.get());
+    if (c.object_ && c.object_->getBroadphaseHandle()) impl_->remove(*c.object_);
 }
 
 void PhysicsWorld::rebind(Collider& c) {
@@ -275,7 +335,7 @@ void PhysicsWorld::rebind(Collider& c) {
 void PhysicsWorld::refreshBody(Rigidbody& b) {
     btRigidBody* body = b.body_.get();
     btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
-    if (body->isInWorld()) impl_->world.removeRigidBody(body);
+    if (body->isInWorld()) impl_->remove(*body);
 
     Collider* want = nullptr;
     for (auto& comp : b.gameObject().components()) {
@@ -328,8 +388,7 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
         body->setCcdMotionThreshold(0);
     }
     b.applyParams();
-    impl_->world.addRigidBody(body, want ? btBroadphaseProxy::DefaultFilter : 0,
-                              want ? btBroadphaseProxy::AllFilter : 0);
+    impl_->add(*body, want ? btBroadphaseProxy::DefaultFilter : 0, want ? btBroadphaseProxy::AllFilter : 0);
     if (!b.kinematic_) {
         body->setLinearVelocity(lin * body->getLinearFactor());
         body->setAngularVelocity(ang * body->getAngularFactor());
@@ -403,7 +462,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
     if (c.primary_) {
         // Swap the shape under the body: take it out first so Bullet forgets the old one.
         btRigidBody* body = b->body_.get();
-        if (body->isInWorld()) impl_->world.removeRigidBody(body);
+        if (body->isInWorld()) impl_->remove(*body);
         body->setCollisionShape(b->emptyShape_.get());
         buildShape(c);
         refreshBody(*b);
@@ -441,7 +500,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     btRigidBody* body = b.body_.get();
     b.storedVelocity_ = bt::v(body->getLinearVelocity());
     b.storedAngular_ = bt::v(body->getAngularVelocity());
-    if (body->isInWorld()) impl_->world.removeRigidBody(body);
+    if (body->isInWorld()) impl_->remove(*body);
     b.registered_ = false;
     if (Collider* p = b.primary_) {
         p->primary_ = false;
@@ -470,11 +529,11 @@ void PhysicsWorld::forgetCollider(Collider& c) {
         Rigidbody& b = *c.attached_;
         btRigidBody* body = b.body_.get();
         bool wasIn = body->isInWorld();
-        if (wasIn) impl_->world.removeRigidBody(body);
+        if (wasIn) impl_->remove(*body);
         body->setCollisionShape(b.emptyShape_.get());
         body->setUserPointer(nullptr);
         b.primary_ = nullptr;
-        if (wasIn) impl_->world.addRigidBody(body, 0, 0);
+        if (wasIn) impl_->add(*body, 0, 0);
     } else {
         removeBulletObject(c);
     }
@@ -486,7 +545,7 @@ void PhysicsWorld::forgetCollider(Collider& c) {
 }
 
 void PhysicsWorld::forgetBody(Rigidbody& b) {
-    if (b.body_ && b.body_->isInWorld()) impl_->world.removeRigidBody(b.body_.get());
+    if (b.body_ && b.body_->isInWorld()) impl_->remove(*b.body_);
     // Only bookkeeping here: during scene teardown transforms of other objects may be gone.
     for (Collider* c : b.colliders_) {
         c->attached_ = nullptr;
@@ -592,6 +651,7 @@ void PhysicsWorld::syncTransforms() {
         // Whatever was listed is brought up to date, so its next move lists it again.
         for (Transform* t : changedScratch_) t->version();
     }
+    impl_->searchUnsearched();
     syncStale_ = false;
     syncedFrame_ = scene_ ? scene_->time().frameCount : -1;
 }
