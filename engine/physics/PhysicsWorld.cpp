@@ -9,6 +9,8 @@
 
 #include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
 #include <bit>
@@ -302,9 +304,10 @@ void PhysicsWorld::addBulletObject(Collider& c) {
     flags |= c.attached_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     o.setCollisionFlags(flags);
     o.setUserPointer(&c);
-    // What follows a body takes part in every step; a resting collider only waits to be met,
-    // and the step leaves its box alone.
-    o.forceActivationState(c.attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // A solid part of a body takes part in every step; a resting collider only waits to be
+    // met, and so does a trigger, whose pairs are settled without Bullet's activity test: the
+    // step leaves their boxes alone, and syncCollider moves them when their objects move.
+    o.forceActivationState(c.attached_ && !c.trigger_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     Mat4 m = c.volumeToWorld();
     o.setWorldTransform(bt::xf(Vec3(m[3]), c.transform().rotation()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
@@ -593,8 +596,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
     } else if (c.object_) {
         c.object_->setWorldTransform(xf);
         c.object_->setInterpolationWorldTransform(xf);
-        // The step updates the boxes of what follows a body; a resting collider's box is ours.
-        if (!stepping_ || !c.attached_) updateBox(*c.object_);
+        // The step updates the boxes of the solid parts of bodies; the others are ours.
+        if (!stepping_ || !c.attached_ || c.trigger_) updateBox(*c.object_);
     }
 }
 
@@ -747,13 +750,17 @@ void PhysicsWorld::dispatchContacts() {
 }
 
 // Trigger pairs of two convex volumes are settled here, by a yes-or-no overlap, without a
-// manifold; everything else goes the usual way.
+// manifold; everything else goes the usual way. Triggers rest between our syncs, so Bullet's
+// test of whether either side is awake does not apply to them.
 void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const bool trigger = (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (trigger && !pair.m_algorithm) {
-        if (!dispatcher.needsCollision(o0, o1)) return;
+    if (!trigger) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) {
         if (Overlap o = triggerOverlap(*o0, *o1); o != Overlap::Unknown) {
             if (o == Overlap::Yes) {
                 PhysicsWorld& w = *static_cast<Impl::Dispatcher&>(dispatcher).world;
@@ -762,7 +769,13 @@ void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
             return;
         }
     }
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    // A trigger against a mesh: Bullet's contacts, read back by collectContacts.
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
 }
 
 PhysicsWorld::Pair* PhysicsWorld::addPair(Collider* c0, Collider* c1, bool trigger) {
