@@ -30,6 +30,12 @@ inline constexpr std::uint8_t kLateUpdate = 2;
 inline constexpr std::uint8_t kFixedUpdate = 4;
 } // namespace steps
 
+// The contact callbacks a component type overrides: each is delivered only to those.
+namespace contacts {
+inline constexpr std::uint8_t kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4;
+inline constexpr std::uint8_t kCollisionEnter = 8, kCollisionStay = 16, kCollisionExit = 32;
+} // namespace contacts
+
 class Component : public std::enable_shared_from_this<Component> {
 public:
     virtual ~Component();
@@ -103,6 +109,19 @@ public:
         if constexpr (!std::is_same_v<decltype(&T::fixedUpdate), void (Component::*)()>) s |= steps::kFixedUpdate;
         return s;
     }
+    template <class T> static constexpr std::uint8_t contactsOf() {
+        using Trigger = void (Component::*)(Collider&);
+        using Touch = void (Component::*)(const Collision&);
+        std::uint8_t s = 0;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerEnter), Trigger>) s |= contacts::kTriggerEnter;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerStay), Trigger>) s |= contacts::kTriggerStay;
+        if constexpr (!std::is_same_v<decltype(&T::onTriggerExit), Trigger>) s |= contacts::kTriggerExit;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionEnter), Touch>) s |= contacts::kCollisionEnter;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionStay), Touch>) s |= contacts::kCollisionStay;
+        if constexpr (!std::is_same_v<decltype(&T::onCollisionExit), Touch>) s |= contacts::kCollisionExit;
+        return s;
+    }
+    bool hearsContacts(std::uint8_t kind) const { return contacts_ & kind; }
 
 protected:
     Component() = default;
@@ -115,6 +134,7 @@ private:
     // Flags packed in bits: a smaller component means fewer bytes for the frame's walk to read.
     std::uint8_t steps_ = 0;
     std::uint8_t listed_ = 0;         // the step lists (bits of steps_) holding an entry for it
+    std::uint8_t contacts_ = 0;       // bits of `contacts`
     bool dispatched_ : 1 = false;     // receives its steps: started, enabled, active, not going
     bool enabled_ : 1 = true;
     bool awoken_ : 1 = false;

@@ -13,9 +13,11 @@ void GameObject::setLayer(int layer) {
     transform_.noteChange();  // physics files colliders by layer
 }
 
-void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps) {
+void GameObject::attach(std::shared_ptr<Component> c, std::uint8_t steps, std::uint8_t contacts) {
     c->owner_ = this;
     c->steps_ = steps;
+    c->contacts_ = contacts;
+    contactMask_ |= contacts;
     Component& ref = *c;
     components_.push_back(std::move(c));
     scene_->registerComponent(ref);

@@ -43,7 +43,7 @@ public:
         auto c = std::allocate_shared<T>(ObjectAllocator<T, steps ? ObjectHeap::kStepping : ObjectHeap::kStill>{},
                                          std::forward<Args>(args)...);
         T* raw = c.get();
-        attach(std::move(c), steps);
+        attach(std::move(c), steps, Component::contactsOf<T>());
         return raw;
     }
     template <class T> T* getComponent() const {
@@ -87,6 +87,8 @@ public:
         collectInChildren<T>(out, includeInactive);
     }
     const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    // Whether any of its components may hear these contact callbacks (bits of `contacts`).
+    bool hearsContacts(std::uint8_t kinds) const { return contactMask_ & kinds; }
 
     // Calls a bound method on every component of this object that has it; true if any did.
     bool sendMessage(std::string_view method, std::string_view arg = {});
@@ -104,13 +106,14 @@ private:
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         for (Transform* ch : transform_.children()) ch->gameObject().collectInChildren<T>(out, includeInactive);
     }
-    void attach(std::shared_ptr<Component> c, std::uint8_t steps);
+    void attach(std::shared_ptr<Component> c, std::uint8_t steps, std::uint8_t contacts);
     void refreshActive(bool parentActive);
 
     Scene* scene_;
     std::string name_;
     std::string tag_{kUntagged};
     int layer_ = 0;
+    std::uint8_t contactMask_ = 0;  // of its components, the destroyed ones until they are freed
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyRequested_ = false;

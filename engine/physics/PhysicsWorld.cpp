@@ -5,10 +5,12 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/TriggerOverlap.h"
 
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <type_traits>
 
@@ -51,17 +53,21 @@ bool layerInMask(int layer, int mask) { return (static_cast<std::uint32_t>(mask)
 
 struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher{&config};
+    struct Dispatcher : btCollisionDispatcher {
+        using btCollisionDispatcher::btCollisionDispatcher;
+        PhysicsWorld* world = nullptr;
+    } dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     mutable LineCollector lines;
     Impl() {
-        // A move outside the step only updates the box in the tree; pairs are searched once,
-        // in the step. The step itself updates the boxes of bodies and what follows them;
-        // resting colliders are updated by us when their objects move (see syncCollider).
-        broadphase.m_deferedcollide = true;
+        // Pairs are searched as boxes move, for the movers only: a crowd among hundreds of
+        // resting volumes costs its own moves, not a walk of both trees every step. The step
+        // updates the boxes of bodies and what follows them; resting colliders are updated by
+        // us when their objects move (see syncCollider).
+        broadphase.m_deferedcollide = false;
         world.setForceUpdateAllAabbs(false);
     }
 };
@@ -71,12 +77,17 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     // Per-step lists at a crowded fight's size from the start, not grown during it.
     contactStore_.reserve(16384);
     current_.reserve(4096);
+    sortedPairs_.reserve(4096);
+    sortKeys_.reserve(4096);
+    sortSpare_.reserve(4096);
     active_.reserve(4096);
     events_.reserve(8192);
     movedColliders_.reserve(1024);
     movedBodies_.reserve(1024);
     pendingExits_.reserve(256);
     impl_->filter.world = this;
+    impl_->dispatcher.world = this;
+    impl_->dispatcher.setNearCallback(&PhysicsWorld::nearCallback);
     impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setGravity(bt::v(gravity_));
     impl_->world.setDebugDrawer(&impl_->lines);
@@ -524,8 +535,20 @@ void PhysicsWorld::syncCollider(Collider& c) {
         c.object_->setWorldTransform(xf);
         c.object_->setInterpolationWorldTransform(xf);
         // The step updates the boxes of what follows a body; a resting collider's box is ours.
-        if (!stepping_ || !c.attached_) impl_->world.updateSingleAabb(c.object_.get());
+        if (!stepping_ || !c.attached_) updateBox(*c.object_);
     }
+}
+
+// A resting collider that turns in place (a spinning pickup) keeps its box: telling the
+// broadphase anyway would move it among the moving ones and search its pairs every step.
+void PhysicsWorld::updateBox(btCollisionObject& o) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (!proxy) return;
+    btVector3 mn, mx;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    if (mn - margin == proxy->m_aabbMin && mx + margin == proxy->m_aabbMax) return;
+    impl_->world.updateSingleAabb(&o);
 }
 
 void PhysicsWorld::followBody(Rigidbody& b) {
@@ -615,6 +638,7 @@ void PhysicsWorld::onPhysicsStep(Scene& scene, float dt) {
             b->pendingForce_ = Vec3(0.0f);
         }
     }
+    beginContacts();  // the step's trigger overlaps are listed while it runs
     impl_->world.stepSimulation(dt, 0, dt);
     collectContacts();
     writeBackBodies();
@@ -662,9 +686,45 @@ void PhysicsWorld::dispatchContacts() {
     while (!pendingExits_.empty()) deliverPendingExits();
 }
 
-void PhysicsWorld::collectContacts() {
+// Trigger pairs of two convex volumes are settled here, by a yes-or-no overlap, without a
+// manifold; everything else goes the usual way.
+void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool trigger = (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (trigger && !pair.m_algorithm) {
+        if (!dispatcher.needsCollision(o0, o1)) return;
+        if (Overlap o = triggerOverlap(*o0, *o1); o != Overlap::Unknown) {
+            if (o == Overlap::Yes) {
+                PhysicsWorld& w = *static_cast<Impl::Dispatcher&>(dispatcher).world;
+                w.addPair(w.colliderOf(o0), w.colliderOf(o1), true);
+            }
+            return;
+        }
+    }
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+}
+
+PhysicsWorld::Pair* PhysicsWorld::addPair(Collider* c0, Collider* c1, bool trigger) {
+    if (!c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_) return nullptr;
+    const bool zeroIsA = c0->id_ < c1->id_;
+    Pair& p = current_.emplace_back();
+    p.a = zeroIsA ? c0 : c1;
+    p.b = zeroIsA ? c1 : c0;
+    p.lo = p.a->id_;
+    p.hi = p.b->id_;
+    p.trigger = trigger;
+    p.contactFirst = static_cast<int>(contactStore_.size());
+    p.contactCount = 0;
+    return &p;
+}
+
+void PhysicsWorld::beginContacts() {
     current_.clear();
     contactStore_.clear();
+}
+
+void PhysicsWorld::collectContacts() {
     btCollisionDispatcher& d = impl_->dispatcher;
     int n = d.getNumManifolds();
     for (int m = 0; m < n; ++m) {
@@ -673,39 +733,63 @@ void PhysicsWorld::collectContacts() {
         if (np == 0) continue;
         Collider* c0 = colliderOf(man->getBody0());
         Collider* c1 = colliderOf(man->getBody1());
-        if (!c0 || !c1 || c0 == c1 || !c0->registered_ || !c1->registered_) continue;
+        if (!c0 || !c1) continue;
         bool trigger = c0->trigger_ || c1->trigger_;
         float minD = INFINITY;
         for (int k = 0; k < np; ++k) minD = std::min(minD, man->getContactPoint(k).getDistance());
         if (trigger ? !(minD < 0.0f) : !(minD < contactOffset)) continue;
-        bool zeroIsA = c0->id_ < c1->id_;
-        Pair p{};
-        p.a = zeroIsA ? c0 : c1;
-        p.b = zeroIsA ? c1 : c0;
-        p.lo = p.a->id_;
-        p.hi = p.b->id_;
-        p.trigger = trigger;
-        p.contactFirst = static_cast<int>(contactStore_.size());
-        p.contactCount = 0;
-        if (!trigger) {
-            for (int k = 0; k < np; ++k) {
-                const btManifoldPoint& cp = man->getContactPoint(k);
-                if (!(cp.getDistance() < contactOffset)) continue;
-                // Bullet's normal points from body 1 to body 0; store it pointing towards a.
-                Vec3 nrm = bt::v(cp.m_normalWorldOnB);
-                if (!zeroIsA) nrm = -nrm;
-                Vec3 point = (bt::v(cp.getPositionWorldOnA()) + bt::v(cp.getPositionWorldOnB())) * 0.5f;
-                contactStore_.push_back({point, nrm, cp.getDistance()});
-                ++p.contactCount;
-            }
+        Pair* p = addPair(c0, c1, trigger);
+        if (!p || trigger) continue;
+        const bool zeroIsA = p->a == c0;
+        for (int k = 0; k < np; ++k) {
+            const btManifoldPoint& cp = man->getContactPoint(k);
+            if (!(cp.getDistance() < contactOffset)) continue;
+            // Bullet's normal points from body 1 to body 0; store it pointing towards a.
+            Vec3 nrm = bt::v(cp.m_normalWorldOnB);
+            if (!zeroIsA) nrm = -nrm;
+            Vec3 point = (bt::v(cp.getPositionWorldOnA()) + bt::v(cp.getPositionWorldOnB())) * 0.5f;
+            contactStore_.push_back({point, nrm, cp.getDistance()});
+            ++p->contactCount;
         }
-        current_.push_back(p);
     }
-    std::sort(current_.begin(), current_.end());
+    sortPairs();
     // Several manifolds of one pair (compound or mesh parts) are one contact.
     current_.erase(std::unique(current_.begin(), current_.end(),
                                [](const Pair& x, const Pair& y) { return x.lo == y.lo && x.hi == y.hi; }),
                    current_.end());
+}
+
+// By creation ids. A crowd makes a couple of thousand pairs a step: a radix sort of packed
+// keys over the bits the ids use, and one gather, is several times cheaper than comparing.
+void PhysicsWorld::sortPairs() {
+    unsigned long long maxLo = 0, maxHi = 0;
+    for (const Pair& p : current_) {
+        maxLo = std::max(maxLo, p.lo);
+        maxHi = std::max(maxHi, p.hi);
+    }
+    const int hiBits = std::bit_width(maxHi), bits = std::bit_width(maxLo) + hiBits;
+    if (bits >= 64) {
+        std::sort(current_.begin(), current_.end());
+        return;
+    }
+    sortKeys_.resize(current_.size());
+    sortSpare_.resize(current_.size());
+    for (size_t i = 0; i < current_.size(); ++i)
+        sortKeys_[i] = {(current_[i].lo << hiBits) | current_[i].hi, static_cast<std::uint32_t>(i)};
+    constexpr int kDigit = 11;
+    constexpr size_t kBuckets = size_t{1} << kDigit;
+    std::array<std::uint32_t, kBuckets> count;
+    for (int shift = 0; shift < bits; shift += kDigit) {
+        count.fill(0);
+        for (const SortKey& k : sortKeys_) ++count[(k.key >> shift) & (kBuckets - 1)];
+        std::uint32_t at = 0;
+        for (std::uint32_t& c : count) at += std::exchange(c, at);
+        for (const SortKey& k : sortKeys_) sortSpare_[count[(k.key >> shift) & (kBuckets - 1)]++] = k;
+        sortKeys_.swap(sortSpare_);
+    }
+    sortedPairs_.clear();
+    for (const SortKey& k : sortKeys_) sortedPairs_.push_back(current_[k.index]);
+    current_.swap(sortedPairs_);
 }
 
 void PhysicsWorld::endContactsOf(Collider& c) {
@@ -762,9 +846,15 @@ void PhysicsWorld::deliverTo(GameObject& target, Collider& self, Collider& other
     if (target.destroyed() || !target.activeInHierarchy()) return;
     // A callback may end or destroy other contacts, which are delivered inside this one: each
     // delivery borrows its own lists.
+    static constexpr std::uint8_t kKinds[2][3] = {
+        {contacts::kCollisionEnter, contacts::kCollisionStay, contacts::kCollisionExit},
+        {contacts::kTriggerEnter, contacts::kTriggerStay, contacts::kTriggerExit}};
+    const std::uint8_t kind = kKinds[e.pair.trigger][static_cast<int>(e.kind)];
+    if (!target.hearsContacts(kind)) return;  // a crowd wading through pickups mostly has no one listening
     ScratchStack<Component*>::Lease recipients(recipientWalks_);
     std::vector<Component*>& list = *recipients;
-    for (auto& c : target.components()) list.push_back(c.get());
+    for (auto& c : target.components())
+        if (c->hearsContacts(kind)) list.push_back(c.get());
 
     ScratchStack<ContactPoint>::Lease points(contactWalks_);
     Collision col;

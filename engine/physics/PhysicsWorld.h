@@ -17,6 +17,9 @@
 
 class btDiscreteDynamicsWorld;
 class btCollisionObject;
+class btCollisionDispatcher;
+struct btBroadphasePair;
+struct btDispatcherInfo;
 
 namespace eng {
 
@@ -101,6 +104,7 @@ private:
 
     void ensureSynced();
     void syncCollider(Collider& c);
+    void updateBox(btCollisionObject& o);
     void followBody(Rigidbody& b);
     Rigidbody* findBody(Collider& c) const;
     void rebind(Collider& c);                // re-evaluate its body, re-add as a follower
@@ -110,7 +114,11 @@ private:
     void addBulletObject(Collider& c);
     void removeBulletObject(Collider& c);
     void endContactsOf(Collider& c);         // move its touching pairs to the pending exits
+    static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
+    Pair* addPair(Collider* c0, Collider* c1, bool trigger);  // into current_; null if it does not count
+    void beginContacts();
     void collectContacts();
+    void sortPairs();  // current_, by creation ids
     void dispatchContacts();
     void deliver(const Event& e);
     void deliverTo(GameObject& target, Collider& self, Collider& other, const Event& e, bool selfIsA);
@@ -133,6 +141,12 @@ private:
     size_t bodyHoles_ = 0;
     std::vector<Pair> active_;            // touching after the last step, sorted
     std::vector<Pair> current_;
+    std::vector<Pair> sortedPairs_;
+    struct SortKey {
+        unsigned long long key;
+        std::uint32_t index;
+    };
+    std::vector<SortKey> sortKeys_, sortSpare_;
     std::vector<Event> events_;
     std::vector<Pair> pendingExits_;
     std::vector<ContactPoint> contactStore_;

@@ -39,9 +39,9 @@ FocusGroup* FocusNavigator::frontGroup(Scene& scene, UiSystem& ui) const {
     bool any = std::any_of(groups.begin(), groups.end(), [](FocusGroup* g) { return g->isActiveAndEnabled(); });
     if (!any) return nullptr;
     // The group drawn last is the one in front: walk the graphics from the front.
-    const auto& nodes = ui.buildNodes(scene);
-    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
-        for (Transform* t = &it->graphic->transform(); t; t = t->parent()) {
+    const auto& graphics = ui.graphicsInOrder(scene);
+    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
+        for (Transform* t = &(*it)->transform(); t; t = t->parent()) {
             GameObject* o = &t->gameObject();
             auto g = std::find_if(groups.begin(), groups.end(), [&](FocusGroup* fg) { return &fg->gameObject() == o; });
             if (g != groups.end() && (*g)->isActiveAndEnabled()) return *g;

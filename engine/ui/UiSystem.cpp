@@ -8,6 +8,7 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace eng::ui {
 
@@ -51,14 +52,21 @@ UiFrame childFrame(const UiFrame& parent, GameObject& child) {
     return f;
 }
 
-void collect(GameObject& g, const UiFrame& frame, std::vector<UiSystem::Node>& out) {
+// The enabled graphics under `g` in drawing order, with their frames when `out` takes nodes
+// (questions of order alone skip the frames' matrices).
+template <class Out> void collect(GameObject& g, const UiFrame& frame, std::vector<Out>& out) {
+    constexpr bool kFrames = std::is_same_v<Out, UiSystem::Node>;
     for (auto& c : g.components())
-        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && !gr->destroyed() && gr->enabled()) out.push_back({gr, frame});
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && !gr->destroyed() && gr->enabled()) {
+            if constexpr (kFrames) out.push_back({gr, frame});
+            else out.push_back(gr);
+        }
     for (Transform* ch : g.transform().children()) {
         GameObject& child = ch->gameObject();
         if (!child.activeInHierarchy() || child.destroyed()) continue;
         if (child.getComponent<Canvas>()) continue;  // a nested canvas draws as its own root
-        collect(child, childFrame(frame, child), out);
+        if constexpr (kFrames) collect(child, childFrame(frame, child), out);
+        else collect(child, frame, out);
     }
 }
 
@@ -108,6 +116,13 @@ const std::vector<UiSystem::Node>& UiSystem::buildNodes(Scene& scene) {
     canvasesInOrder(scene, canvases_);
     for (Canvas* c : canvases_) collect(c->gameObject(), canvasFrame(*c), nodes_);
     return nodes_;
+}
+
+const std::vector<Graphic*>& UiSystem::graphicsInOrder(Scene& scene) {
+    graphics_.clear();
+    canvasesInOrder(scene, canvases_);
+    for (Canvas* c : canvases_) collect(c->gameObject(), UiFrame{}, graphics_);
+    return graphics_;
 }
 
 bool UiSystem::frameOf(GameObject& object, UiFrame& out) {

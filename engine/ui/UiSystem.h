@@ -58,6 +58,8 @@ public:
     };
     // Graphics in drawing order (back to front) over every enabled canvas of the scene.
     const std::vector<Node>& buildNodes(Scene& scene);
+    // The same graphics without their frames, for questions of order alone.
+    const std::vector<Graphic*>& graphicsInOrder(Scene& scene);
 
 private:
     struct Capture {
@@ -67,6 +69,7 @@ private:
     static int captureKey(const PointerEvent& e);
     std::unordered_map<int, Capture> captures_;
     std::vector<Node> nodes_;
+    std::vector<Graphic*> graphics_;
     std::vector<Canvas*> canvases_;
     std::shared_ptr<Texture> disc_;  // the joystick's base and knob
     bool mouseKnown_ = false;

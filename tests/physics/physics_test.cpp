@@ -244,6 +244,38 @@ TEST_F(PhysicsContacts, PairsAreDeliveredInCreationOrder) {
     EXPECT_THAT(log, ElementsAre("hero:tEnter:c", "hero:tEnter:a", "hero:tEnter:b"));
 }
 
+TEST_F(PhysicsContacts, ACrowdsThousandsOfPairsAreDeliveredInCreationOrder) {
+    // Every pair of 70 sensing spheres at one place: 2,415 pairs, met in Bullet's own order.
+    constexpr int kCount = 70;
+    for (int i = 0; i < kCount; ++i) {
+        GameObject* g = ball("s" + std::to_string(i), {0.01f * static_cast<float>(i % 7), 0, 0}, 0.5f, true);
+        g->getComponent<SphereCollider>()->setTrigger(true);
+        listen(g);
+    }
+    frames(1);
+    std::vector<std::string> expected;
+    for (int i = 0; i < kCount; ++i)
+        for (int j = i + 1; j < kCount; ++j) {
+            expected.push_back("s" + std::to_string(i) + ":tEnter:s" + std::to_string(j));
+            expected.push_back("s" + std::to_string(j) + ":tEnter:s" + std::to_string(i));
+        }
+    EXPECT_EQ(log, expected);
+}
+
+// A component hears the contacts its own type or a base of it listens to.
+class HeirOfALog : public ContactLog {
+public:
+    using ContactLog::ContactLog;
+};
+
+TEST_F(PhysicsContacts, ListenersInheritedFromABaseStillHear) {
+    GameObject* zone = box("zone", {0, 0, 0}, {2, 2, 2}, true);
+    zone->addComponent<HeirOfALog>(&log);
+    ball("hero", {0, 0, 0}, 0.5f, true);
+    frames(1);
+    EXPECT_THAT(log, ElementsAre("zone:tEnter:hero"));
+}
+
 TEST_F(PhysicsContacts, ChildColliderFollowsMovingParentAndReportsToTheBodyObjectToo) {
     GameObject* hero = ball("hero", {-5, 0, 0}, 0.3f, true);
     GameObject* weapon = scene.createObject("weapon", &hero->transform());
