@@ -7,7 +7,10 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TriggerOverlap.h"
 
+#include <BulletCollision/BroadphaseCollision/btDbvtBroadphase.h>
 #include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionDispatch/btCollisionObjectWrapper.h>
+#include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 
 #include <algorithm>
 #include <bit>
@@ -62,6 +65,65 @@ struct PhysicsWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;
     mutable LineCollector lines;
+    // Proxies made since the last sync: their pairs are searched then, not as they are made,
+    // so a pooled object shown and hidden again within a frame costs no search.
+    std::vector<btCollisionObject*> unsearched;
+    size_t unsearchedHoles = 0;
+
+    void add(btCollisionObject& o, int group, int mask) {
+        broadphase.m_deferedcollide = true;  // no search as the proxy is made
+        if (auto* body = btRigidBody::upcast(&o)) world.addRigidBody(body, group, mask);
+        else world.addCollisionObject(&o, group, mask);
+        broadphase.m_deferedcollide = false;
+        // Its place in the list rides on the object, so removing it is a look, not a walk.
+        o.setUserIndex3(-1);
+        if (!group || !mask) return;
+        o.setUserIndex3(static_cast<int>(unsearched.size()));
+        unsearched.push_back(&o);
+    }
+    void remove(btCollisionObject& o) {
+        if (auto* body = btRigidBody::upcast(&o)) world.removeRigidBody(body);
+        else world.removeCollisionObject(&o);
+        const int at = o.getUserIndex3();
+        if (at >= 0 && static_cast<size_t>(at) < unsearched.size() && unsearched[static_cast<size_t>(at)] == &o) {
+            unsearched[static_cast<size_t>(at)] = nullptr;
+            // A world that is neither stepped nor asked anything keeps the list short.
+            if (++unsearchedHoles > 64 && unsearchedHoles * 2 > unsearched.size()) {
+                std::erase(unsearched, nullptr);
+                for (size_t i = 0; i < unsearched.size(); ++i) unsearched[i]->setUserIndex3(static_cast<int>(i));
+                unsearchedHoles = 0;
+            }
+        }
+        o.setUserIndex3(-1);
+    }
+    // The pairs of the proxies made since the last sync, as Bullet searches those of a moved one.
+    void searchUnsearched() {
+        struct NewPairs : btDbvt::ICollide {
+            btDbvtBroadphase* bp;
+            btDbvtProxy* proxy;
+            void Process(const btDbvtNode* n) override {
+                auto* other = static_cast<btDbvtProxy*>(n->data);
+                if (other == proxy) return;
+                btDbvtProxy *a = proxy, *b = other;
+                if (a->m_uniqueId > b->m_uniqueId) std::swap(a, b);
+                bp->m_paircache->addOverlappingPair(a, b);
+                ++bp->m_newpairs;
+            }
+        } found;
+        found.bp = &broadphase;
+        for (btCollisionObject* o : unsearched) {
+            if (!o) continue;
+            o->setUserIndex3(-1);
+            found.proxy = static_cast<btDbvtProxy*>(o->getBroadphaseHandle());
+            if (!found.proxy) continue;
+            const btDbvtVolume box = btDbvtVolume::FromMM(found.proxy->m_aabbMin, found.proxy->m_aabbMax);
+            broadphase.m_sets[0].collideTV(broadphase.m_sets[0].m_root, box, found);
+            broadphase.m_sets[1].collideTV(broadphase.m_sets[1].m_root, box, found);
+        }
+        unsearched.clear();
+        unsearchedHoles = 0;
+    }
+
     Impl() {
         // Pairs are searched as boxes move, for the movers only: a crowd among hundreds of
         // resting volumes costs its own moves, not a walk of both trees every step. The step
@@ -105,7 +167,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
     for (Rigidbody* b : bodies_) {
         if (!b) continue;
-        if (b->body_ && b->body_->isInWorld()) impl_->world.removeRigidBody(b->body_.get());
+        if (b->body_ && b->body_->isInWorld()) impl_->remove(*b->body_);
         b->world_ = nullptr;
         b->registered_ = false;
         b->primary_ = nullptr;
@@ -235,25 +297,26 @@ void PhysicsWorld::addBulletObject(Collider& c) {
     if (c.primary_) return;
     if (!c.object_) c.object_ = std::make_unique<btCollisionObject>();
     btCollisionObject& o = *c.object_;
-    if (o.getBroadphaseHandle()) impl_->world.removeCollisionObject(&o);
+    if (o.getBroadphaseHandle()) impl_->remove(o);
     o.setCollisionShape(c.shape_.get());
     int flags = 0;
     if (c.trigger_) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     flags |= c.attached_ ? btCollisionObject::CF_KINEMATIC_OBJECT : btCollisionObject::CF_STATIC_OBJECT;
     o.setCollisionFlags(flags);
     o.setUserPointer(&c);
-    // What follows a body takes part in every step; a resting collider only waits to be met,
-    // and the step leaves its box alone.
-    o.forceActivationState(c.attached_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    // A solid part of a body takes part in every step; a resting collider only waits to be
+    // met, and so does a trigger, whose pairs are settled without Bullet's activity test: the
+    // step leaves their boxes alone, and syncCollider moves them when their objects move.
+    o.forceActivationState(c.attached_ && !c.trigger_ ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
     Mat4 m = c.volumeToWorld();
     o.setWorldTransform(bt::xf(Vec3(m[3]), c.transform().rotation()));
     o.setInterpolationWorldTransform(o.getWorldTransform());
     c.syncedVersion_ = c.transform().version();
-    impl_->world.addCollisionObject(&o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    impl_->add(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
 }
 
 void PhysicsWorld::removeBulletObject(Collider& c) {
-    if (c.object_ && c.object_->getBroadphaseHandle()) impl_->world.removeCollisionObject(c.object_.get());
+    if (c.object_ && c.object_->getBroadphaseHandle()) impl_->remove(*c.object_);
 }
 
 void PhysicsWorld::rebind(Collider& c) {
@@ -275,7 +338,7 @@ void PhysicsWorld::rebind(Collider& c) {
 void PhysicsWorld::refreshBody(Rigidbody& b) {
     btRigidBody* body = b.body_.get();
     btVector3 lin = body->getLinearVelocity(), ang = body->getAngularVelocity();
-    if (body->isInWorld()) impl_->world.removeRigidBody(body);
+    if (body->isInWorld()) impl_->remove(*body);
 
     Collider* want = nullptr;
     for (auto& comp : b.gameObject().components()) {
@@ -328,8 +391,7 @@ void PhysicsWorld::refreshBody(Rigidbody& b) {
         body->setCcdMotionThreshold(0);
     }
     b.applyParams();
-    impl_->world.addRigidBody(body, want ? btBroadphaseProxy::DefaultFilter : 0,
-                              want ? btBroadphaseProxy::AllFilter : 0);
+    impl_->add(*body, want ? btBroadphaseProxy::DefaultFilter : 0, want ? btBroadphaseProxy::AllFilter : 0);
     if (!b.kinematic_) {
         body->setLinearVelocity(lin * body->getLinearFactor());
         body->setAngularVelocity(ang * body->getAngularFactor());
@@ -403,7 +465,7 @@ void PhysicsWorld::colliderChanged(Collider& c) {
     if (c.primary_) {
         // Swap the shape under the body: take it out first so Bullet forgets the old one.
         btRigidBody* body = b->body_.get();
-        if (body->isInWorld()) impl_->world.removeRigidBody(body);
+        if (body->isInWorld()) impl_->remove(*body);
         body->setCollisionShape(b->emptyShape_.get());
         buildShape(c);
         refreshBody(*b);
@@ -441,7 +503,7 @@ void PhysicsWorld::removeBody(Rigidbody& b) {
     btRigidBody* body = b.body_.get();
     b.storedVelocity_ = bt::v(body->getLinearVelocity());
     b.storedAngular_ = bt::v(body->getAngularVelocity());
-    if (body->isInWorld()) impl_->world.removeRigidBody(body);
+    if (body->isInWorld()) impl_->remove(*body);
     b.registered_ = false;
     if (Collider* p = b.primary_) {
         p->primary_ = false;
@@ -470,11 +532,11 @@ void PhysicsWorld::forgetCollider(Collider& c) {
         Rigidbody& b = *c.attached_;
         btRigidBody* body = b.body_.get();
         bool wasIn = body->isInWorld();
-        if (wasIn) impl_->world.removeRigidBody(body);
+        if (wasIn) impl_->remove(*body);
         body->setCollisionShape(b.emptyShape_.get());
         body->setUserPointer(nullptr);
         b.primary_ = nullptr;
-        if (wasIn) impl_->world.addRigidBody(body, 0, 0);
+        if (wasIn) impl_->add(*body, 0, 0);
     } else {
         removeBulletObject(c);
     }
@@ -486,7 +548,7 @@ void PhysicsWorld::forgetCollider(Collider& c) {
 }
 
 void PhysicsWorld::forgetBody(Rigidbody& b) {
-    if (b.body_ && b.body_->isInWorld()) impl_->world.removeRigidBody(b.body_.get());
+    if (b.body_ && b.body_->isInWorld()) impl_->remove(*b.body_);
     // Only bookkeeping here: during scene teardown transforms of other objects may be gone.
     for (Collider* c : b.colliders_) {
         c->attached_ = nullptr;
@@ -534,8 +596,8 @@ void PhysicsWorld::syncCollider(Collider& c) {
     } else if (c.object_) {
         c.object_->setWorldTransform(xf);
         c.object_->setInterpolationWorldTransform(xf);
-        // The step updates the boxes of what follows a body; a resting collider's box is ours.
-        if (!stepping_ || !c.attached_) updateBox(*c.object_);
+        // The step updates the boxes of the solid parts of bodies; the others are ours.
+        if (!stepping_ || !c.attached_ || c.trigger_) updateBox(*c.object_);
     }
 }
 
@@ -592,6 +654,7 @@ void PhysicsWorld::syncTransforms() {
         // Whatever was listed is brought up to date, so its next move lists it again.
         for (Transform* t : changedScratch_) t->version();
     }
+    impl_->searchUnsearched();
     syncStale_ = false;
     syncedFrame_ = scene_ ? scene_->time().frameCount : -1;
 }
@@ -687,13 +750,17 @@ void PhysicsWorld::dispatchContacts() {
 }
 
 // Trigger pairs of two convex volumes are settled here, by a yes-or-no overlap, without a
-// manifold; everything else goes the usual way.
+// manifold; everything else goes the usual way. Triggers rest between our syncs, so Bullet's
+// test of whether either side is awake does not apply to them.
 void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
     auto* o0 = static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject);
     auto* o1 = static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject);
     const bool trigger = (o0->getCollisionFlags() | o1->getCollisionFlags()) & btCollisionObject::CF_NO_CONTACT_RESPONSE;
-    if (trigger && !pair.m_algorithm) {
-        if (!dispatcher.needsCollision(o0, o1)) return;
+    if (!trigger) {
+        btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+        return;
+    }
+    if (!pair.m_algorithm) {
         if (Overlap o = triggerOverlap(*o0, *o1); o != Overlap::Unknown) {
             if (o == Overlap::Yes) {
                 PhysicsWorld& w = *static_cast<Impl::Dispatcher&>(dispatcher).world;
@@ -702,7 +769,13 @@ void PhysicsWorld::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& d
             return;
         }
     }
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    // A trigger against a mesh: Bullet's contacts, read back by collectContacts.
+    btCollisionObjectWrapper w0(nullptr, o0->getCollisionShape(), o0, o0->getWorldTransform(), -1, -1);
+    btCollisionObjectWrapper w1(nullptr, o1->getCollisionShape(), o1, o1->getWorldTransform(), -1, -1);
+    if (!pair.m_algorithm) pair.m_algorithm = dispatcher.findAlgorithm(&w0, &w1, nullptr, BT_CONTACT_POINT_ALGORITHMS);
+    if (!pair.m_algorithm) return;
+    btManifoldResult result(&w0, &w1);
+    pair.m_algorithm->processCollision(&w0, &w1, info, &result);
 }
 
 PhysicsWorld::Pair* PhysicsWorld::addPair(Collider* c0, Collider* c1, bool trigger) {

@@ -173,6 +173,25 @@ TEST_F(PhysicsContacts, EnablingOverAnOverlapEntersAndDisablingExits) {
     EXPECT_THAT(log, ElementsAre("hero:tExit:zone", "hero:tEnter:zone"));
 }
 
+TEST_F(PhysicsContacts, CollidersMadeAndGoneBetweenStepsLeaveNothingBehind) {
+    // Their pairs would be searched at the next sync; the objects are gone by then.
+    GameObject* hero = ball("hero", {0, 0, 0}, 0.5f, true);
+    listen(hero);
+    for (int i = 0; i < 200; ++i) {
+        GameObject* flash = box("flash" + std::to_string(i), {0, 0, 0}, {1, 1, 1}, i % 2 == 0);
+        if (i % 3 == 0) flash->addComponent<Rigidbody>()->setKinematic(true);
+        if (i % 4 == 0) {
+            flash->getComponent<BoxCollider>()->setEnabled(false);  // out of the world at once
+        } else {
+            scene.destroy(flash);
+            scene.step(0.0f);  // a frame without a fixed step frees it
+        }
+    }
+    box("stays", {0, 0, 0}, {1, 1, 1}, true);
+    frames(1);
+    EXPECT_THAT(log, ElementsAre("hero:tEnter:stays"));
+}
+
 TEST_F(PhysicsContacts, DeactivatingAnObjectOrItsParentEndsItsContacts) {
     GameObject* parent = scene.createObject("parent");
     GameObject* zone = box("zone", {0, 0, 0}, {2, 2, 2}, true);
