@@ -13,18 +13,22 @@
 #include "engine/core/Random.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Worker.h"
 #include "engine/input/Input.h"
 #include "engine/input/Replay.h"
 #include "engine/prefs/Prefs.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Presentation.h"
 
 #include <SDL2/SDL.h>
 #include <algorithm>
 
 #include <atomic>
 #include <chrono>
+#include <locale.h>
+#include <exception>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -81,6 +85,19 @@ void printStatus(const eng::Scene& scene, const std::vector<StatusField>& fields
     std::string line = fmt::format("frame {} | game time {:.1f} s | {:.0f} fps", t.frameCount, t.time, fps);
     for (auto& f : fields) line += " | " + f();
     std::cout << line << std::endl;
+}
+
+// Runs `work` in a copy of the process's locale held by this thread alone. SDL switches the
+// process's locale to the user's while it opens the display's input method, and numbers read
+// or written beside it (the tables, the store) would take the user's decimal comma.
+template <class F> void withOwnLocale(F&& work) {
+    locale_t own = duplocale(LC_GLOBAL_LOCALE);
+    locale_t before = own ? uselocale(own) : nullptr;
+    work();
+    if (own) {
+        uselocale(before);
+        freelocale(own);
+    }
 }
 
 using Clock = std::chrono::steady_clock;
@@ -154,6 +171,26 @@ struct Playing {
     }
 };
 
+// The game's tables, its systems (the presentation without a window yet) and the home scene,
+// with the bot if asked for: everything the first frame shows but the window. Marks its steps
+// in `times`.
+bool buildHome(Playing& p, std::string& error, StartupTimes& times) {
+    if (!loadGameData(error)) return false;
+    times.mark("tables");
+    p.scene = std::make_unique<eng::Scene>();
+    eng::Scene& scene = *p.scene;
+    scene.makeCurrent();  // the home scene's builders reach the shared instances through it
+    p.renderer = &installGameSystems(scene, nullptr);
+    times.mark("systems");
+    if (!buildGame(scene, error, &p.status)) return false;
+    if (p.opt.autoplay) {
+        autoplay::install(scene, p.opt.frames >= 0, p.opt.novice ? autoplay::Style::Novice : autoplay::Style::Careful);
+        p.status.push_back([&scene] { return autoplay::status(scene); });
+    }
+    times.mark("scene");
+    return true;
+}
+
 } // namespace
 
 bool Runner::prepareDataDir() {
@@ -222,13 +259,6 @@ int Runner::run() {
         eng::Random::seed(opt_.seedGiven ? opt_.seed : static_cast<uint64_t>(std::random_device{}()));
     }
 
-    std::string error;
-    if (!loadGameData(error)) {
-        std::cerr << "sylvark: " << error << "\n";
-        return 1;
-    }
-    startup.mark("tables");
-
     // What the frames use lives on the heap: in the browser they run after run() has handed
     // its stack back to the page.
     auto p = std::make_shared<Playing>();
@@ -236,11 +266,29 @@ int Runner::run() {
     const Options& opt = p->opt;
     bool& headless = p->headless;
     headless = opt.headless;
+    // The tables, the systems and the home scene need neither the window nor its context, so
+    // a helper makes them while the window and its driver start here (SDL keeps the window on
+    // this thread); the renderer gets the window once both are done. Headless, nothing starts
+    // beside them and they are made in line.
+    std::string error;
+    bool built = false;
+    std::exception_ptr buildFailure;
+    StartupTimes buildTimes;
+    auto build = [&] {
+        try {
+            built = buildHome(*p, error, buildTimes);
+        } catch (...) {
+            buildFailure = std::current_exception();
+        }
+    };
     std::unique_ptr<eng::Window>& window = p->window;
     if (!headless) {
-        std::string reason;
+        // Read from the store and set before the helper starts: it writes to the store, and
+        // reads the environment.
         const WindowSettings ws = windowSettings(opt);
         eng::Window::setWindowClass(SYLVARK_APP_ID);
+        eng::Worker building([&build] { withOwnLocale(build); });
+        std::string reason;
         window = eng::Window::open("Sylvark", ws.width, ws.height, &reason);
         if (!window) {
             std::cout << "sylvark: " << reason << "; running headless" << std::endl;
@@ -251,18 +299,23 @@ int Runner::run() {
             eng::Input::instance().setScreenSize(window->width(), window->height());
         }
         startup.mark("window");
+        building.join();
+    } else {
+        build();
     }
+    if (buildFailure) std::rethrow_exception(buildFailure);
+    startup.merge(buildTimes);
+    if (!built) {
+        std::cerr << "sylvark: " << error << "\n";
+        return 1;
+    }
+    if (window) eng::ui::attachWindow(*p->renderer, *window);
+
     // Headless runs and replays step a fixed frame time; a window measures real frames unless
     // --fps fixes them.
     p->fixedStep = headless || opt.fps.has_value() || replay.isReplaying();
     double fps = opt.fps.value_or(replay.isReplaying() && replay.header().fps > 0 ? replay.header().fps : 60.0);
     p->frameSeconds = static_cast<float>(1.0 / fps);
-
-    p->scene = std::make_unique<eng::Scene>();
-    eng::Scene& scene = *p->scene;
-    scene.makeCurrent();  // the home scene's builders reach the shared instances through it
-    p->renderer = &installGameSystems(scene, window.get());
-    startup.mark("systems");
 
     if (!opt.record.empty()) {
         eng::ReplayHeader header;
@@ -289,16 +342,7 @@ int Runner::run() {
         if (pause || resume) pauseGame(pause);
     });
 
-    if (!buildGame(scene, error, &p->status)) {
-        std::cerr << "sylvark: " << error << "\n";
-        return 1;
-    }
-    if (opt.autoplay) {
-        autoplay::install(scene, opt.frames >= 0, opt.novice ? autoplay::Style::Novice : autoplay::Style::Careful);
-        p->status.push_back([&scene] { return autoplay::status(scene); });
-    }
     eng::Log::info("sylvark started{} with seed {}", headless ? " headless" : "", eng::Random::currentSeed());
-    startup.mark("scene");
     p->startup = std::move(startup);
 
     p->begin = p->last = Clock::now();

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace app {
 
 namespace {
@@ -10,6 +12,11 @@ const StartupTimes::Clock::time_point g_processStart = StartupTimes::Clock::now(
 } // namespace
 
 StartupTimes::Clock::time_point StartupTimes::processStart() { return g_processStart; }
+
+void StartupTimes::merge(const StartupTimes& other) {
+    marks_.insert(marks_.end(), other.marks_.begin(), other.marks_.end());
+    std::stable_sort(marks_.begin(), marks_.end(), [](const Mark& a, const Mark& b) { return a.at < b.at; });
+}
 
 std::string StartupTimes::firstFrameLine() const {
     auto since = [this](Clock::time_point t) { return std::chrono::duration<double>(t - start_).count(); };

@@ -15,6 +15,8 @@ public:
 
     // The step that just ended, in seconds since the start.
     void mark(const char* step) { marks_.push_back({step, Clock::now()}); }
+    // Takes in the steps another thread marked (on its own copy), keeping all in time order.
+    void merge(const StartupTimes& other);
     // The log line of the first frame, which has just been shown.
     std::string firstFrameLine() const;
     double secondsSinceStart() const { return std::chrono::duration<double>(Clock::now() - start_).count(); }

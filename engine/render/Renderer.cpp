@@ -20,6 +20,7 @@
 #include <cmath>
 #include <array>
 #include <cstddef>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace eng {
@@ -442,6 +443,11 @@ struct Renderer::Gpu final : ScreenPainter {
 // --- Renderer -----------------------------------------------------------------------------
 
 Renderer::Renderer(Window* window) : window_(window) { order = 1000; }
+
+void Renderer::attachWindow(Window& window) {
+    if (window_) throw std::logic_error("the renderer already has a window");
+    window_ = &window;
+}
 
 Renderer::~Renderer() {
     if (gpu_ && !SDL_GL_GetCurrentContext()) gpu_->contextGone = true;

@@ -87,6 +87,9 @@ public:
 
     bool headless() const { return window_ == nullptr; }
     Window* window() const { return window_; }
+    // The window of a renderer made before it (the scene was built while the window opened):
+    // drawn into from the next frame on. Once; nothing was drawn before.
+    void attachWindow(Window& window);
 
     void onFrameEnd(Scene& scene) override;
     // Draws the scene into the back buffer now (no swap). No-op when headless.

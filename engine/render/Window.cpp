@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/render/GlDriverPreload.h"
 
 #include "GlApi.h"
 
@@ -43,8 +44,17 @@ std::unique_ptr<Window> Window::open(const std::string& title, int width, int he
         Log::warn("no window: {}", why);
         return nullptr;
     };
-    if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-        return fail(std::string("cannot start video: ") + SDL_GetError());
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+        // SDL loads its own libraries (D-Bus) as its first subsystem starts. Then the driver's
+        // libraries load on a helper while the display starts (its connection, its input
+        // method), which takes no library; the context waits for them.
+        const bool events = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+        GlDriverPreload::startInBackground();
+        const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        const std::string error = started ? "" : SDL_GetError();
+        if (events) SDL_QuitSubSystem(SDL_INIT_EVENTS);  // the video holds them as long as it runs
+        if (!started) return fail("cannot start video: " + error);
+    }
     // Without a display SDL may fall back to drawing off screen; that is a headless run unless
     // someone asked for it by name (SDL_VIDEODRIVER=offscreen: screenshots without a display).
     const char* driver = SDL_GetCurrentVideoDriver();

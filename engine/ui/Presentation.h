@@ -14,4 +14,11 @@ inline Renderer& installPresentation(Scene& scene, Window* window) {
     return scene.ensureSystem<Renderer>(window);
 }
 
+// The window of a presentation installed without one while the window opened: it hears the
+// platform's events and the renderer draws into it, as if it had been given at install.
+inline void attachWindow(Renderer& renderer, Window& window) {
+    window.connectInput();
+    renderer.attachWindow(window);
+}
+
 } // namespace eng::ui

@@ -1,0 +1,7 @@
+#include "engine/render/GlDriverPreload.h"
+
+namespace eng {
+
+void GlDriverPreload::startInBackground() {}
+
+} // namespace eng
