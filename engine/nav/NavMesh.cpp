@@ -36,6 +36,9 @@ constexpr unsigned short kWalkFlag = 1;
 constexpr float kRetargetDistance = 0.25f;  // smaller destination changes keep the current path
 constexpr float kFollowJump = 0.5f;         // larger outside moves re-place the agent
 constexpr float kResumeMargin = 0.25f;      // beyond the stopping distance before walking again
+// A standing agent only makes way for others: sampling avoidance velocities around a zero
+// velocity is most of its crowd cost and moves it no differently than the collision push.
+constexpr unsigned char kStandingFlags = DT_CROWD_SEPARATION;
 
 // Layers are stored uncompressed: they are small, and this keeps rebuilds cheap.
 struct PassThroughCompressor : dtTileCacheCompressor {
@@ -516,7 +519,7 @@ void NavMesh::removeObstacle(NavMeshObstacle& o) {
 }
 
 namespace {
-dtCrowdAgentParams paramsOf(const NavMeshAgent& a, void* user) {
+dtCrowdAgentParams paramsOf(const NavMeshAgent& a, void* user, bool standing) {
     dtCrowdAgentParams p{};
     p.radius = a.radius();
     p.height = a.height();
@@ -524,8 +527,9 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, void* user) {
     p.maxSpeed = a.speed();
     p.collisionQueryRange = a.radius() * 8.0f;
     p.pathOptimizationRange = a.radius() * 30.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.updateFlags = standing ? kStandingFlags
+                             : DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                   DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
     p.obstacleAvoidanceType = static_cast<unsigned char>(a.avoidanceQuality());
     p.separationWeight = 2.0f;
     p.queryFilterType = 0;
@@ -537,7 +541,7 @@ dtCrowdAgentParams paramsOf(const NavMeshAgent& a, void* user) {
 void NavMesh::placeAgent(NavMeshAgent& a) {
     if (!impl_->crowd || a.idx_ >= 0) return;
     Vec3 pos = a.transform().position() - Vec3(0, a.baseOffset_, 0);
-    dtCrowdAgentParams p = paramsOf(a, &a);
+    dtCrowdAgentParams p = paramsOf(a, &a, false);
     a.idx_ = impl_->crowd->addAgent(&pos.x, &p);
     a.paramsDirty_ = false;
     a.holding_ = false;
@@ -584,7 +588,9 @@ void NavMesh::updateObstacles() {
         Transform& t = o->transform();
         Vec3 scale = glm::abs(t.lossyScale());
         Vec3 c = t.transformPoint(o->center_);
-        float yaw = t.eulerAngles().y * kDeg2Rad;
+        // An upright cylinder's hole does not turn with its object.
+        const bool turns = o->shape_ == NavMeshObstacle::Shape::Box;
+        float yaw = turns ? t.eulerAngles().y * kDeg2Rad : 0.0f;
         if (o->ref_ && (!want || o->changed_ || glm::length(c - o->carvedAt_) > o->carveMoveThreshold ||
                         std::fabs(yaw - o->carvedYaw_) > 0.05f)) {
             if (dtStatusSucceed(tc->removeObstacle(o->ref_))) {
@@ -692,7 +698,11 @@ void NavMesh::afterCrowd(NavMeshAgent& a, float dt) {
     }
 
     Transform& t = a.transform();
-    if (a.updatePosition) t.setPosition(pos + Vec3(0, a.baseOffset_, 0));
+    // An unchanged pose is not written again: a write marks the object and its colliders moved.
+    if (a.updatePosition) {
+        const Vec3 want = pos + Vec3(0, a.baseOffset_, 0);
+        if (t.parent() || t.localPosition() != want) t.setPosition(want);
+    }
     Vec3 vel(ag->vel[0], 0.0f, ag->vel[2]);
     if (a.updateRotation && glm::length(vel) > 0.1f && dt > 0.0f) {
         float want = std::atan2(vel.x, vel.z) * kRad2Deg;
@@ -700,7 +710,8 @@ void NavMesh::afterCrowd(NavMeshAgent& a, float dt) {
         float step = deltaAngle(cur, want);
         float maxStep = a.angularSpeed_ * dt;
         float yaw = cur + std::clamp(step, -maxStep, maxStep);
-        t.setRotation(quatFromEuler(Vec3(0, yaw, 0)));
+        const Quat q = quatFromEuler(Vec3(0, yaw, 0));
+        if (t.parent() || glm::normalize(q) != t.localRotation()) t.setRotation(q);
     }
     a.writtenVersion_ = t.version();
 }
@@ -729,11 +740,6 @@ void NavMesh::update(Scene& scene, float dt) {
         }
         followExternalMoves(*a);
         if (a->idx_ < 0) continue;
-        if (a->paramsDirty_) {
-            dtCrowdAgentParams p = paramsOf(*a, a);
-            crowd.updateAgentParameters(a->idx_, &p);
-            a->paramsDirty_ = false;
-        }
         if (changed && a->hasDestination_ && !a->requestPending_) {
             // Carving changed tiles: a path through them (anywhere along it, not only the next
             // few polygons Detour checks) or one that stopped short is planned again at once.
@@ -746,6 +752,12 @@ void NavMesh::update(Scene& scene, float dt) {
             if (replan && !a->holding_) a->requestPending_ = true;
         }
         if (a->requestPending_ && !a->stopped_) requestTarget(*a);
+        const bool standing = a->holding_;
+        if (a->paramsDirty_ || standing != (crowd.getAgent(a->idx_)->params.updateFlags == kStandingFlags)) {
+            dtCrowdAgentParams p = paramsOf(*a, a, standing);
+            crowd.updateAgentParameters(a->idx_, &p);
+            a->paramsDirty_ = false;
+        }
     }
 
     crowd.update(dt, nullptr);

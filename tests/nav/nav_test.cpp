@@ -8,6 +8,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 
+#include <DetourCrowd.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -232,6 +233,60 @@ TEST_F(Navigation, TurnedBoxObstacleCarvesAlongItsTurnedAxis) {
     EXPECT_FALSE(nav.samplePosition({-2.2f, 0, 2.2f}, p, 0.2f));
     EXPECT_TRUE(nav.samplePosition({2.2f, 0, 2.2f}, p, 0.2f));
     EXPECT_TRUE(nav.samplePosition({-2.2f, 0, -2.2f}, p, 0.2f));
+}
+
+// Turning an obstacle re-cuts its hole only when the hole has a turn: a box, not a cylinder.
+TEST_F(Navigation, OnlyATurnedBoxIsCutAgain) {
+    ground();
+    ASSERT_TRUE(NavMesh::build(scene));
+    NavMesh& nav = NavMesh::of(scene);
+    const NavMeshObstacle::Shape shapes[] = {NavMeshObstacle::Shape::Cylinder, NavMeshObstacle::Shape::Box};
+    for (NavMeshObstacle::Shape shape : shapes) {
+        const bool box = shape == NavMeshObstacle::Shape::Box;
+        SCOPED_TRACE(box ? "box" : "cylinder");
+        GameObject* block = scene.createObject("block");
+        block->transform().setPosition({box ? 8.0f : -8.0f, 0, 0});
+        block->addComponent<NavMeshObstacle>(shape, Vec3(2, 2, 2))->setCarving(true);
+        scene.step(kFrame);
+        const long long carved = nav.tileRebuilds();
+        block->transform().setEulerAngles({0, 60, 0});
+        scene.step(kFrame);
+        EXPECT_EQ(nav.tileRebuilds() > carved, box);
+    }
+}
+
+// An agent standing at its goal leaves avoidance to the walkers and its object untouched; it
+// avoids again once it walks.
+TEST_F(Navigation, StandingAgentsSkipAvoidanceAndLeaveTheirObjectAlone) {
+    ground();
+    ASSERT_TRUE(NavMesh::build(scene));
+    NavMesh& nav = NavMesh::of(scene);
+    NavMeshAgent* a = agent({0, 0, 0});
+    a->setStoppingDistance(1.0f);
+    auto avoids = [&] { return (nav.crowd()->getAgent(0)->params.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE) != 0; };
+    a->setDestination({6, 0, 0});
+    scene.runFor(0.2, kFrame);
+    EXPECT_TRUE(avoids());
+    scene.runFor(4.0, kFrame);
+    EXPECT_LE(a->remainingDistance(), 1.0f);
+    EXPECT_FALSE(avoids());
+    const Vec3 at = a->transform().position();
+    const unsigned long long version = a->transform().version();
+    scene.runFor(1.0, kFrame);
+    EXPECT_EQ(a->transform().position(), at);
+    EXPECT_EQ(a->transform().version(), version);
+
+    a->setDestination({-6, 0, 0});
+    scene.runFor(0.2, kFrame);
+    EXPECT_TRUE(avoids());
+    a->setStopped(true);
+    scene.runFrames(2, kFrame);
+    EXPECT_FALSE(avoids());
+    a->setStopped(false);
+    scene.runFrames(2, kFrame);
+    EXPECT_TRUE(avoids());
+    scene.runFor(4.0, kFrame);
+    EXPECT_LT(a->transform().position().x, -4.0f);
 }
 
 TEST_F(Navigation, AgentsAvoidEachOtherHeadOn) {
