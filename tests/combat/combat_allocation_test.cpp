@@ -4,6 +4,7 @@
 #include "CombatFixture.h"
 
 #include "game/defence/Tower.h"
+#include "game/monsters/FightPools.h"
 #include "game/player/CoinProp.h"
 #include "game/player/HpProp.h"
 
@@ -72,8 +73,10 @@ TEST_F(CombatTest, DeathsWithPooledDropsAllocateNothingOnceWarm) {
     GameObject* tower = scene().instantiate(eng::Resources::load("Sylvark/Architecture/Bartizan1"), a.pads[0]);
     ASSERT_NE(tower, nullptr);
     gm->mAttackTager.push_back(&tower->getComponentInChildren<Tower>()->gameObject());
-    // Melee and long-range skeletons, released to die a few at a time.
+    // Melee and long-range skeletons, released to die a few at a time, with the pools a level
+    // of them reserves as it loads (how many archers shoot at once varies with the fight).
     constexpr int kSkeletons = 36;
+    FightPools::Reserve(scene(), kSkeletons, kSkeletons / 2, 1);
     std::vector<eng::Handle<GameObject>> skeletons;
     for (int i = 0; i < kSkeletons; ++i) {
         GameObject* m = content::arena::spawn(scene(), a, content::monsters::kulouPath(1 + i % 3, i % 2), i % 3);

@@ -288,6 +288,9 @@ GameObject* buildSkeleton(eng::Scene& s, int tier, int kind) {
     auto* obstacle = root->addComponent<eng::NavMeshObstacle>(eng::NavMeshObstacle::Shape::Cylinder, Vec3(0.7f * look.size, h, 0.7f * look.size),
                                                               Vec3(0, h * 0.5f, 0));
     obstacle->setEnabled(false);
+    // Blows and shoves nudge a skeleton that stands to fight: its hole is cut again only once
+    // it has been pushed a good part of its own width, not at every nudge.
+    obstacle->carveMoveThreshold = 0.3f * look.size;
     root->addComponent<eng::Animator>(skeletonController(kind));
 
     const Meshes& mesh = meshesOf(tier, kind);
