@@ -34,19 +34,35 @@ Vec2 stickDirection(Vec2 s, float threshold) {
 
 } // namespace
 
-FocusGroup* FocusNavigator::frontGroup(Scene& scene, UiSystem& ui) const {
+namespace {
+
+// The active group nearest above the front-most graphic under `g` that has one (`above` being
+// the one over `g`), met as the drawing list would be from its front: the subtrees of the
+// children last to first, then the object's own graphics. Stops there, building no list.
+FocusGroup* frontGroupIn(GameObject& g, FocusGroup* above) {
+    if (auto* own = g.getComponent<FocusGroup>(); own && own->isActiveAndEnabled()) above = own;
+    const auto& kids = g.transform().children();
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        GameObject& child = (*it)->gameObject();
+        if (!child.activeInHierarchy() || child.destroyed()) continue;
+        if (child.getComponent<Canvas>()) continue;  // a nested canvas is a root of its own
+        if (FocusGroup* found = frontGroupIn(child, above)) return found;
+    }
+    if (!above) return nullptr;
+    for (auto& c : g.components())
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && !gr->destroyed() && gr->enabled()) return above;
+    return nullptr;
+}
+
+} // namespace
+
+FocusGroup* FocusNavigator::frontGroup(Scene& scene) {
     const auto& groups = Registry<FocusGroup>::of(scene).items();
     bool any = std::any_of(groups.begin(), groups.end(), [](FocusGroup* g) { return g->isActiveAndEnabled(); });
     if (!any) return nullptr;
-    // The group drawn last is the one in front: walk the graphics from the front.
-    const auto& graphics = ui.graphicsInOrder(scene);
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it)
-        for (Transform* t = &(*it)->transform(); t; t = t->parent()) {
-            GameObject* o = &t->gameObject();
-            auto g = std::find_if(groups.begin(), groups.end(), [&](FocusGroup* fg) { return &fg->gameObject() == o; });
-            if (g != groups.end() && (*g)->isActiveAndEnabled()) return *g;
-            if (t->parent() == nullptr || o->getComponent<Canvas>()) break;
-        }
+    UiSystem::canvasesBackToFront(scene, canvases_);
+    for (auto it = canvases_.rbegin(); it != canvases_.rend(); ++it)
+        if (FocusGroup* g = frontGroupIn((*it)->gameObject(), nullptr)) return g;
     return nullptr;
 }
 
@@ -113,7 +129,7 @@ void FocusNavigator::setFocus(Button* b) {
 }
 
 void FocusNavigator::step(Scene& scene, UiSystem& ui, Input& in) {
-    FocusGroup* g = frontGroup(scene, ui);
+    FocusGroup* g = frontGroup(scene);
     if (!g) {
         group_.reset();
         setFocus(nullptr);

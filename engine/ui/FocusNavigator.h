@@ -16,6 +16,7 @@ class ScreenPainter;
 namespace eng::ui {
 
 class Button;
+class Canvas;
 class FocusGroup;
 class UiSystem;
 
@@ -35,7 +36,7 @@ public:
     float stickThreshold = 0.5f;
 
 private:
-    FocusGroup* frontGroup(Scene& scene, UiSystem& ui) const;
+    FocusGroup* frontGroup(Scene& scene);
     void collectButtons(FocusGroup& group);
     Button* defaultButton() const;
     Button* neighbour(Button* from, Vec2 direction) const;
@@ -50,6 +51,7 @@ private:
         int order;    // in the tree
     };
     std::vector<Item> items_;
+    std::vector<Canvas*> canvases_;  // scratch of frontGroup
     Vec2 lastStickDir_{0.0f};
 };
 

@@ -8,7 +8,6 @@
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace eng::ui {
 
@@ -52,21 +51,14 @@ UiFrame childFrame(const UiFrame& parent, GameObject& child) {
     return f;
 }
 
-// The enabled graphics under `g` in drawing order, with their frames when `out` takes nodes
-// (questions of order alone skip the frames' matrices).
-template <class Out> void collect(GameObject& g, const UiFrame& frame, std::vector<Out>& out) {
-    constexpr bool kFrames = std::is_same_v<Out, UiSystem::Node>;
+void collect(GameObject& g, const UiFrame& frame, std::vector<UiSystem::Node>& out) {
     for (auto& c : g.components())
-        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && !gr->destroyed() && gr->enabled()) {
-            if constexpr (kFrames) out.push_back({gr, frame});
-            else out.push_back(gr);
-        }
+        if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && !gr->destroyed() && gr->enabled()) out.push_back({gr, frame});
     for (Transform* ch : g.transform().children()) {
         GameObject& child = ch->gameObject();
         if (!child.activeInHierarchy() || child.destroyed()) continue;
         if (child.getComponent<Canvas>()) continue;  // a nested canvas draws as its own root
-        if constexpr (kFrames) collect(child, childFrame(frame, child), out);
-        else collect(child, frame, out);
+        collect(child, childFrame(frame, child), out);
     }
 }
 
@@ -118,12 +110,7 @@ const std::vector<UiSystem::Node>& UiSystem::buildNodes(Scene& scene) {
     return nodes_;
 }
 
-const std::vector<Graphic*>& UiSystem::graphicsInOrder(Scene& scene) {
-    graphics_.clear();
-    canvasesInOrder(scene, canvases_);
-    for (Canvas* c : canvases_) collect(c->gameObject(), UiFrame{}, graphics_);
-    return graphics_;
-}
+void UiSystem::canvasesBackToFront(Scene& scene, std::vector<Canvas*>& out) { canvasesInOrder(scene, out); }
 
 bool UiSystem::frameOf(GameObject& object, UiFrame& out) {
     // Down from the canvas above through each parent, without a list of them: the focus asks

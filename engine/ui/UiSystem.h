@@ -58,8 +58,8 @@ public:
     };
     // Graphics in drawing order (back to front) over every enabled canvas of the scene.
     const std::vector<Node>& buildNodes(Scene& scene);
-    // The same graphics without their frames, for questions of order alone.
-    const std::vector<Graphic*>& graphicsInOrder(Scene& scene);
+    // Enabled canvases of the scene, back to front: sorting layer, then order, then creation.
+    static void canvasesBackToFront(Scene& scene, std::vector<Canvas*>& out);
 
 private:
     struct Capture {
@@ -69,7 +69,6 @@ private:
     static int captureKey(const PointerEvent& e);
     std::unordered_map<int, Capture> captures_;
     std::vector<Node> nodes_;
-    std::vector<Graphic*> graphics_;
     std::vector<Canvas*> canvases_;
     std::shared_ptr<Texture> disc_;  // the joystick's base and knob
     bool mouseKnown_ = false;
