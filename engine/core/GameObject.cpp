@@ -9,7 +9,7 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 GameObject::~GameObject() = default;
 
 void GameObject::setLayer(int layer) {
-    layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer);
+    layer_ = static_cast<std::uint8_t>(layer < 0 ? 0 : (layer > 31 ? 31 : layer));
     transform_.noteChange();  // physics files colliders by layer
 }
 

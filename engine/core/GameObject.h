@@ -112,7 +112,7 @@ private:
     Scene* scene_;
     std::string name_;
     std::string tag_{kUntagged};
-    int layer_ = 0;
+    std::uint8_t layer_ = 0;        // 0 to 31: small, so the flags below share its word
     std::uint8_t contactMask_ = 0;  // of its components, the destroyed ones until they are freed
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;

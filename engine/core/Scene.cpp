@@ -281,8 +281,10 @@ void Scene::freeDestroyed() {
         for (auto& c : g->components_)
             if (c->destroyed_) unlist(*c);
         std::erase_if(g->components_, [](const std::shared_ptr<Component>& c) { return c->destroyed_; });
-        g->contactMask_ = 0;
-        for (auto& c : g->components_) g->contactMask_ |= c->contacts_;
+        if (!g->destroyRequested_) {  // an object that goes keeps no listeners to count
+            g->contactMask_ = 0;
+            for (auto& c : g->components_) g->contactMask_ |= c->contacts_;
+        }
         g->shedding_ = false;
     }
     for (GameObject* g : shedding_) {
