@@ -2,8 +2,9 @@
 // The physics of one scene, on Bullet: created on demand by the first collider or body.
 // Each fixed step: colliders follow their objects' transforms, Bullet takes one step of the
 // given seconds, dynamic bodies write their placement back, then trigger and collision
-// enter / stay / exit are delivered to the components of both objects in the order of the
-// colliders' creation ids.
+// enter / stay / exit are delivered to the components of both objects that override them, in
+// the order of the colliders' creation ids. Trigger pairs of convex volumes are settled by a
+// yes-or-no overlap test (TriggerOverlap.h), not by Bullet's contact manifolds.
 #include "engine/core/Scene.h"
 #include "engine/core/ScratchStack.h"
 #include "engine/physics/DebugDraw.h"
