@@ -608,9 +608,12 @@ void PhysicsWorld::updateBox(btCollisionObject& o) {
     if (!proxy) return;
     btVector3 mn, mx;
     o.getCollisionShape()->getAabb(o.getWorldTransform(), mn, mx);
+    // With the margin the world adds to every box (what updateSingleAabb does for these).
     const btVector3 margin(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
-    if (mn - margin == proxy->m_aabbMin && mx + margin == proxy->m_aabbMax) return;
-    impl_->world.updateSingleAabb(&o);
+    mn -= margin;
+    mx += margin;
+    if (mn == proxy->m_aabbMin && mx == proxy->m_aabbMax) return;
+    impl_->broadphase.setAabb(proxy, mn, mx, &impl_->dispatcher);
 }
 
 void PhysicsWorld::followBody(Rigidbody& b) {

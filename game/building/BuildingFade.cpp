@@ -3,6 +3,7 @@
 #include "game/building/ArchitectureManager.h"
 #include "game/core/Alive.h"
 #include "game/player/PlayerController.h"
+#include "game/wood/OcclusionTree.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -53,20 +54,15 @@ void BuildingFade::fade(ArchitectureManager& building) {
     found_.clear();
     building.gameObject().getComponentsInChildren<eng::MeshRenderer>(found_, false);
     for (eng::MeshRenderer* r : found_) {
-        eng::Color c = r->color();
-        parts_.push_back({eng::Handle<eng::MeshRenderer>(r), c.w});
-        c.w = std::min(c.w, Alpha);
-        r->setColor(c);
+        const float own = r->color().w;
+        parts_.push_back({eng::Handle<eng::MeshRenderer>(r), own});
+        OcclusionTree::SetMaterialsColor(r, std::min(own, Alpha));
     }
 }
 
 void BuildingFade::restore(size_t from) {
     for (size_t i = from; i < parts_.size(); ++i)
-        if (eng::MeshRenderer* r = parts_[i].renderer.get()) {
-            eng::Color c = r->color();
-            c.w = parts_[i].alpha;
-            r->setColor(c);
-        }
+        OcclusionTree::SetMaterialsColor(parts_[i].renderer.get(), parts_[i].alpha);
     parts_.resize(std::min(from, parts_.size()));
 }
 

@@ -125,4 +125,16 @@ std::string walkReplay(float x, float y, int stop, int end) {
     return r.str();
 }
 
+fs::path contentWithout(const fs::path& shipped, const fs::path& into, const std::string& asset) {
+    const fs::path assets = into / "Sylvark" / "DataAssets";
+    fs::create_directories(assets);
+    for (const auto& e : fs::directory_iterator(shipped))
+        if (e.path().filename() != "Sylvark") fs::create_directory_symlink(e.path(), into / e.path().filename());
+    for (const auto& e : fs::directory_iterator(shipped / "Sylvark"))
+        if (e.path().filename() != "DataAssets") fs::create_directory_symlink(e.path(), into / "Sylvark" / e.path().filename());
+    for (const auto& e : fs::directory_iterator(shipped / "Sylvark" / "DataAssets"))
+        if (e.path().filename() != asset) fs::create_symlink(e.path(), assets / e.path().filename());
+    return assets / asset;
+}
+
 } // namespace proctest

@@ -46,6 +46,11 @@ GameRun runGame(const std::vector<std::string>& args, const std::filesystem::pat
 // writing it); nothing when it cannot be read.
 std::optional<std::map<std::string, std::string>> readStore(const std::filesystem::path& file);
 
+// A content folder under `into` like `shipped` (links to its files and folders) with the data
+// asset `asset` left out; returns where that asset belongs, for a test to put a bad one there.
+std::filesystem::path contentWithout(const std::filesystem::path& shipped, const std::filesystem::path& into,
+                                     const std::string& asset);
+
 // A replay: PLAY clicked at frame 10, then from frame 30 the stick points (x, y) until STOP, and
 // the hero stands until END.
 std::string walkReplay(float x, float y, int stop, int end);

@@ -41,15 +41,8 @@ TEST(HostileFolders, UncreatableDataFolderPlaysInMemoryWithOneClearLine) {
 // A content folder like the shipped one, with one data asset replaced by a FIFO nobody writes.
 TEST(HostileFolders, FifoWhereADataAssetShouldBeFailsFastNamingIt) {
     eng::test::TempDir dir;
-    const fs::path shipped = SYLVARK_CONTENT_PATH;
     const fs::path content = dir.path() / "content";
-    fs::create_directories(content / "Sylvark" / "DataAssets");
-    for (const auto& e : fs::directory_iterator(shipped))
-        if (e.path().filename() != "Sylvark") fs::create_directory_symlink(e.path(), content / e.path().filename());
-    for (const auto& e : fs::directory_iterator(shipped / "Sylvark" / "DataAssets"))
-        fs::create_symlink(e.path(), content / "Sylvark" / "DataAssets" / e.path().filename());
-    const fs::path asset = content / "Sylvark" / "DataAssets" / "LevelDispose.json";
-    fs::remove(asset);
+    const fs::path asset = contentWithout(SYLVARK_CONTENT_PATH, content, "LevelDispose.json");
     ASSERT_EQ(mkfifo(asset.c_str(), 0644), 0);
 
     GameRun run = runGame({"--headless", "--fast", "--frames", "60", "--data-dir", (dir.path() / "data").string()},

@@ -68,17 +68,9 @@ TEST(WindowStart, TheFirstFramesShowTheHomeSceneBuiltWhileTheWindowOpened) {
 // reaches the player with its reason, and the run ends instead of showing a half-built game.
 TEST(WindowStart, ABrokenTableEndsTheWindowedRunNamingIt) {
     eng::test::TempDir dir;
-    const fs::path shipped = SYLVARK_CONTENT_PATH;
     const fs::path content = dir.path() / "content";
-    fs::create_directories(content / "Sylvark" / "DataAssets");
-    for (const auto& e : fs::directory_iterator(shipped))
-        if (e.path().filename() != "Sylvark") fs::create_directory_symlink(e.path(), content / e.path().filename());
-    for (const auto& e : fs::directory_iterator(shipped / "Sylvark"))
-        if (e.path().filename() != "DataAssets") fs::create_directory_symlink(e.path(), content / "Sylvark" / e.path().filename());
-    for (const auto& e : fs::directory_iterator(shipped / "Sylvark" / "DataAssets"))
-        if (e.path().filename() != "LevelDispose.json")
-            fs::create_symlink(e.path(), content / "Sylvark" / "DataAssets" / e.path().filename());
-    std::ofstream(content / "Sylvark" / "DataAssets" / "LevelDispose.json") << "{\"dataArray\": [";
+    const fs::path table = contentWithout(SYLVARK_CONTENT_PATH, content, "LevelDispose.json");
+    std::ofstream(table) << "{\"dataArray\": [";
 
     GameRun run = runGame({"--frames", "30", "--data-dir", (dir.path() / "data").string()}, dir.path(), 60.0,
                           {"SYLVARK_CONTENT=" + content.string()});
